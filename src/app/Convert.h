@@ -1,0 +1,24 @@
+// Conversions of user-typed and stored texts to numbers. Both refuse anything that is not a plain
+// decimal number, instead of guessing.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace app {
+
+constexpr int kMaxTalkMinutes = 32767;
+
+// The talk length typed in the setup window, in whole minutes from 0 to kMaxTalkMinutes. Accepts
+// surrounding spaces (also tabs and the full-width space), an optional leading "+", full-width
+// digits and decimal point, and a fraction, rounded to the nearest whole number with halves to the
+// even neighbour ("2.5" is 2, "3.5" is 4). Anything else (letters, empty, a sign "-", exponents,
+// digit groups, values that round above the limit) gives nullopt.
+std::optional<int> ToMinutes(std::string_view text);
+
+// A colour stored in the settings file: a signed 32-bit decimal integer with optional surrounding
+// spaces and sign; a fraction rounds as in ToMinutes. Anything else gives nullopt.
+std::optional<std::int32_t> ToColor(std::string_view text);
+
+}  // namespace app

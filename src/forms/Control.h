@@ -1,0 +1,146 @@
+// Controls that live on a form. Positions and sizes are twips relative to the form's client
+// area. Labels are drawn by the form's window; text boxes and buttons are windows of their own in
+// a backend. Every change tells the form, which tells its window.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "forms/Color.h"
+#include "forms/Font.h"
+
+namespace forms {
+
+class Form;
+
+enum class ControlKind { Label, TextBox, CommandButton };
+enum class Alignment { Left = 0, Right = 1, Center = 2 };
+
+// Mouse buttons as the handlers receive them.
+constexpr int kLeftButton = 1;
+constexpr int kRightButton = 2;
+constexpr int kMiddleButton = 4;
+
+using MouseHandler = std::function<void(int button, int shift, float x, float y)>;
+
+class Control {
+ public:
+  Control(Form& owner, std::string name);
+  virtual ~Control() = default;
+  Control(const Control&) = delete;
+  Control& operator=(const Control&) = delete;
+
+  virtual ControlKind Kind() const = 0;
+  const std::string& Name() const { return name_; }
+  Form& Parent() const { return owner_; }
+
+  int Left() const { return left_; }
+  int Top() const { return top_; }
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  void Move(int left, int top, int width, int height);
+  void Move(int left, int top) { Move(left, top, width_, height_); }
+  void SetWidth(int width) { Move(left_, top_, width, height_); }
+  void SetHeight(int height) { Move(left_, top_, width_, height); }
+  bool Contains(float x, float y) const {
+    return x >= left_ && y >= top_ && x < left_ + width_ && y < top_ + height_;
+  }
+
+  bool Visible() const { return visible_; }
+  void SetVisible(bool visible);
+
+  const Font& GetFont() const { return font_; }
+  void SetFont(const Font& font);
+  OleColor ForeColor() const { return foreColor_; }
+  void SetForeColor(OleColor color);
+  int TabIndex() const { return tabIndex_; }
+  void SetTabIndex(int index) { tabIndex_ = index; }
+
+  // Mouse events; coordinates in twips relative to the control.
+  MouseHandler OnMouseDown;
+  MouseHandler OnMouseMove;
+  MouseHandler OnMouseUp;
+  std::function<void()> OnClick;
+
+ protected:
+  void Changed();
+  virtual void FontChanged() {}
+
+ private:
+  Form& owner_;
+  std::string name_;
+  int left_ = 0;
+  int top_ = 0;
+  int width_ = 0;
+  int height_ = 0;
+  bool visible_ = true;
+  Font font_;
+  OleColor foreColor_ = kBlack;
+  int tabIndex_ = 0;
+};
+
+class Label : public Control {
+ public:
+  using Control::Control;
+  ControlKind Kind() const override { return ControlKind::Label; }
+
+  const std::string& Caption() const { return caption_; }
+  void SetCaption(std::string caption);
+  bool AutoSize() const { return autoSize_; }
+  // Turning auto-size on fits the label to its text at once, as every later caption change does.
+  void SetAutoSize(bool autoSize);
+  Alignment GetAlignment() const { return alignment_; }
+  void SetAlignment(Alignment alignment);
+  bool BackTransparent() const { return backTransparent_; }
+  void SetBackTransparent(bool transparent);
+
+ protected:
+  void FontChanged() override { Fit(); }
+
+ private:
+  void Fit();
+
+  std::string caption_;
+  bool autoSize_ = false;
+  Alignment alignment_ = Alignment::Left;
+  bool backTransparent_ = false;
+};
+
+class TextBox : public Control {
+ public:
+  using Control::Control;
+  ControlKind Kind() const override { return ControlKind::TextBox; }
+
+  const std::string& Text() const { return text_; }
+  void SetText(std::string text);
+  OleColor BackColor() const { return backColor_; }
+  void SetBackColor(OleColor color);
+  Alignment GetAlignment() const { return alignment_; }
+  void SetAlignment(Alignment alignment);
+  bool MultiLine() const { return multiLine_; }
+  void SetMultiLine(bool multiLine);
+  // Gives this control the keyboard focus when its form is active.
+  void SetFocus();
+
+ private:
+  std::string text_;
+  OleColor backColor_ = kWhite;
+  Alignment alignment_ = Alignment::Left;
+  bool multiLine_ = false;
+};
+
+class CommandButton : public Control {
+ public:
+  using Control::Control;
+  ControlKind Kind() const override { return ControlKind::CommandButton; }
+
+  const std::string& Caption() const { return caption_; }
+  void SetCaption(std::string caption);
+  // The user pressed the button: runs OnClick.
+  void Click();
+
+ private:
+  std::string caption_;
+};
+
+}  // namespace forms

@@ -1,0 +1,180 @@
+#include "forms/Form.h"
+
+#include <cassert>
+#include <cmath>
+#include <utility>
+
+namespace forms {
+
+int TwipsToPixels(int twips, int twipsPerPixel) {
+  if (twipsPerPixel <= 0) return 0;
+  return static_cast<int>(std::nearbyint(static_cast<double>(twips) / twipsPerPixel));
+}
+
+Form::Form(std::string caption) : caption_(std::move(caption)) {}
+
+Form::~Form() {
+  for (Timer* timer : timers_) timer->Shutdown();
+}
+
+void Form::Load(std::function<void()> releaseFromSlot) {
+  assert(!loaded_ && "A form is loaded once; unload it and load a fresh one");
+  releaseFromSlot_ = std::move(releaseFromSlot);
+  loaded_ = true;
+  peer_ = GetPlatform().CreateWindowPeer(*this);
+  Form_Load();
+  Changed();
+}
+
+void Form::Show(ShowMode mode) {
+  if (!loaded_) return;
+  if (!visible_) {
+    visible_ = true;
+    Changed();
+  }
+  if (activatesOnShow_) Form_Activate();
+  if (mode == ShowMode::Modal && peer_) peer_->RunModal();
+}
+
+void Form::Hide() {
+  if (!visible_) return;
+  visible_ = false;
+  Changed();
+}
+
+bool Form::Unload(UnloadMode mode) {
+  if (!loaded_) return true;
+  int cancel = 0;
+  Form_QueryUnload(cancel, mode);
+  if (cancel != 0) return false;
+  Form_Unload(cancel);
+  if (cancel != 0) return false;
+  Discard();
+  return true;
+}
+
+void Form::Discard() {
+  if (!loaded_) return;
+  loaded_ = false;
+  visible_ = false;
+  for (Timer* timer : timers_) timer->Shutdown();
+  Changed();
+  // The slot hands this object to the runtime, which destroys it after the running handler.
+  if (releaseFromSlot_) std::exchange(releaseFromSlot_, nullptr)();
+}
+
+void Form::Changed() {
+  if (peer_) peer_->Sync();
+}
+
+void Form::ControlChanged(Control& /*control*/) { Changed(); }
+
+void Form::SetFocusControl(Control* control) {
+  focusControl_ = control;
+  Changed();
+}
+
+void Form::SetCaption(std::string caption) {
+  caption_ = std::move(caption);
+  Changed();
+}
+
+void Form::SetBorderStyle(BorderStyle style) {
+  borderStyle_ = style;
+  Changed();
+}
+
+void Form::SetShowInTaskbar(bool show) {
+  showInTaskbar_ = show;
+  Changed();
+}
+
+void Form::SetIcon(std::string resourceName) {
+  icon_ = std::move(resourceName);
+  Changed();
+}
+
+void Form::SetBackColor(OleColor color) {
+  backColor_ = color;
+  Changed();
+}
+
+void Form::SetPicture(std::shared_ptr<const Bitmap> picture) {
+  picture_ = std::move(picture);
+  Changed();
+}
+
+void Form::Move(int left, int top, int width, int height) {
+  if (left == left_ && top == top_ && width == width_ && height == height_) return;
+  left_ = left;
+  top_ = top;
+  width_ = width;
+  height_ = height;
+  Changed();
+}
+
+int Form::PixelWidth() const { return TwipsToPixels(width_, screen::TwipsPerPixelX()); }
+int Form::PixelHeight() const { return TwipsToPixels(height_, screen::TwipsPerPixelY()); }
+
+void Form::SetKeyColor(std::optional<OleColor> color) {
+  keyColor_ = color;
+  Changed();
+}
+
+void Form::SetTopmost(bool topmost) {
+  ++topmostRequests_;
+  topmost_ = topmost;
+  Changed();
+}
+
+void Form::SetActivatesOnShow(bool activates) {
+  activatesOnShow_ = activates;
+  Changed();
+}
+
+void Form::StartDrag() {
+  if (peer_) peer_->StartDrag();
+}
+
+Bitmap Form::Surface() const {
+  Bitmap surface(PixelWidth(), PixelHeight(), TranslateColor(backColor_));
+  if (picture_) surface.DrawPicture(*picture_, 0, 0);
+  return surface;
+}
+
+void Form::MouseEvent(MouseEventType type, int button, int shift, int xPixels, int yPixels) {
+  const float x = static_cast<float>(xPixels * screen::TwipsPerPixelX());
+  const float y = static_cast<float>(yPixels * screen::TwipsPerPixelY());
+  // Labels have no window of their own: the topmost visible one under the pointer gets the event.
+  for (auto it = controls_.rbegin(); it != controls_.rend(); ++it) {
+    Control& control = **it;
+    if (control.Kind() != ControlKind::Label || !control.Visible() || !control.Contains(x, y)) {
+      continue;
+    }
+    const MouseHandler& handler = type == MouseEventType::Down   ? control.OnMouseDown
+                                  : type == MouseEventType::Move ? control.OnMouseMove
+                                                                 : control.OnMouseUp;
+    if (handler) handler(button, shift, x - control.Left(), y - control.Top());
+    if (type == MouseEventType::Up && button == kLeftButton && control.OnClick) control.OnClick();
+    return;
+  }
+  switch (type) {
+    case MouseEventType::Down:
+      Form_MouseDown(button, shift, x, y);
+      break;
+    case MouseEventType::Move:
+      Form_MouseMove(button, shift, x, y);
+      break;
+    case MouseEventType::Up:
+      Form_MouseUp(button, shift, x, y);
+      break;
+  }
+}
+
+void Form::Activated() {
+  if (loaded_) Form_Activate();
+}
+
+void Form::CloseRequested() { Unload(UnloadMode::ControlMenu); }
+
+}  // namespace forms

@@ -1,0 +1,169 @@
+// A top-level window of the program. A form is created and loaded on first use through its
+// FormSlot (showing it, or touching one of its controls), and destroyed after it is unloaded, so
+// each load starts fresh. Position is twips on the screen; size is the client area in twips.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "forms/Bitmap.h"
+#include "forms/Color.h"
+#include "forms/Control.h"
+#include "forms/Platform.h"
+#include "forms/Runtime.h"
+#include "forms/Timer.h"
+
+namespace forms {
+
+enum class BorderStyle { None = 0, FixedSingle = 1, Sizable = 2, FixedDialog = 3 };
+enum class ShowMode { Modeless = 0, Modal = 1 };
+// Why a form is asked to unload: the close box or system menu, or the program's own Unload.
+enum class UnloadMode { ControlMenu = 0, Code = 1 };
+enum class MouseEventType { Down, Move, Up };
+
+// Rounds half to even, as every conversion of a size to whole pixels does.
+int TwipsToPixels(int twips, int twipsPerPixel);
+
+class Form {
+ public:
+  explicit Form(std::string caption);
+  virtual ~Form();
+  Form(const Form&) = delete;
+  Form& operator=(const Form&) = delete;
+
+  // --- Lifecycle ---------------------------------------------------------------------------
+  // Creates the window and runs Form_Load. Called once by the form's slot.
+  void Load(std::function<void()> releaseFromSlot);
+  bool IsLoaded() const { return loaded_; }
+  void Show(ShowMode mode = ShowMode::Modeless);
+  void Hide();
+  bool Visible() const { return visible_; }
+  // Asks Form_QueryUnload (which may cancel), runs Form_Unload, stops the timers and hides the
+  // window; the object is destroyed once no handler runs. Returns false if the unload was refused.
+  bool Unload(UnloadMode mode = UnloadMode::Code);
+  // Ends the form without asking or telling its handlers, as when the program ends.
+  void Discard();
+
+  // --- Properties ----------------------------------------------------------------------------
+  const std::string& Caption() const { return caption_; }
+  void SetCaption(std::string caption);
+  BorderStyle GetBorderStyle() const { return borderStyle_; }
+  void SetBorderStyle(BorderStyle style);
+  bool ShowInTaskbar() const { return showInTaskbar_; }
+  void SetShowInTaskbar(bool show);
+  // Resource name of the window icon; empty for none.
+  const std::string& Icon() const { return icon_; }
+  void SetIcon(std::string resourceName);
+  OleColor BackColor() const { return backColor_; }
+  void SetBackColor(OleColor color);
+  const std::shared_ptr<const Bitmap>& Picture() const { return picture_; }
+  void SetPicture(std::shared_ptr<const Bitmap> picture);
+
+  int Left() const { return left_; }
+  int Top() const { return top_; }
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  void Move(int left, int top, int width, int height);
+  void Move(int left, int top) { Move(left, top, width_, height_); }
+  void SetLeft(int left) { Move(left, top_, width_, height_); }
+  void SetTop(int top) { Move(left_, top, width_, height_); }
+  void SetWidth(int width) { Move(left_, top_, width, height_); }
+  void SetHeight(int height) { Move(left_, top_, width_, height); }
+  int PixelWidth() const;
+  int PixelHeight() const;
+
+  // --- Window services (see timer/WindowHelpers.h) ---------------------------------------------
+  // Pixels of exactly this colour are neither drawn nor hit by the mouse.
+  const std::optional<OleColor>& KeyColor() const { return keyColor_; }
+  void SetKeyColor(std::optional<OleColor> color);
+  bool Topmost() const { return topmost_; }
+  void SetTopmost(bool topmost);
+  // Windows that float over a presentation never take the keyboard focus.
+  bool ActivatesOnShow() const { return activatesOnShow_; }
+  void SetActivatesOnShow(bool activates);
+  void StartDrag();
+  // Counts re-assertions of the always-on-top position (every KeepOnTop call).
+  int TopmostRequests() const { return topmostRequests_; }
+
+  // The client area as drawn before any control: background colour with the picture unscaled at
+  // the top-left corner.
+  Bitmap Surface() const;
+
+  const std::vector<Control*>& Controls() const { return controls_; }
+  Control* FocusControl() const { return focusControl_; }
+  WindowPeer* Peer() const { return peer_.get(); }
+
+  // --- Called by the backend, inside forms::Dispatch ---------------------------------------------
+  // A mouse event at a pixel of the client area: routed to the label under it, or to the form.
+  void MouseEvent(MouseEventType type, int button, int shift, int xPixels, int yPixels);
+  // The window became the active window.
+  void Activated();
+  // The user asked to close the window (close box, system menu, keyboard).
+  void CloseRequested();
+
+  // --- Called by controls and timers ---------------------------------------------------------
+  void AddControl(Control& control) { controls_.push_back(&control); }
+  void AddTimer(Timer& timer) { timers_.push_back(&timer); }
+  void ControlChanged(Control& control);
+  void SetFocusControl(Control* control);
+
+ protected:
+  virtual void Form_Load() {}
+  virtual void Form_Activate() {}
+  virtual void Form_MouseDown(int /*button*/, int /*shift*/, float /*x*/, float /*y*/) {}
+  virtual void Form_MouseMove(int /*button*/, int /*shift*/, float /*x*/, float /*y*/) {}
+  virtual void Form_MouseUp(int /*button*/, int /*shift*/, float /*x*/, float /*y*/) {}
+  virtual void Form_QueryUnload(int& /*cancel*/, UnloadMode /*mode*/) {}
+  virtual void Form_Unload(int& /*cancel*/) {}
+
+ private:
+  void Changed();
+
+  std::string caption_;
+  BorderStyle borderStyle_ = BorderStyle::Sizable;
+  bool showInTaskbar_ = true;
+  std::string icon_;
+  OleColor backColor_ = kColorButtonFace;
+  std::shared_ptr<const Bitmap> picture_;
+  int left_ = 0;
+  int top_ = 0;
+  int width_ = 4800;
+  int height_ = 3600;
+  bool visible_ = false;
+  bool loaded_ = false;
+  std::optional<OleColor> keyColor_;
+  bool topmost_ = false;
+  bool activatesOnShow_ = true;
+  int topmostRequests_ = 0;
+  std::vector<Control*> controls_;
+  std::vector<Timer*> timers_;
+  Control* focusControl_ = nullptr;
+  std::unique_ptr<WindowPeer> peer_;
+  std::function<void()> releaseFromSlot_;
+};
+
+// Holds the one live instance of a form type: Get() loads it on first use, and after the form
+// unloads the next Get() loads a fresh one.
+template <class F>
+class FormSlot {
+ public:
+  F& Get() {
+    if (!form_) {
+      form_ = std::make_unique<F>();
+      form_->Load([this] { DeferDelete(std::move(form_)); });
+    }
+    return *form_;
+  }
+  F* IfLoaded() const { return form_.get(); }
+  void Discard() {
+    if (form_) form_->Discard();
+  }
+
+ private:
+  std::unique_ptr<F> form_;
+};
+
+}  // namespace forms

@@ -1,0 +1,78 @@
+// The services the core needs from a desktop. A backend (src/platform/qt for the real desktop,
+// src/platform/sim for tests) implements this interface and installs itself with SetPlatform.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "forms/Color.h"
+#include "forms/Font.h"
+
+namespace forms {
+
+class Form;
+class Timer;
+
+struct ScreenMetrics {
+  int widthPixels = 1280;
+  int heightPixels = 800;
+  int twipsPerPixelX = 15;
+  int twipsPerPixelY = 15;
+};
+
+struct TextExtent {
+  int width = 0;  // pixels
+  int height = 0;
+};
+
+// The platform's side of one form's window. The form tells it when anything it shows changed;
+// the peer then reads the form's state and brings the window up to date.
+class WindowPeer {
+ public:
+  virtual ~WindowPeer() = default;
+  // Geometry, visibility, flags, key colour or a control changed: update the window.
+  virtual void Sync() = 0;
+  // Let the user move the window with the mouse until the button is released.
+  virtual void StartDrag() = 0;
+  // Run a nested message loop until the form is hidden or unloaded.
+  virtual void RunModal() = 0;
+};
+
+class Platform {
+ public:
+  virtual ~Platform() = default;
+
+  virtual std::unique_ptr<WindowPeer> CreateWindowPeer(Form& form) = 0;
+
+  // Schedules the timer's ticks: the first one interval from now, then one per interval until
+  // StopTimer. Each tick calls Timer::Fire.
+  virtual void StartTimer(Timer& timer) = 0;
+  virtual void StopTimer(Timer& timer) = 0;
+
+  // Shows a modal message box; `style` and the result use the classic values (48 warning with OK,
+  // 36 question with Yes/No; 1 OK, 6 Yes, 7 No).
+  virtual int ShowMessageBox(std::string_view text, int style, std::string_view title) = 0;
+
+  // Size of `text` drawn in `font`, in pixels; lines are separated by "\n" or "\r\n".
+  virtual TextExtent MeasureText(const Font& font, std::string_view text) = 0;
+
+  virtual ScreenMetrics Screen() = 0;
+  virtual OleColor SystemColor(int index) = 0;
+
+  // Handles pending events and returns.
+  virtual void DoEvents() = 0;
+  // Ends the program at once.
+  virtual void Quit() = 0;
+
+  virtual std::filesystem::path AppFolder() = 0;
+  // True if another copy of the program runs for this user.
+  virtual bool PrevInstance() = 0;
+  virtual void LogEvent(std::string_view text) = 0;
+};
+
+void SetPlatform(Platform* platform);
+Platform& GetPlatform();
+
+}  // namespace forms

@@ -1,0 +1,52 @@
+// Entry points of the forms runtime that are not tied to one form: dispatching platform events
+// into the core, message boxes, the screen and the application object.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "forms/Platform.h"
+
+namespace forms {
+
+class Form;
+
+// Message box styles and results.
+constexpr int kMsgOkOnly = 0;
+constexpr int kMsgYesNo = 4;
+constexpr int kMsgQuestion = 32;
+constexpr int kMsgExclamation = 48;
+constexpr int kMsgInformation = 64;
+constexpr int kMsgResultOk = 1;
+constexpr int kMsgResultYes = 6;
+constexpr int kMsgResultNo = 7;
+
+// Every call from a backend into the core goes through Dispatch. Forms unloaded while it runs
+// are destroyed when the outermost Dispatch returns, so a handler may unload its own form.
+void Dispatch(const std::function<void()>& handler);
+// Takes ownership of an unloaded form until no handler is running.
+void DeferDelete(std::unique_ptr<Form> form);
+// Destroys deferred forms now if no handler is running (tests call this between steps).
+void CollectUnloadedForms();
+
+int MsgBox(std::string_view text, int style, std::string_view title);
+
+namespace screen {
+int Width();   // twips
+int Height();  // twips
+int TwipsPerPixelX();
+int TwipsPerPixelY();
+}  // namespace screen
+
+namespace app {
+std::filesystem::path Path();
+bool PrevInstance();
+void LogEvent(std::string_view text);
+void DoEvents();
+void End();
+}  // namespace app
+
+}  // namespace forms

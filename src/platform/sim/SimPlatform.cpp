@@ -1,0 +1,159 @@
+#include "platform/sim/SimPlatform.h"
+
+#include <cmath>
+#include <stdexcept>
+
+#include "forms/Runtime.h"
+
+namespace sim {
+namespace {
+
+class SimWindowPeer : public forms::WindowPeer {
+ public:
+  SimWindowPeer(SimPlatform& platform, forms::Form& form) : platform_(platform), form_(form) {}
+  void Sync() override {}
+  void StartDrag() override { platform_.NoteDrag(form_); }
+  // Tests answer modal windows by closing them in a later step; showing one does not block.
+  void RunModal() override { platform_.NoteModal(); }
+
+ private:
+  SimPlatform& platform_;
+  forms::Form& form_;
+};
+
+// Bytes of the UTF-8 sequence that starts with `lead`.
+int Utf8Length(unsigned char lead) {
+  if (lead < 0x80) return 1;
+  if ((lead >> 5) == 0x6) return 2;
+  if ((lead >> 4) == 0xE) return 3;
+  if ((lead >> 3) == 0x1E) return 4;
+  return 1;
+}
+
+}  // namespace
+
+SimPlatform::SimPlatform() : appFolder_(std::filesystem::temp_directory_path()) {}
+
+SimPlatform::~SimPlatform() = default;
+
+std::unique_ptr<forms::WindowPeer> SimPlatform::CreateWindowPeer(forms::Form& form) {
+  return std::make_unique<SimWindowPeer>(*this, form);
+}
+
+void SimPlatform::StartTimer(forms::Timer& timer) {
+  timers_[&timer] = Schedule{nowMs_ + timer.Interval(), nextOrder_++};
+}
+
+void SimPlatform::StopTimer(forms::Timer& timer) { timers_.erase(&timer); }
+
+void SimPlatform::AdvanceBy(std::int64_t ms) {
+  const std::int64_t target = nowMs_ + ms;
+  for (;;) {
+    const forms::Timer* next = nullptr;
+    Schedule best{};
+    for (const auto& [timer, schedule] : timers_) {
+      if (schedule.dueMs > target) continue;
+      if (next == nullptr || schedule.dueMs < best.dueMs ||
+          (schedule.dueMs == best.dueMs && schedule.order < best.order)) {
+        next = timer;
+        best = schedule;
+      }
+    }
+    if (next == nullptr) break;
+    nowMs_ = best.dueMs;
+    auto* timer = const_cast<forms::Timer*>(next);
+    timers_[next] = Schedule{best.dueMs + timer->Interval(), nextOrder_++};
+    timer->Fire();
+    forms::CollectUnloadedForms();
+  }
+  nowMs_ = target;
+}
+
+std::int64_t SimPlatform::NextDueInMs() const {
+  std::int64_t next = -1;
+  for (const auto& [timer, schedule] : timers_) {
+    if (next < 0 || schedule.dueMs < next) next = schedule.dueMs;
+  }
+  return next < 0 ? -1 : next - nowMs_;
+}
+
+int SimPlatform::ShowMessageBox(std::string_view text, int style, std::string_view title) {
+  messageBoxes_.push_back(MessageBoxCall{std::string(text), style, std::string(title)});
+  if (!answers_.empty()) {
+    const int answer = answers_.front();
+    answers_.pop_front();
+    return answer;
+  }
+  // A box with a single OK button needs no script; a question does.
+  if ((style & 0xF) == forms::kMsgOkOnly) return forms::kMsgResultOk;
+  throw std::logic_error("unexpected question box: " + std::string(text));
+}
+
+// Every character cell is as high as the font's pixel size plus a quarter; an ASCII character is
+// half as wide as it is tall, any other character a full square. Bold adds a pixel per character.
+forms::TextExtent SimPlatform::MeasureText(const forms::Font& font, std::string_view text) {
+  const int em = static_cast<int>(std::lround(font.size * 96.0 / 72.0));
+  const int lineHeight = em + em / 4;
+  int widest = 0;
+  int width = 0;
+  int lines = 1;
+  for (std::size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const int length = Utf8Length(lead);
+    if (lead == '\r') {
+      i += 1;
+      continue;
+    }
+    if (lead == '\n') {
+      ++lines;
+      width = 0;
+      i += 1;
+      continue;
+    }
+    width += (length == 1 ? em / 2 : em) + (font.bold ? 1 : 0);
+    widest = std::max(widest, width);
+    i += static_cast<std::size_t>(length);
+  }
+  return forms::TextExtent{widest, lines * lineHeight};
+}
+
+forms::OleColor SimPlatform::SystemColor(int index) {
+  switch (index) {
+    case 13:  // highlight
+      return forms::Rgb(0, 120, 215);
+    case 15:  // button face
+      return forms::Rgb(240, 240, 240);
+    default:
+      return forms::kBlack;
+  }
+}
+
+void SimPlatform::Press(forms::Control& control, int button, int shift) {
+  forms::Form& form = control.Parent();
+  const int x = (control.Left() + control.Width() / 2) / screen_.twipsPerPixelX;
+  const int y = (control.Top() + control.Height() / 2) / screen_.twipsPerPixelY;
+  PressForm(form, x, y, button, shift);
+}
+
+void SimPlatform::PressForm(forms::Form& form, int xPixels, int yPixels, int button, int shift) {
+  forms::Dispatch([&] {
+    form.MouseEvent(forms::MouseEventType::Down, button, shift, xPixels, yPixels);
+    if (form.IsLoaded()) form.MouseEvent(forms::MouseEventType::Up, button, shift, xPixels, yPixels);
+  });
+}
+
+void SimPlatform::MoveMouse(forms::Form& form, int xPixels, int yPixels, int buttons, int shift) {
+  forms::Dispatch(
+      [&] { form.MouseEvent(forms::MouseEventType::Move, buttons, shift, xPixels, yPixels); });
+}
+
+void SimPlatform::Click(forms::CommandButton& button) {
+  forms::Dispatch([&] { button.Click(); });
+}
+
+int SimPlatform::DragRequests(const forms::Form& form) const {
+  auto it = drags_.find(&form);
+  return it == drags_.end() ? 0 : it->second;
+}
+
+}  // namespace sim

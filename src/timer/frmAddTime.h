@@ -1,0 +1,29 @@
+// The count-up window: a stopwatch from 00:00, once a second, with no end.
+#pragma once
+
+#include "timer/TimerWindow.h"
+
+namespace timer {
+
+class FrmAddTime : public TimerWindow {
+ public:
+  FrmAddTime();
+
+  // The time shown at the next tick; one second ahead of the text.
+  int Hours = 0;
+  int Minutes = 0;
+  int Seconds = 0;
+
+  void Tick() override;
+
+ protected:
+  void Form_Load() override;
+};
+
+FrmAddTime& frmAddTime();
+FrmAddTime* frmAddTimeIfLoaded();
+
+// Discards both timer windows without running their handlers (program end, tests).
+void DiscardTimerWindows();
+
+}  // namespace timer

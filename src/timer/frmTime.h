@@ -1,0 +1,32 @@
+// The countdown window: counts the talk length down to 00:00 once a second, then raises the
+// reminder and hides its digits.
+#pragma once
+
+#include "timer/TimerWindow.h"
+
+namespace timer {
+
+constexpr const char* kTimeUpMessage = "您的演讲时间已到,请注意控制演讲时间!";
+
+class FrmTime : public TimerWindow {
+ public:
+  FrmTime();
+
+  // The time shown at the next tick; one second ahead of the text.
+  int Hours = 0;
+  int Minutes = 0;
+  int Seconds = 0;
+  // True from load until the tick that reaches time-up.
+  bool Running = false;
+
+  void Tick() override;
+  void TimeUp();
+
+ protected:
+  void Form_Load() override;
+};
+
+FrmTime& frmTime();
+FrmTime* frmTimeIfLoaded();
+
+}  // namespace timer
