@@ -1,0 +1,295 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/frmMain.h"
+#include "app/modSystem.h"
+#include "ProgramFixture.h"
+#include "timer/frmAddTime.h"
+#include "timer/frmTime.h"
+#include "timer/WindowHelpers.h"
+#include "tray/frmAbout.h"
+
+namespace {
+
+using timer::frmAddTime;
+using timer::frmTime;
+
+class CountdownTest : public ProgramTest {
+ protected:
+  // Types `length` into the setup window and presses the countdown button.
+  void StartCountdown(const std::string& length) {
+    StartProgram();
+    app::frmMain().txtSetTime.SetText(length);
+    sim_.Click(app::frmMain().cmdOK);
+  }
+
+  std::string Digits() { return frmTime().lblTime.Caption(); }
+
+  // The texts shown at load and after each of the next `ticks` seconds.
+  std::vector<std::string> Sequence(int ticks) {
+    std::vector<std::string> shown{Digits()};
+    for (int i = 0; i < ticks; ++i) {
+      sim_.AdvanceBy(1000);
+      shown.push_back(Digits());
+    }
+    return shown;
+  }
+
+  int Reminders() const {
+    int count = 0;
+    for (const std::string& line : sim_.EventLog()) {
+      if (line.find(timer::kTimeUpMessage) != std::string::npos) ++count;
+    }
+    return count;
+  }
+};
+
+TEST_F(CountdownTest, ShowsTheTalkLengthAndCountsDown) {
+  struct Case {
+    const char* entry;
+    std::vector<std::string> firstTexts;
+  };
+  const Case cases[] = {
+      {"1", {"01:00", "00:59", "00:58"}},
+      {"59", {"59:00", "58:59"}},
+      {"60", {"01:00:00", "59:59", "59:58"}},
+      {"90", {"01:30:00", "01:29:59"}},
+      {"600", {"10:00:00", "09:59:59"}},
+      {" 25 ", {"25:00", "24:59"}},
+      {"2.5", {"02:00", "01:59"}},  // halves go to the even neighbour
+      {"3.5", {"04:00", "03:59"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.entry);
+    TearDown();
+    SetUp();
+    StartCountdown(c.entry);
+    ASSERT_NE(timer::frmTimeIfLoaded(), nullptr);
+    EXPECT_EQ(Sequence(static_cast<int>(c.firstTexts.size()) - 1), c.firstTexts);
+  }
+}
+
+TEST_F(CountdownTest, ReachesZeroOnceAndStaysThere) {
+  StartCountdown("1");
+  sim_.AdvanceBy(59'000);
+  EXPECT_EQ(Digits(), "00:01");
+  EXPECT_EQ(Reminders(), 0);
+  EXPECT_TRUE(frmTime().lblTime.Visible());
+
+  sim_.AdvanceBy(1000);  // the 60th tick shows 00:00 and raises the reminder
+  EXPECT_EQ(Digits(), "00:00");
+  EXPECT_EQ(Reminders(), 1);
+  EXPECT_FALSE(frmTime().lblTime.Visible());
+  EXPECT_FALSE(frmTime().Running);
+
+  sim_.AdvanceBy(3'600'000);  // the timer keeps firing, and nothing changes
+  EXPECT_EQ(Digits(), "00:00");
+  EXPECT_EQ(frmTime().Seconds, -1);
+  EXPECT_EQ(Reminders(), 1);
+  EXPECT_TRUE(frmTime().IsLoaded());
+}
+
+TEST_F(CountdownTest, ZeroMinutesRaisesTheReminderAtOnce) {
+  StartCountdown("0");
+  EXPECT_EQ(Digits(), "00:00");
+  EXPECT_EQ(Reminders(), 1);
+  EXPECT_FALSE(frmTime().lblTime.Visible());
+  EXPECT_TRUE(frmTime().Visible());
+}
+
+TEST_F(CountdownTest, TheLongestTalkCountsDownToZero) {
+  StartCountdown("32767");
+  EXPECT_EQ(Digits(), "546:07:00");
+  sim_.AdvanceBy(32767LL * 60 * 1000 - 1000);
+  EXPECT_EQ(Digits(), "00:01");
+  sim_.AdvanceBy(1000);
+  EXPECT_EQ(Digits(), "00:00");
+  EXPECT_EQ(Reminders(), 1);
+}
+
+TEST_F(CountdownTest, PauseKeepsTheNextSecond) {
+  StartCountdown("6");
+  sim_.AdvanceBy(60'000);
+  EXPECT_EQ(Digits(), "05:00");
+  frmTime().TmDate.SetEnabled(false);
+  sim_.AdvanceBy(10'000);
+  EXPECT_EQ(Digits(), "05:00");
+  frmTime().TmDate.SetEnabled(true);
+  sim_.AdvanceBy(999);
+  EXPECT_EQ(Digits(), "05:00");  // one full interval after continuing
+  sim_.AdvanceBy(1);
+  EXPECT_EQ(Digits(), "04:59");
+}
+
+TEST_F(CountdownTest, WindowSitsAtTheTopRightAndKeepsItsFirstSize) {
+  StartCountdown("60");
+  timer::FrmTime& form = frmTime();
+  EXPECT_EQ(form.Width(), form.lblTime.Width());
+  EXPECT_EQ(form.Height(), form.lblTime.Height());
+  EXPECT_EQ(form.lblTime.Left(), 0);
+  EXPECT_EQ(form.lblTime.Top(), 0);
+  EXPECT_EQ(form.Top(), 300);
+  EXPECT_EQ(form.Left(), 1920 * 15 - form.Width() - 500);
+  const int wide = form.Width();
+  sim_.AdvanceBy(1000);  // 59:59: the label shrinks, the window does not
+  EXPECT_LT(form.lblTime.Width(), wide);
+  EXPECT_EQ(form.Width(), wide);
+}
+
+TEST_F(CountdownTest, FloatsSeeThroughOnTopWithoutTakingTheFocus) {
+  StartCountdown("10");
+  const timer::FrmTime& form = frmTime();
+  EXPECT_TRUE(form.Visible());
+  EXPECT_EQ(form.BackColor(), timer::kKeyColor);
+  EXPECT_EQ(form.KeyColor(), timer::kKeyColor);
+  EXPECT_TRUE(form.Topmost());
+  EXPECT_FALSE(form.ActivatesOnShow());
+  EXPECT_EQ(form.GetBorderStyle(), forms::BorderStyle::None);
+  EXPECT_FALSE(form.ShowInTaskbar());
+  EXPECT_EQ(form.lblTime.ForeColor(), forms::Rgb(0, 0, 192));
+  EXPECT_TRUE(form.lblTime.BackTransparent());
+}
+
+TEST_F(CountdownTest, StoredDigitColour) {
+  struct Case {
+    const char* stored;
+    forms::OleColor expected;
+  };
+  const Case cases[] = {
+      {"255", forms::Rgb(255, 0, 0)},
+      {"16711680", timer::kKeyColor},  // the key colour itself: the digits vanish
+      {" 65280 ", forms::Rgb(0, 255, 0)},
+      {"red", timer::kDesignDigitColor},  // not a number: the design colour stays
+      {"", timer::kDesignDigitColor},
+      {"Null", timer::kDesignDigitColor},
+      {"99999999999", timer::kDesignDigitColor},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    TearDown();
+    SetUp();
+    WriteSettings(std::string("[配置]\r\n颜色=") + c.stored + "\r\n");
+    StartCountdown("5");
+    EXPECT_EQ(frmTime().lblTime.ForeColor(), c.expected);
+    TearDown();
+    SetUp();
+    WriteSettings(std::string("[配置]\r\n颜色=") + c.stored + "\r\n");
+    StartProgram();
+    sim_.Click(app::frmMain().cmdOK2);
+    EXPECT_EQ(frmAddTime().lblTime.ForeColor(), c.expected);
+  }
+}
+
+TEST_F(CountdownTest, LeftPressDragsRightPressAsksToStop) {
+  StartCountdown("10");
+  timer::FrmTime& form = frmTime();
+  sim_.Press(form.lblTime, forms::kLeftButton);
+  EXPECT_EQ(sim_.DragRequests(form), 1);
+  sim_.Press(form.lblTime, forms::kMiddleButton);
+  EXPECT_EQ(sim_.DragRequests(form), 1);
+  EXPECT_TRUE(sim_.MessageBoxes().empty());
+
+  sim_.QueueAnswer(forms::kMsgResultNo);
+  sim_.Press(form.lblTime, forms::kRightButton);
+  ASSERT_EQ(sim_.MessageBoxes().size(), 1u);
+  EXPECT_EQ(sim_.MessageBoxes()[0].text, tray::kStopQuestion);
+  EXPECT_EQ(sim_.MessageBoxes()[0].style, 36);
+  EXPECT_EQ(sim_.MessageBoxes()[0].title, "提示");
+  sim_.AdvanceBy(1000);
+  EXPECT_EQ(Digits(), "09:59");  // No: the countdown runs on
+
+  sim_.QueueAnswer(forms::kMsgResultYes);
+  sim_.Press(frmTime().lblTime, forms::kRightButton);
+  EXPECT_EQ(timer::frmTimeIfLoaded(), nullptr);
+  EXPECT_TRUE(app::frmMain().Visible());
+  EXPECT_EQ(app::frmMain().cmdOK.Caption(), "倒计时");
+  EXPECT_EQ(sim_.NextDueInMs(), -1);  // no timer of the unloaded window is left
+
+  // A new start begins fresh.
+  sim_.Click(app::frmMain().cmdOK);
+  EXPECT_EQ(Digits(), "10:00");
+  EXPECT_TRUE(frmTime().Running);
+}
+
+class CountUpTest : public ProgramTest {
+ protected:
+  void StartCountUp() {
+    StartProgram();
+    sim_.Click(app::frmMain().cmdOK2);
+  }
+  std::string Digits() { return frmAddTime().lblTime.Caption(); }
+};
+
+TEST_F(CountUpTest, CountsFromZeroWithoutEnd) {
+  StartCountUp();
+  EXPECT_EQ(app::TimerMode, 2);
+  EXPECT_EQ(Digits(), "00:00");
+  sim_.AdvanceBy(1000);
+  EXPECT_EQ(Digits(), "00:01");
+  sim_.AdvanceBy(58'000);
+  EXPECT_EQ(Digits(), "00:59");
+  sim_.AdvanceBy(1000);
+  EXPECT_EQ(Digits(), "01:00");
+  sim_.AdvanceBy((59 * 60 + 59 - 60) * 1000LL);
+  EXPECT_EQ(Digits(), "59:59");
+}
+
+TEST_F(CountUpTest, WidensOnceWhenTheHoursAppear) {
+  StartCountUp();
+  timer::FrmAddTime& form = frmAddTime();
+  const int top = form.Top();
+  sim_.AdvanceBy(3599'000);
+  EXPECT_EQ(Digits(), "59:59");
+  const int left = form.Left();
+  sim_.AdvanceBy(1000);
+  EXPECT_EQ(Digits(), "01:00:00");
+  EXPECT_EQ(form.Width(), form.lblTime.Width());
+  EXPECT_EQ(form.lblTime.Width(),
+            sim_.MeasureText(form.lblTime.GetFont(), "01:00:00").width * 15);
+  EXPECT_EQ(form.Left(), left - 1000);
+  EXPECT_EQ(form.Top(), top);
+
+  // No further refit: not at two hours, ten hours or a hundred.
+  const int width = form.Width();
+  sim_.AdvanceBy(3600'000);
+  EXPECT_EQ(Digits(), "02:00:00");
+  sim_.AdvanceBy(8 * 3600'000LL);
+  EXPECT_EQ(Digits(), "10:00:00");
+  sim_.AdvanceBy(90 * 3600'000LL);
+  EXPECT_EQ(Digits(), "100:00:00");
+  EXPECT_EQ(form.Left(), left - 1000);
+  EXPECT_EQ(form.Width(), width);
+}
+
+TEST_F(CountUpTest, PauseContinuesWithTheNextSecond) {
+  StartCountUp();
+  sim_.AdvanceBy(5000);
+  frmAddTime().TmDate.SetEnabled(false);
+  sim_.AdvanceBy(30'000);
+  EXPECT_EQ(Digits(), "00:05");
+  frmAddTime().TmDate.SetEnabled(true);
+  sim_.AdvanceBy(1000);
+  EXPECT_EQ(Digits(), "00:06");
+}
+
+TEST_F(CountUpTest, RightPressStopsAfterYes) {
+  StartCountUp();
+  sim_.QueueAnswer(forms::kMsgResultNo);
+  sim_.Press(frmAddTime().lblTime, forms::kRightButton);
+  EXPECT_NE(timer::frmAddTimeIfLoaded(), nullptr);
+  sim_.QueueAnswer(forms::kMsgResultYes);
+  sim_.Press(frmAddTime().lblTime, forms::kRightButton);
+  EXPECT_EQ(timer::frmAddTimeIfLoaded(), nullptr);
+  EXPECT_TRUE(app::frmMain().Visible());
+}
+
+TEST(TimeTextTest, Formats) {
+  EXPECT_EQ(timer::FormatTime(0, 9, 5), "09:05");
+  EXPECT_EQ(timer::FormatTime(1, 30, 0), "01:30:00");
+  EXPECT_EQ(timer::FormatTime(10, 0, 0), "10:00:00");
+  EXPECT_EQ(timer::FormatTime(546, 7, 0), "546:07:00");
+}
+
+}  // namespace
