@@ -22,6 +22,9 @@ class ProgramTest : public ::testing::Test {
               ("speaker-timer-test-" + std::to_string(std::random_device{}()));
     std::filesystem::create_directories(folder_);
     sim_.SetAppFolder(folder_);
+    sim_.SetPrevInstance(false);
+    sim_.ClearMessageBoxes();
+    sim_.ClearEventLog();
     sim_.SetScreen(forms::ScreenMetrics{1920, 1080, 15, 15});
     forms::SetPlatform(&sim_);
     app::ResetProgram();

@@ -72,6 +72,7 @@ class SimPlatform : public forms::Platform {
   void SetAppFolder(std::filesystem::path folder) { appFolder_ = std::move(folder); }
   void SetPrevInstance(bool running) { prevInstance_ = running; }
   const std::vector<std::string>& EventLog() const { return eventLog_; }
+  void ClearEventLog() { eventLog_.clear(); }
   bool QuitRequested() const { return quitRequested_; }
   int ModalRuns() const { return modalRuns_; }
   int DoEventsCalls() const { return doEventsCalls_; }

@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test: the unit tests under AddressSanitizer and
+# UndefinedBehaviorSanitizer, then the unit and end-to-end tests of the normal build.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+
+bash scripts/build.sh build-asan -DSPEAKER_TIMER_SANITIZE=ON -DSPEAKER_TIMER_BUILD_QT=OFF \
+  -DSPEAKER_TIMER_BUILD_BENCH=OFF
+echo "== Unit tests under AddressSanitizer and UndefinedBehaviorSanitizer"
+(cd build-asan && ctest --output-on-failure -j"$(nproc)")
+
+bash scripts/build.sh build
+echo "== Unit and end-to-end tests"
+cd build
+ctest --output-on-failure

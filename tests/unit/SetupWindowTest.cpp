@@ -1,0 +1,210 @@
+#include <gtest/gtest.h>
+
+#include "app/Convert.h"
+#include "app/frmMain.h"
+#include "app/modSystem.h"
+#include "ProgramFixture.h"
+#include "timer/frmAddTime.h"
+#include "timer/frmTime.h"
+#include "timer/WindowHelpers.h"
+#include "tray/frmAbout.h"
+
+namespace {
+
+using app::frmMain;
+
+class SetupWindowTest : public ProgramTest {};
+
+TEST_F(SetupWindowTest, StartUpShowsTheCentredSetupWindow) {
+  StartProgram();
+  EXPECT_EQ(app::TimerMode, 0);
+  EXPECT_TRUE(sim_.MessageBoxes().empty());
+  app::FrmMain& form = frmMain();
+  EXPECT_TRUE(form.Visible());
+  EXPECT_EQ(form.Caption(), "MaredoCorvaskBY:Lindqvar");
+  EXPECT_EQ(form.Left(), (1920 * 15 - 6045) / 2);
+  EXPECT_EQ(form.Top(), (1080 * 15 - 3780) / 2);
+  EXPECT_EQ(form.GetBorderStyle(), forms::BorderStyle::None);
+  EXPECT_TRUE(form.ShowInTaskbar());
+  EXPECT_EQ(form.BackColor(), timer::kKeyColor);
+  EXPECT_EQ(form.KeyColor(), timer::kKeyColor);
+  EXPECT_TRUE(form.Topmost());
+  EXPECT_EQ(form.FocusControl(), &form.txtSetTime);
+  EXPECT_EQ(form.txtSetTime.Text(), "10");
+  EXPECT_EQ(form.txtSetTime.BackColor(), forms::kWhite);
+  // Activation replaces the designed captions.
+  EXPECT_EQ(form.cmdOK.Caption(), "倒计时");
+  EXPECT_EQ(form.cmdOK2.Caption(), "正计时");
+  // The tray host is loaded and hidden before the setup window appears.
+  EXPECT_FALSE(tray::frmAbout().Visible());
+  // Reading the settings never creates the file.
+  EXPECT_FALSE(std::filesystem::exists(SettingsPath()));
+}
+
+TEST_F(SetupWindowTest, PictureOutlinesTheWindow) {
+  StartProgram();
+  const forms::Bitmap surface = frmMain().Surface();
+  ASSERT_EQ(surface.Width(), 403);
+  ASSERT_EQ(surface.Height(), 252);
+  // The picture's transparent corners and the strip it does not cover are key-coloured.
+  EXPECT_EQ(surface.At(0, 0), timer::kKeyColor);
+  EXPECT_EQ(surface.At(401, 100), timer::kKeyColor);
+  EXPECT_EQ(surface.At(100, 251), timer::kKeyColor);
+  // The panel itself is opaque and never the key colour.
+  for (int y = 20; y < 230; ++y) {
+    for (int x = 20; x < 380; ++x) ASSERT_NE(surface.At(x, y), timer::kKeyColor) << x << "," << y;
+  }
+}
+
+TEST_F(SetupWindowTest, SecondInstanceIsRefused) {
+  sim_.SetPrevInstance(true);
+  StartProgram();
+  ASSERT_EQ(sim_.MessageBoxes().size(), 1u);
+  EXPECT_EQ(sim_.MessageBoxes()[0].text, "程序已启动");
+  EXPECT_EQ(sim_.MessageBoxes()[0].title, "错误提示");
+  EXPECT_EQ(sim_.MessageBoxes()[0].style, 48);
+  EXPECT_TRUE(sim_.QuitRequested());
+  EXPECT_EQ(app::frmMainIfLoaded(), nullptr);
+}
+
+TEST_F(SetupWindowTest, StoredLengthFillsTheEntry) {
+  WriteSettings("[配置]\r\n默认时间= 25 \r\n");
+  StartProgram();
+  EXPECT_EQ(frmMain().txtSetTime.Text(), "25");
+}
+
+TEST_F(SetupWindowTest, StoredTextThatIsNoNumberIsShownAsItIs) {
+  WriteSettings("[配置]\r\n默认时间=半小时\r\n");
+  StartProgram();
+  EXPECT_EQ(frmMain().txtSetTime.Text(), "半小时");
+}
+
+TEST_F(SetupWindowTest, CountdownStoresTheLengthForTheNextRun) {
+  StartProgram();
+  frmMain().txtSetTime.SetText("25");
+  sim_.Click(frmMain().cmdOK);
+  EXPECT_EQ(app::TimerMode, 1);
+  EXPECT_FALSE(frmMain().Visible());
+  EXPECT_TRUE(frmMain().IsLoaded());
+  EXPECT_TRUE(timer::frmTime().Visible());
+  // "[配置]\r\n默认时间=25\r\n" in code page 936.
+  EXPECT_EQ(SettingsBytes(), "[\xC5\xE4\xD6\xC3]\r\n\xC4\xAC\xC8\xCF\xCA\xB1\xBC\xE4=25\r\n");
+
+  // The next run starts with it.
+  app::ResetProgram();
+  StartProgram();
+  EXPECT_EQ(frmMain().txtSetTime.Text(), "25");
+}
+
+TEST_F(SetupWindowTest, CountUpStoresNothing) {
+  WriteSettings("[配置]\r\n默认时间=45\r\n");
+  const std::string before = SettingsBytes();
+  StartProgram();
+  frmMain().txtSetTime.SetText("7");
+  sim_.Click(frmMain().cmdOK2);
+  EXPECT_EQ(app::TimerMode, 2);
+  EXPECT_TRUE(timer::frmAddTime().Visible());
+  EXPECT_EQ(timer::frmTimeIfLoaded(), nullptr);
+  EXPECT_EQ(SettingsBytes(), before);
+}
+
+TEST_F(SetupWindowTest, UnusableEntryIsRefusedAndKept) {
+  for (const char* entry : {"", "abc", "-5", "32768", "1e3", "10分钟", "0x10", "1,000"}) {
+    SCOPED_TRACE(entry);
+    TearDown();
+    SetUp();
+    StartProgram();
+    frmMain().txtSetTime.SetText(entry);
+    sim_.Click(frmMain().cmdOK);
+    ASSERT_EQ(sim_.MessageBoxes().size(), 1u);
+    EXPECT_EQ(sim_.MessageBoxes()[0].text, app::kBadLengthMessage);
+    EXPECT_EQ(sim_.MessageBoxes()[0].style, 48);
+    EXPECT_TRUE(frmMain().Visible());
+    EXPECT_EQ(frmMain().txtSetTime.Text(), entry);
+    EXPECT_EQ(frmMain().FocusControl(), &frmMain().txtSetTime);
+    EXPECT_EQ(timer::frmTimeIfLoaded(), nullptr);
+    EXPECT_EQ(app::TimerMode, 0);
+    EXPECT_FALSE(std::filesystem::exists(SettingsPath()));
+  }
+}
+
+TEST_F(SetupWindowTest, StopBringsTheWindowBackAsItWas) {
+  StartProgram();
+  frmMain().Move(1500, 900);
+  frmMain().txtSetTime.SetText("3");
+  sim_.Click(frmMain().cmdOK);
+  frmMain().cmdOK.SetCaption("changed");
+  sim_.QueueAnswer(forms::kMsgResultYes);
+  sim_.Press(timer::frmTime().lblTime, forms::kRightButton);
+  EXPECT_TRUE(frmMain().Visible());
+  EXPECT_EQ(frmMain().Left(), 1500);
+  EXPECT_EQ(frmMain().Top(), 900);
+  EXPECT_EQ(frmMain().txtSetTime.Text(), "3");
+  EXPECT_EQ(frmMain().cmdOK.Caption(), "倒计时");
+}
+
+TEST_F(SetupWindowTest, DragsOnTheBodyWithTheLeftButtonAlone) {
+  StartProgram();
+  app::FrmMain& form = frmMain();
+  sim_.MoveMouse(form, 380, 30, forms::kLeftButton);
+  EXPECT_EQ(sim_.DragRequests(form), 1);
+  sim_.MoveMouse(form, 380, 30, forms::kLeftButton | forms::kRightButton);
+  sim_.MoveMouse(form, 380, 30, 0);
+  EXPECT_EQ(sim_.DragRequests(form), 1);
+  // Over a label the move belongs to the label, not to the window body.
+  sim_.MoveMouse(form, form.Label2.Left() / 15 + 2, form.Label2.Top() / 15 + 2, forms::kLeftButton);
+  EXPECT_EQ(sim_.DragRequests(form), 1);
+}
+
+TEST(ToMinutesTest, AcceptsPlainWholeMinutes) {
+  struct Case {
+    const char* text;
+    std::optional<int> minutes;
+  };
+  const Case cases[] = {
+      {"0", 0},
+      {"10", 10},
+      {"  25\t", 25},
+      {"+7", 7},
+      {"007", 7},
+      {"32767", 32767},
+      {"32767.4", 32767},
+      {"32767.5", std::nullopt},
+      {"0.5", 0},
+      {"1.5", 2},
+      {"2.5", 2},
+      {"2.51", 3},
+      {".7", 1},
+      {"5.", 5},
+      {"\xEF\xBC\x91\xEF\xBC\x95", 15},  // full-width digits
+      {"\xE3\x80\x80" "30\xE3\x80\x80", 30},  // full-width spaces
+      {"", std::nullopt},
+      {" ", std::nullopt},
+      {".", std::nullopt},
+      {"-1", std::nullopt},
+      {"-0", std::nullopt},
+      {"32768", std::nullopt},
+      {"99999999999999999999", std::nullopt},
+      {"1e2", std::nullopt},
+      {"1 0", std::nullopt},
+      {"ten", std::nullopt},
+      {"&H10", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(app::ToMinutes(c.text), c.minutes) << '"' << c.text << '"';
+  }
+}
+
+TEST(ToColorTest, AcceptsSignedDecimalIntegers) {
+  EXPECT_EQ(app::ToColor("255"), 255);
+  EXPECT_EQ(app::ToColor(" 16711680 "), 16711680);
+  EXPECT_EQ(app::ToColor("-2147483635"), -2147483635);
+  EXPECT_EQ(app::ToColor("2147483647"), 2147483647);
+  EXPECT_EQ(app::ToColor("-2147483648"), std::numeric_limits<std::int32_t>::min());
+  EXPECT_EQ(app::ToColor("2147483648"), std::nullopt);
+  EXPECT_EQ(app::ToColor(""), std::nullopt);
+  EXPECT_EQ(app::ToColor("red"), std::nullopt);
+  EXPECT_EQ(app::ToColor("0xFF"), std::nullopt);
+}
+
+}  // namespace
