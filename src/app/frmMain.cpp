@@ -1,9 +1,11 @@
 #include "app/frmMain.h"
 
+#include <cassert>
 #include <memory>
 
 #include "app/Convert.h"
 #include "app/modSystem.h"
+#include "forms/PropertyBag.h"
 #include "forms/Resources.h"
 #include "timer/WindowHelpers.h"
 #include "timer/frmAddTime.h"
@@ -14,6 +16,43 @@ namespace app {
 namespace {
 
 forms::FormSlot<FrmMain> gSlot;
+
+// The stored settings of the two buttons, as the designer left them.
+constexpr const char* kCmdOK2Data = R"(_ExtentX = 2461
+_ExtentY = 767
+Font = Font { Name = "宋体", Size = 9, Weight = 400, Charset = 134 }
+Caption = "cmdOK2"
+Style = 6
+Checked = False
+ColorButtonHover = &H00FFC090&
+ColorButtonUp = &H00E99950&
+ColorButtonDown = &H00E99950&
+ColorBright = &H00FFEDB0&
+BorderBrightness = 0
+DisplayHand = False
+ColorScheme = 0
+)";
+
+constexpr const char* kCmdOKData = R"(_ExtentX = 2461
+_ExtentY = 767
+Font = Font { Name = "宋体", Size = 9, Weight = 400, Charset = 134 }
+Caption = "cmdOK"
+Style = 6
+Checked = False
+ColorButtonHover = &H00FFC090&
+ColorButtonUp = &H00E99950&
+ColorButtonDown = &H00E99950&
+ColorBright = &H00FFEDB0&
+BorderBrightness = 0
+DisplayHand = False
+ColorScheme = 0
+)";
+
+forms::PropertyBag StoredSettings(const char* data) {
+  auto bag = forms::PropertyBag::FromText(data);
+  assert(bag && "The setup window's stored button settings do not read");
+  return bag.value_or(forms::PropertyBag{});
+}
 
 forms::Font SongTi(double size, bool bold) {
   forms::Font font;
@@ -68,15 +107,13 @@ FrmMain::FrmMain()
   Label3.SetTabIndex(2);
 
   cmdOK2.Move(1020, 2580, 1395, 435);
-  cmdOK2.SetFont(SongTi(9, false));
-  cmdOK2.SetCaption("cmdOK2");
   cmdOK2.SetTabIndex(5);
+  cmdOK2.Load(StoredSettings(kCmdOK2Data));
   cmdOK2.OnClick = [this] { cmdOK2_Click(); };
 
   cmdOK.Move(3600, 2580, 1395, 435);
-  cmdOK.SetFont(SongTi(9, false));
-  cmdOK.SetCaption("cmdOK");
   cmdOK.SetTabIndex(6);
+  cmdOK.Load(StoredSettings(kCmdOKData));
   cmdOK.OnClick = [this] { cmdOK_Click(); };
 
   lblaAbout.Move(360, 3180, 915, 195);

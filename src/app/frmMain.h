@@ -2,6 +2,7 @@
 #pragma once
 
 #include "forms/Form.h"
+#include "skinbutton/SkinButton.h"
 
 namespace app {
 
@@ -15,8 +16,8 @@ class FrmMain : public forms::Form {
   forms::Label Label2;
   forms::TextBox txtSetTime;
   forms::Label Label3;
-  forms::CommandButton cmdOK2;
-  forms::CommandButton cmdOK;
+  skinbutton::SkinButton cmdOK2;
+  skinbutton::SkinButton cmdOK;
   forms::Label lblaAbout;
   forms::Label Label1;
 

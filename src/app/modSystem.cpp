@@ -3,6 +3,7 @@
 #include "app/SettingsFile.h"
 #include "app/frmMain.h"
 #include "forms/Runtime.h"
+#include "popup/frmTS.h"
 #include "timer/frmAddTime.h"
 #include "timer/frmTime.h"
 #include "tray/frmAbout.h"
@@ -33,6 +34,7 @@ void Main() {
 }
 
 void ResetProgram() {
+  popup::DiscardReminder();
   timer::DiscardTimerWindows();
   DiscardMainWindow();
   tray::DiscardAboutWindow();

@@ -13,7 +13,7 @@ namespace forms {
 
 class Form;
 
-enum class ControlKind { Label, TextBox, CommandButton };
+enum class ControlKind { Label, TextBox, CommandButton, UserControl };
 enum class Alignment { Left = 0, Right = 1, Center = 2 };
 
 // Mouse buttons as the handlers receive them.

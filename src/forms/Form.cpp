@@ -121,6 +121,11 @@ void Form::SetKeyColor(std::optional<OleColor> color) {
   Changed();
 }
 
+void Form::SetWindowRegion(std::optional<Region> region) {
+  windowRegion_ = std::move(region);
+  Changed();
+}
+
 void Form::SetTopmost(bool topmost) {
   ++topmostRequests_;
   topmost_ = topmost;

@@ -13,6 +13,7 @@
 #include "forms/Color.h"
 #include "forms/Control.h"
 #include "forms/Platform.h"
+#include "forms/Region.h"
 #include "forms/Runtime.h"
 #include "forms/Timer.h"
 
@@ -79,6 +80,9 @@ class Form {
   // Pixels of exactly this colour are neither drawn nor hit by the mouse.
   const std::optional<OleColor>& KeyColor() const { return keyColor_; }
   void SetKeyColor(std::optional<OleColor> color);
+  // Only these pixels of the client area are drawn and hit by the mouse; none means all of them.
+  const std::optional<Region>& WindowRegion() const { return windowRegion_; }
+  void SetWindowRegion(std::optional<Region> region);
   bool Topmost() const { return topmost_; }
   void SetTopmost(bool topmost);
   // Windows that float over a presentation never take the keyboard focus.
@@ -135,6 +139,7 @@ class Form {
   bool visible_ = false;
   bool loaded_ = false;
   std::optional<OleColor> keyColor_;
+  std::optional<Region> windowRegion_;
   bool topmost_ = false;
   bool activatesOnShow_ = true;
   int topmostRequests_ = 0;

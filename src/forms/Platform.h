@@ -2,13 +2,16 @@
 // src/platform/sim for tests) implements this interface and installs itself with SetPlatform.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "forms/Color.h"
 #include "forms/Font.h"
+#include "forms/MessageWindow.h"
 
 namespace forms {
 
@@ -70,6 +73,22 @@ class Platform {
   // True if another copy of the program runs for this user.
   virtual bool PrevInstance() = 0;
   virtual void LogEvent(std::string_view text) = 0;
+
+  // --- Services for user controls; the defaults suit a backend that lacks them ------------
+  // An event-log line of the error type.
+  virtual void LogErrorEvent(std::string_view text) { LogEvent(text); }
+  // When the pointer next leaves `window`, call UserControl::PointerLeft on its control once (the
+  // request is then used up). The default never reports a departure.
+  virtual void TrackPointerLeave(WindowHandle /*window*/) {}
+  // Whether a module the runtime provides (see Modules.h) offers `function` on this desktop.
+  virtual bool ProvidesExport(std::string_view /*module*/, std::string_view /*function*/) {
+    return true;
+  }
+  virtual std::uint32_t CurrentProcessId() { return 1; }
+  // The process of a window that is not one of the runtime's own, if the desktop knows it.
+  virtual std::optional<std::uint32_t> ForeignWindowProcess(WindowHandle /*window*/) {
+    return std::nullopt;
+  }
 };
 
 void SetPlatform(Platform* platform);

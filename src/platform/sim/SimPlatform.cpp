@@ -11,14 +11,24 @@ namespace {
 class SimWindowPeer : public forms::WindowPeer {
  public:
   SimWindowPeer(SimPlatform& platform, forms::Form& form) : platform_(platform), form_(form) {}
-  void Sync() override {}
+
+  void Sync() override {
+    if (record_.shown || !form_.Visible()) return;
+    record_.shown = true;
+    record_.shapedWhenFirstShown = form_.WindowRegion().has_value();
+    record_.leftWhenFirstShown = form_.Left();
+    record_.topWhenFirstShown = form_.Top();
+  }
   void StartDrag() override { platform_.NoteDrag(form_); }
   // Tests answer modal windows by closing them in a later step; showing one does not block.
   void RunModal() override { platform_.NoteModal(); }
 
+  const WindowRecord& Record() const { return record_; }
+
  private:
   SimPlatform& platform_;
   forms::Form& form_;
+  WindowRecord record_;
 };
 
 // Bytes of the UTF-8 sequence that starts with `lead`.
@@ -128,18 +138,22 @@ forms::OleColor SimPlatform::SystemColor(int index) {
   }
 }
 
-void SimPlatform::Press(forms::Control& control, int button, int shift) {
+bool SimPlatform::Press(forms::Control& control, int button, int shift) {
   forms::Form& form = control.Parent();
   const int x = (control.Left() + control.Width() / 2) / screen_.twipsPerPixelX;
   const int y = (control.Top() + control.Height() / 2) / screen_.twipsPerPixelY;
-  PressForm(form, x, y, button, shift);
+  return PressForm(form, x, y, button, shift);
 }
 
-void SimPlatform::PressForm(forms::Form& form, int xPixels, int yPixels, int button, int shift) {
+bool SimPlatform::PressForm(forms::Form& form, int xPixels, int yPixels, int button, int shift) {
+  if (const auto& region = form.WindowRegion(); region && !region->Contains(xPixels, yPixels)) {
+    return false;
+  }
   forms::Dispatch([&] {
     form.MouseEvent(forms::MouseEventType::Down, button, shift, xPixels, yPixels);
     if (form.IsLoaded()) form.MouseEvent(forms::MouseEventType::Up, button, shift, xPixels, yPixels);
   });
+  return true;
 }
 
 void SimPlatform::MoveMouse(forms::Form& form, int xPixels, int yPixels, int buttons, int shift) {
@@ -149,6 +163,85 @@ void SimPlatform::MoveMouse(forms::Form& form, int xPixels, int yPixels, int but
 
 void SimPlatform::Click(forms::CommandButton& button) {
   forms::Dispatch([&] { button.Click(); });
+}
+
+void SimPlatform::NoteDrag(forms::Form& form) {
+  ++drags_[&form];
+  if (queuedDrags_.empty()) return;
+  const auto [dx, dy] = queuedDrags_.front();
+  queuedDrags_.pop_front();
+  form.Move(form.Left() + dx * screen_.twipsPerPixelX, form.Top() + dy * screen_.twipsPerPixelY);
+}
+
+const WindowRecord* SimPlatform::Record(const forms::Form& form) const {
+  const auto* peer = dynamic_cast<const SimWindowPeer*>(form.Peer());
+  return peer == nullptr ? nullptr : &peer->Record();
+}
+
+void SimPlatform::LogErrorEvent(std::string_view text) {
+  eventLog_.emplace_back(text);
+  errorEvents_.emplace_back(text);
+}
+
+void SimPlatform::TrackPointerLeave(forms::WindowHandle window) {
+  leaveRequests_.insert(window);
+  ++leaveRequestCount_;
+}
+
+bool SimPlatform::ProvidesExport(std::string_view module, std::string_view function) {
+  return removedExports_.count({std::string(module), std::string(function)}) == 0;
+}
+
+std::optional<std::uint32_t> SimPlatform::ForeignWindowProcess(forms::WindowHandle window) {
+  auto it = foreignWindows_.find(window);
+  if (it == foreignWindows_.end()) return std::nullopt;
+  return it->second;
+}
+
+void SimPlatform::Click(forms::UserControl& control) {
+  const int x = static_cast<int>(control.ScaleWidth()) / 2;
+  const int y = static_cast<int>(control.ScaleHeight()) / 2;
+  forms::Dispatch([&] {
+    control.MouseEvent(forms::MouseEventType::Move, 0, 0, x, y);
+    control.MouseEvent(forms::MouseEventType::Down, forms::kLeftButton, 0, x, y);
+    control.MouseEvent(forms::MouseEventType::Up, forms::kLeftButton, 0, x, y);
+    control.Clicked();
+  });
+}
+
+void SimPlatform::MouseMove(forms::UserControl& control, int x, int y, int buttons, int shift) {
+  forms::Dispatch([&] { control.MouseEvent(forms::MouseEventType::Move, buttons, shift, x, y); });
+}
+
+void SimPlatform::MouseDown(forms::UserControl& control, int x, int y, int button, int shift) {
+  forms::Dispatch([&] { control.MouseEvent(forms::MouseEventType::Down, button, shift, x, y); });
+}
+
+void SimPlatform::MouseUp(forms::UserControl& control, int x, int y, int button, int shift) {
+  forms::Dispatch([&] { control.MouseEvent(forms::MouseEventType::Up, button, shift, x, y); });
+}
+
+void SimPlatform::DoubleClick(forms::UserControl& control) {
+  forms::Dispatch([&] { control.DoubleClicked(); });
+}
+
+void SimPlatform::Key(forms::UserControl& control, forms::KeyEventType type, int keyCode,
+                      int shift) {
+  forms::Dispatch([&] { control.KeyEvent(type, keyCode, shift); });
+}
+
+void SimPlatform::FocusIn(forms::UserControl& control) {
+  forms::Dispatch([&] { control.FocusEntered(); });
+}
+
+void SimPlatform::FocusOut(forms::UserControl& control) {
+  forms::Dispatch([&] { control.FocusExited(); });
+}
+
+void SimPlatform::PointerOut(forms::UserControl& control) {
+  // A request is used up by the one notice it brings.
+  if (leaveRequests_.erase(control.Handle()) == 0) return;
+  forms::Dispatch([&] { control.PointerLeft(); });
 }
 
 int SimPlatform::DragRequests(const forms::Form& form) const {

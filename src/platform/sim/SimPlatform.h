@@ -4,8 +4,14 @@
 //  [X] Virtual clock: AdvanceBy runs every timer tick due within the step, in time order.
 //  [X] Scripted message-box answers, with a record of every box shown.
 //  [X] Deterministic text metrics (see MeasureText).
-//  [X] Injected mouse presses on forms and controls, button clicks.
+//  [X] Injected mouse presses on forms and controls, button clicks; a press outside a form's
+//      window region misses the form, as it would reach the window behind.
+//  [X] Scripted drags: a queued offset moves the window when the program starts a drag.
+//  [X] A record per window of how it was first shown (place, shape).
 //  [X] Settable screen size, application folder, previous-instance answer; event log.
+//  [X] User controls: injected pointer, click, key and focus input; pointer-departure requests
+//      answered when a test moves the pointer out; exports that can be taken away; windows of
+//      another process.
 //  [ ] Pixels of text: windows are inspected through their forms' state, not rendered.
 #pragma once
 
@@ -13,13 +19,26 @@
 #include <deque>
 #include <filesystem>
 #include <map>
+#include <optional>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "forms/Form.h"
 #include "forms/Platform.h"
+#include "forms/UserControl.h"
 
 namespace sim {
+
+// What the headless window of a form has been through.
+struct WindowRecord {
+  bool shown = false;  // has been visible at least once
+  // The state at the first moment the window was visible.
+  bool shapedWhenFirstShown = false;
+  int leftWhenFirstShown = 0;
+  int topWhenFirstShown = 0;
+};
 
 struct MessageBoxCall {
   std::string text;
@@ -45,6 +64,11 @@ class SimPlatform : public forms::Platform {
   std::filesystem::path AppFolder() override { return appFolder_; }
   bool PrevInstance() override { return prevInstance_; }
   void LogEvent(std::string_view text) override { eventLog_.emplace_back(text); }
+  void LogErrorEvent(std::string_view text) override;
+  void TrackPointerLeave(forms::WindowHandle window) override;
+  bool ProvidesExport(std::string_view module, std::string_view function) override;
+  std::uint32_t CurrentProcessId() override { return kProcessId; }
+  std::optional<std::uint32_t> ForeignWindowProcess(forms::WindowHandle window) override;
 
   // --- Time ----------------------------------------------------------------------------------
   std::int64_t NowMs() const { return nowMs_; }
@@ -60,25 +84,64 @@ class SimPlatform : public forms::Platform {
   void ClearMessageBoxes() { messageBoxes_.clear(); }
 
   // --- Input ---------------------------------------------------------------------------------
-  // Presses and releases `button` in the middle of a label (or at a form pixel).
-  void Press(forms::Control& control, int button, int shift = 0);
-  void PressForm(forms::Form& form, int xPixels, int yPixels, int button, int shift = 0);
+  // Presses and releases `button` in the middle of a label (or at a form pixel). Returns false if
+  // the pixel lies outside the form's window region, so the form never saw the press.
+  bool Press(forms::Control& control, int button, int shift = 0);
+  bool PressForm(forms::Form& form, int xPixels, int yPixels, int button, int shift = 0);
   void MoveMouse(forms::Form& form, int xPixels, int yPixels, int buttons, int shift = 0);
   void Click(forms::CommandButton& button);
   int DragRequests(const forms::Form& form) const;
+
+  // --- User controls (coordinates are pixels relative to the control) --------------------------
+  // Moves the pointer to the middle, presses and releases the left button there, and clicks.
+  void Click(forms::UserControl& control);
+  void MouseMove(forms::UserControl& control, int x, int y, int buttons = 0, int shift = 0);
+  void MouseDown(forms::UserControl& control, int x, int y, int button, int shift = 0);
+  void MouseUp(forms::UserControl& control, int x, int y, int button, int shift = 0);
+  void DoubleClick(forms::UserControl& control);
+  void Key(forms::UserControl& control, forms::KeyEventType type, int keyCode, int shift = 0);
+  void FocusIn(forms::UserControl& control);
+  void FocusOut(forms::UserControl& control);
+  // The pointer leaves the control: answers a pending departure request, if there is one.
+  void PointerOut(forms::UserControl& control);
+  bool LeaveRequested(forms::WindowHandle window) const {
+    return leaveRequests_.count(window) != 0;
+  }
+  int LeaveRequestCount() const { return leaveRequestCount_; }
+  // The next drag the program starts moves its window by this many pixels, as if the user had
+  // dragged it there and let go.
+  void QueueDrag(int dxPixels, int dyPixels) { queuedDrags_.push_back({dxPixels, dyPixels}); }
 
   // --- Environment ---------------------------------------------------------------------------
   void SetScreen(forms::ScreenMetrics screen) { screen_ = screen; }
   void SetAppFolder(std::filesystem::path folder) { appFolder_ = std::move(folder); }
   void SetPrevInstance(bool running) { prevInstance_ = running; }
   const std::vector<std::string>& EventLog() const { return eventLog_; }
-  void ClearEventLog() { eventLog_.clear(); }
+  void ClearEventLog() {
+    eventLog_.clear();
+    errorEvents_.clear();
+  }
+  // The event-log lines of the error type.
+  const std::vector<std::string>& ErrorEvents() const { return errorEvents_; }
+  // The desktop lacks `function` of `module` (names as the runtime's modules spell them).
+  void RemoveExport(std::string module, std::string function) {
+    removedExports_.emplace(std::move(module), std::move(function));
+  }
+  void RestoreExports() { removedExports_.clear(); }
+  // A window of another process.
+  void AddForeignWindow(forms::WindowHandle window, std::uint32_t processId) {
+    foreignWindows_[window] = processId;
+  }
+  static constexpr std::uint32_t kProcessId = 4242;
   bool QuitRequested() const { return quitRequested_; }
   int ModalRuns() const { return modalRuns_; }
   int DoEventsCalls() const { return doEventsCalls_; }
 
+  // The record of the form's window; null before the form is loaded.
+  const WindowRecord* Record(const forms::Form& form) const;
+
   // Called by the window peers.
-  void NoteDrag(const forms::Form& form) { ++drags_[&form]; }
+  void NoteDrag(forms::Form& form);
   void NoteModal() { ++modalRuns_; }
 
  private:
@@ -99,7 +162,13 @@ class SimPlatform : public forms::Platform {
   int modalRuns_ = 0;
   int doEventsCalls_ = 0;
   std::vector<std::string> eventLog_;
+  std::vector<std::string> errorEvents_;
   std::map<const forms::Form*, int> drags_;
+  std::set<forms::WindowHandle> leaveRequests_;
+  int leaveRequestCount_ = 0;
+  std::set<std::pair<std::string, std::string>> removedExports_;
+  std::map<forms::WindowHandle, std::uint32_t> foreignWindows_;
+  std::deque<std::pair<int, int>> queuedDrags_;
 };
 
 }  // namespace sim

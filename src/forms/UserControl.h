@@ -1,0 +1,177 @@
+// A control made by the program itself and placed on a form: it paints its own picture, keeps its
+// properties in the host's property bag, and has a window of its own whose procedure can be hooked
+// (MessageWindow.h).
+//
+// What a backend does for a user control (ControlKind::UserControl):
+//  - shows DisplayedImage() at the control's place (Left/Top/Width/Height are twips, as for every
+//    control), cut to WindowRegion() when there is one (pixels of the control), with the pointer
+//    MousePointer() asks for (kPointerCustom: a hand); re-reads them whenever the form's peer is
+//    told that something changed;
+//  - reports input with the entry points under "Called by the backend", inside forms::Dispatch:
+//    MouseEvent (pixels relative to the control), Clicked, DoubleClicked, KeyEvent, FocusEntered,
+//    FocusExited;
+//  - after Platform::TrackPointerLeave(Handle()), calls PointerLeft once when the pointer leaves.
+// Pointer movement reaches the control's window procedure as kWmMouseMove; the window's own
+// processing of it raises UserControl_MouseMove, and a hook sees it after that.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "forms/Bitmap.h"
+#include "forms/Control.h"
+#include "forms/Font.h"
+#include "forms/Form.h"
+#include "forms/MessageWindow.h"
+#include "forms/PropertyBag.h"
+#include "forms/Region.h"
+
+namespace forms {
+
+enum class KeyEventType { Down, Up, Press };
+
+// Pointers a control can ask for.
+constexpr int kPointerDefault = 0;
+constexpr int kPointerArrow = 1;
+constexpr int kPointerCustom = 99;
+
+// Shift states as handlers receive them.
+constexpr int kShiftMask = 1;
+constexpr int kCtrlMask = 2;
+constexpr int kAltMask = 4;
+
+// What the host tells its controls about itself.
+struct AmbientProperties {
+  bool userMode = true;  // false while the host is being designed
+  Font font;
+};
+
+class UserControl : public Control {
+ public:
+  UserControl(Form& owner, std::string name);
+  // A derived control calls Terminate() in its own destructor, while it is still whole.
+  ~UserControl() override;
+
+  ControlKind Kind() const final { return ControlKind::UserControl; }
+  // The control type's own name, e.g. "SkinButton".
+  virtual std::string_view TypeName() const = 0;
+
+  // --- Life, driven by the host --------------------------------------------------------------
+  // A new instance without saved properties: Initialize, InitProperties, Resize, Show.
+  void InitNew();
+  // An instance from saved properties: Initialize, ReadProperties, Resize, Show.
+  void Load(const PropertyBag& bag);
+  // The host's extent ("_ExtentX", "_ExtentY" in HIMETRIC), then WriteProperties.
+  PropertyBag Save();
+  // Terminate, and from then on no notification; the window goes with the object.
+  void Terminate();
+  bool Created() const { return created_; }
+
+  // --- Host side -----------------------------------------------------------------------------
+  const AmbientProperties& Ambient() const { return ambient_; }
+  // Changing an ambient value of a created control tells it (UserControl_AmbientChanged).
+  void SetAmbientUserMode(bool userMode);
+  void SetAmbientFont(const Font& font);
+  // Set by PropertyChanged; Save clears it.
+  bool PropertiesChanged() const { return propertiesChanged_; }
+  // The host hears of every PropertyChanged.
+  std::function<void(std::string_view key)> OnPropertyChanged;
+
+  // Size and visibility changes go through these so the control hears of them.
+  void Move(int left, int top, int width, int height);
+  void Move(int left, int top) { Move(left, top, Width(), Height()); }
+  void SetWidth(int width) { Move(Left(), Top(), width, Height()); }
+  void SetHeight(int height) { Move(Left(), Top(), Width(), height); }
+  void SetVisible(bool visible);
+
+  // --- What the backend shows ----------------------------------------------------------------
+  WindowHandle Handle() const { return window_->Handle(); }
+  const PictureRef& DisplayedImage() const { return displayedImage_; }
+  const std::optional<Region>& WindowRegion() const { return windowRegion_; }
+  int MousePointer() const { return mousePointer_; }
+  // Client size in pixels (the control works in pixels).
+  float ScaleWidth() const;
+  float ScaleHeight() const;
+
+  static UserControl* FromHandle(WindowHandle window);
+
+  // --- Called by the backend, inside forms::Dispatch -------------------------------------------
+  // `button` holds kLeftButton/kRightButton/kMiddleButton bits; `shift` kShiftMask/kCtrlMask/
+  // kAltMask bits; coordinates are pixels relative to the control.
+  void MouseEvent(MouseEventType type, int button, int shift, int xPixels, int yPixels);
+  void Clicked();
+  void DoubleClicked();
+  void KeyEvent(KeyEventType type, int keyCode, int shift);
+  void FocusEntered();
+  void FocusExited();
+  // The pointer left the window after a departure request.
+  void PointerLeft();
+
+ protected:
+  // --- Notifications -------------------------------------------------------------------------
+  virtual void UserControl_Initialize() {}
+  virtual void UserControl_InitProperties() {}
+  virtual void UserControl_ReadProperties(const PropertyBag& /*bag*/) {}
+  virtual void UserControl_WriteProperties(PropertyBag& /*bag*/) {}
+  virtual void UserControl_Show() {}
+  virtual void UserControl_Hide() {}
+  virtual void UserControl_Resize() {}
+  virtual void UserControl_AmbientChanged(std::string_view /*propertyName*/) {}
+  virtual void UserControl_Terminate() {}
+  virtual void UserControl_MouseDown(std::int16_t /*button*/, std::int16_t /*shift*/, float /*x*/,
+                                     float /*y*/) {}
+  virtual void UserControl_MouseMove(std::int16_t /*button*/, std::int16_t /*shift*/, float /*x*/,
+                                     float /*y*/) {}
+  virtual void UserControl_MouseUp(std::int16_t /*button*/, std::int16_t /*shift*/, float /*x*/,
+                                   float /*y*/) {}
+  virtual void UserControl_Click() {}
+  virtual void UserControl_DblClick() {}
+  virtual void UserControl_KeyDown(std::int16_t /*keyCode*/, std::int16_t /*shift*/) {}
+  virtual void UserControl_KeyUp(std::int16_t /*keyCode*/, std::int16_t /*shift*/) {}
+  virtual void UserControl_KeyPress(std::int16_t /*keyAscii*/) {}
+  virtual void UserControl_EnterFocus() {}
+  virtual void UserControl_ExitFocus() {}
+
+  // --- Services for the control --------------------------------------------------------------
+  // Tells the host that a saved property changed.
+  void PropertyChanged(std::string_view key);
+  void SetDisplayedImage(PictureRef image);
+  void SetWindowRegion(std::optional<Region> region);
+  void SetMousePointer(int pointer);
+
+ private:
+  class OwnProcedure final : public WindowProcedure {
+   public:
+    explicit OwnProcedure(UserControl& control) : control_(control) {}
+    MessageResult WindowProc(WindowHandle window, std::int32_t message, std::int32_t wParam,
+                             std::int32_t lParam) override {
+      return control_.DefaultWindowProc(window, message, wParam, lParam);
+    }
+
+   private:
+    UserControl& control_;
+  };
+
+  // The window's own processing of its messages.
+  MessageResult DefaultWindowProc(WindowHandle window, std::int32_t message, std::int32_t wParam,
+                                  std::int32_t lParam);
+  bool Live() const { return created_ && !terminated_; }
+  void Sited();
+
+  OwnProcedure ownProcedure_{*this};
+  std::unique_ptr<MessageWindow> window_;
+  AmbientProperties ambient_;
+  bool created_ = false;
+  bool terminated_ = false;
+  bool propertiesChanged_ = false;
+  PictureRef displayedImage_;
+  std::optional<Region> windowRegion_;
+  int mousePointer_ = kPointerDefault;
+  int lastShift_ = 0;  // the Alt key has no flag in pointer messages
+};
+
+}  // namespace forms

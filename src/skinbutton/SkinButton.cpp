@@ -1,0 +1,459 @@
+#include "skinbutton/SkinButton.h"
+
+#include <array>
+#include <memory>
+
+#include "forms/Modules.h"
+#include "forms/OleTranslate.h"
+
+namespace skinbutton {
+namespace {
+
+struct SchemeRow {
+  forms::OleColor up;
+  forms::OleColor hover;
+  forms::OleColor down;
+  forms::OleColor bright;
+};
+
+// Rows for csBlue .. csOlive.
+constexpr std::array<SchemeRow, 6> kSchemes = {{
+    {0xD06720, 0xE99950, 0xA06710, 0xFFEDB0},
+    {0xD09060, 0xE06000, 0xA98050, 0xFFFAFA},
+    {0x800000, 0xA00000, 0xF00000, 0xFF0000},
+    {0x000080, 0x0000A0, 0x0000F0, 0x0000FF},
+    {0x008000, 0x00A000, 0x00C000, 0x00FF00},
+    {0x008080, 0x00A0A0, 0x00C0C0, 0x00FFFF},
+}};
+
+// Colours travel through the bag as signed 32-bit numbers.
+std::int32_t AsLong(forms::OleColor color) {
+  return static_cast<std::int32_t>(color);
+}
+
+std::int32_t ReadLong(const forms::PropertyBag& bag, std::string_view key, std::int32_t fallback) {
+  return bag.ReadProperty(key, fallback).ToLong().value_or(fallback);
+}
+
+forms::OleColor ReadColor(const forms::PropertyBag& bag, std::string_view key,
+                          forms::OleColor fallback) {
+  return static_cast<forms::OleColor>(ReadLong(bag, key, AsLong(fallback)));
+}
+
+bool ReadBoolean(const forms::PropertyBag& bag, std::string_view key, bool fallback) {
+  return bag.ReadProperty(key, fallback).ToBoolean().value_or(fallback);
+}
+
+}  // namespace
+
+void SkinButton::Canvas::Resize(int width, int height) {
+  image = forms::Bitmap(width, height);
+  for (int y = 0; y < image.Height(); ++y) {
+    for (int x = 0; x < image.Width(); ++x) image.SetTransparent(x, y);
+  }
+}
+
+SkinButton::SkinButton(forms::Form& owner, std::string name)
+    : forms::UserControl(owner, std::move(name)) {
+  // The control surface's design font, until a font is set or loaded.
+  Picture1.font.name = "Tahoma";
+  Picture1.font.size = 9;
+  Picture1.font.charset = 0;
+}
+
+SkinButton::~SkinButton() {
+  Terminate();
+}
+
+// --- Properties ----------------------------------------------------------------------------------
+
+void SkinButton::SetDisplayHand(bool value) {
+  // The pointer follows at the next load only.
+  displayHand_ = value;
+}
+
+void SkinButton::SetColorScheme(std::int32_t value) {
+  if (value >= csBlue && value <= csOlive) {
+    const SchemeRow& row = kSchemes[static_cast<std::size_t>(value - 1)];
+    SetColorButtonUp(row.up);
+    SetColorButtonHover(row.hover);
+    SetColorButtonDown(row.down);
+    SetColorBright(row.bright);
+  }
+  colorScheme_ = value;
+  PropertyChanged("m_ColorScheme");
+  Redraw(VisualState::Normal);
+}
+
+void SkinButton::SetBorderBrightness(std::int32_t value) {
+  borderBrightness_ = Clamp(value, -100, 100);
+  PropertyChanged("m_BorderBrightness");
+  Redraw(VisualState::Normal);
+}
+
+void SkinButton::LeaveScheme() {
+  if (colorScheme_ != csCustom) {
+    colorScheme_ = csCustom;
+    PropertyChanged("m_ColorScheme");
+  }
+}
+
+void SkinButton::SetColorBright(forms::OleColor value) {
+  colorBright_ = value;
+  LeaveScheme();
+  PropertyChanged("m_ColorBright");
+  Redraw(VisualState::Normal);
+}
+
+void SkinButton::SetColorButtonDown(forms::OleColor value) {
+  colorButtonDown_ = value;
+  LeaveScheme();
+  PropertyChanged("m_ColorButtonDown");
+  Redraw(VisualState::Normal);
+}
+
+void SkinButton::SetColorButtonUp(forms::OleColor value) {
+  colorButtonUp_ = value;
+  LeaveScheme();
+  PropertyChanged("m_ColorButtonUp");
+  Redraw(VisualState::Normal);
+}
+
+void SkinButton::SetColorButtonHover(forms::OleColor value) {
+  colorButtonHover_ = value;
+  LeaveScheme();
+  PropertyChanged("m_ColorButtonHover");
+  Redraw(VisualState::Normal);
+}
+
+void SkinButton::SetForeColor(forms::OleColor value) {
+  foreColor_ = value;
+  Picture1.foreColor = value;
+  PropertyChanged("ForeColor");
+  Redraw(VisualState::Normal);
+}
+
+void SkinButton::SetPicture(forms::PictureRef value) {
+  picture_ = std::move(value);
+  PropertyChanged("Picture");
+  Redraw(VisualState::Normal);
+}
+
+void SkinButton::SetChecked(bool value) {
+  checked_ = value;
+  if (value) {
+    Redraw(VisualState::Checked);
+  } else {
+    Redraw(mouseIsOver_ ? VisualState::Hover : VisualState::Normal);
+  }
+  PropertyChanged("Checked");
+}
+
+void SkinButton::SetStyle(std::int32_t value) {
+  if (value == style_) return;
+  style_ = value;
+  PropertyChanged("Style");
+  ApplyStyleShape();
+}
+
+void SkinButton::SetPictureAlignment(std::int32_t value) {
+  if (value == pictureAlignment_) return;
+  pictureAlignment_ = value;
+  PropertyChanged("PictureAlignment");
+  Redraw(VisualState::Normal);
+}
+
+void SkinButton::SetCaption(std::string value) {
+  caption_ = std::move(value);
+  PropertyChanged("Caption");
+  Redraw(VisualState::Normal);
+}
+
+void SkinButton::SetFont(const forms::Font& font) {
+  Picture1.font = font;
+  PropertyChanged("Font");
+  Redraw(VisualState::Normal);
+}
+
+// --- Colour arithmetic ---------------------------------------------------------------------------
+
+void SkinButton::GetRGB(std::int32_t& R, std::int32_t& G, std::int32_t& B,
+                        forms::OleColor Color) const {
+  const forms::OleColor t = forms::OleTranslateColor(Color).value_or(0);
+  R = static_cast<std::int32_t>(t & 0xFF);
+  G = static_cast<std::int32_t>((t / 0x100) & 0xFF);
+  B = static_cast<std::int32_t>((t / 0x10000) & 0xFF);
+}
+
+forms::OleColor SkinButton::BlendColors(const forms::OleColor& Color1,
+                                        const forms::OleColor& Color2,
+                                        std::int32_t& Percentage) const {
+  const std::int32_t p = Clamp(Percentage, 0, 100);
+  Percentage = p;
+  std::int32_t r1 = 0, g1 = 0, b1 = 0, r2 = 0, g2 = 0, b2 = 0;
+  GetRGB(r1, g1, b1, Color1);
+  GetRGB(r2, g2, b2, Color2);
+  // Integer division truncates toward zero, so a falling channel moves a little less far.
+  auto mix = [p](std::int32_t c1, std::int32_t c2) { return c1 + ((c2 - c1) * p) / 100; };
+  return static_cast<forms::OleColor>(mix(r1, r2) + 256 * mix(g1, g2) + 65536 * mix(b1, b2));
+}
+
+// --- Painting ------------------------------------------------------------------------------------
+
+void SkinButton::Redraw(VisualState state) {
+  if (checked_) state = VisualState::Checked;
+  if (style_ >= 0 && style_ <= 6) PaintPlainFace(state);
+  DrawIconWCaption(state);
+  Picture1.Clear();
+  if (OnRedraw) OnRedraw(state);
+}
+
+// Stands in for the style painters: the whole canvas in the body colour of the look.
+void SkinButton::PaintPlainFace(VisualState state) {
+  forms::OleColor body = colorButtonUp_;
+  if (state == VisualState::Hover) body = colorButtonHover_;
+  if (state == VisualState::Pressed || state == VisualState::Checked) body = colorButtonDown_;
+  std::int32_t r = 0, g = 0, b = 0;
+  GetRGB(r, g, b, body);
+  for (int y = 0; y < Picture1.image.Height(); ++y) {
+    for (int x = 0; x < Picture1.image.Width(); ++x) Picture1.image.Set(x, y, forms::Rgb(r, g, b));
+  }
+}
+
+void SkinButton::DrawIconWCaption(VisualState /*state*/) {
+  Picture1.foreColor = foreColor_;
+  // Caption and picture placement come with the style painters.
+  SetDisplayedImage(std::make_shared<const forms::Bitmap>(Picture1.image));
+}
+
+void SkinButton::ApplyStyleShape() {
+  // Until the rounded styles cut their window, every style keeps the full rectangle.
+  SetWindowRegion(std::nullopt);
+  Picture1.Clear();
+  Picture1.Resize(static_cast<int>(ScaleWidth()), static_cast<int>(ScaleHeight()));
+  Redraw(VisualState::Normal);
+}
+
+// --- Host notifications --------------------------------------------------------------------------
+
+void SkinButton::UserControl_InitProperties() {
+  if (!Ambient().userMode) {
+    colorButtonUp_ = kDesignColorButtonUp;
+    colorButtonDown_ = kDesignColorButtonDown;
+    colorButtonHover_ = kDesignColorButtonHover;
+    colorBright_ = kDesignColorBright;
+    Picture1.Clear();
+  }
+  caption_ = Name();
+}
+
+void SkinButton::UserControl_ReadProperties(const forms::PropertyBag& bag) {
+  const forms::Font& ambientFont = Ambient().font;
+  Picture1.font = bag.ReadProperty("Font", ambientFont).ToFont().value_or(ambientFont);
+  const std::string typeName(TypeName());
+  caption_ = bag.ReadProperty("Caption", typeName).ToText().value_or(typeName);
+  foreColor_ = ReadColor(bag, "ForeColor", 0);
+  picture_ = bag.ReadProperty("Picture", forms::PictureRef{}).ToPicture().value_or(nullptr);
+  pictureAlignment_ = ReadLong(bag, "PictureAlignment", 0);
+  style_ = ReadLong(bag, "Style", 0);
+  checked_ = ReadBoolean(bag, "Checked", checked_);
+  colorButtonHover_ = ReadColor(bag, "ColorButtonHover", kDesignColorButtonHover);
+  colorButtonUp_ = ReadColor(bag, "ColorButtonUp", kDesignColorButtonUp);
+  colorButtonDown_ = ReadColor(bag, "ColorButtonDown", kDesignColorButtonDown);
+  colorBright_ = ReadColor(bag, "ColorBright", kDesignColorBright);
+  borderBrightness_ = ReadLong(bag, "BorderBrightness", 0);
+  displayHand_ = ReadBoolean(bag, "DisplayHand", false);
+  colorScheme_ = ReadLong(bag, "ColorScheme", 0);
+
+  SetMousePointer(displayHand_ ? forms::kPointerCustom : forms::kPointerArrow);
+  forms::UserControl::SetForeColor(foreColor_);
+  if (Ambient().userMode) StartHoverTracking();
+}
+
+void SkinButton::UserControl_WriteProperties(forms::PropertyBag& bag) {
+  bag.WriteProperty("Font", Picture1.font, Ambient().font);
+  bag.WriteProperty("Caption", caption_, std::string(TypeName()));
+  bag.WriteProperty("ForeColor", AsLong(foreColor_), std::int32_t{0});
+  bag.WriteProperty("Picture", picture_, forms::PictureRef{});
+  bag.WriteProperty("PictureAlignment", pictureAlignment_, std::int16_t{0});
+  bag.WriteProperty("Style", style_, std::int16_t{0});
+  bag.WriteProperty("Checked", checked_);
+  bag.WriteProperty("ColorButtonHover", AsLong(colorButtonHover_));
+  bag.WriteProperty("ColorButtonUp", AsLong(colorButtonUp_));
+  bag.WriteProperty("ColorButtonDown", AsLong(colorButtonDown_));
+  bag.WriteProperty("BorderBrightness", borderBrightness_);
+  bag.WriteProperty("ColorBright", AsLong(colorBright_));
+  bag.WriteProperty("DisplayHand", displayHand_);
+  bag.WriteProperty("ColorScheme", colorScheme_);
+}
+
+void SkinButton::UserControl_Show() {
+  Redraw(VisualState::Normal);
+}
+
+void SkinButton::UserControl_Resize() {
+  ApplyStyleShape();
+}
+
+void SkinButton::UserControl_AmbientChanged(std::string_view /*propertyName*/) {
+  SetCaption(Name());
+}
+
+void SkinButton::UserControl_Terminate() {
+  hooks_.sc_UnSubclassAll();
+}
+
+// --- Hover tracking ------------------------------------------------------------------------------
+
+bool SkinButton::DllHasExport(std::string_view functionName, std::string_view moduleName) {
+  bool loadedHere = false;
+  forms::ModuleHandle module = forms::GetModuleHandle(moduleName);
+  if (module == 0) {
+    module = forms::LoadLibrary(moduleName);
+    if (module == 0) return false;
+    loadedHere = true;
+  }
+  const bool result = forms::GetProcAddress(module, functionName) != 0;
+  if (loadedHere) forms::FreeLibrary(module);
+  return result;
+}
+
+void SkinButton::StartHoverTracking() {
+  trackingOn_ = true;
+  useUser32Tracking_ = DllHasExport("TrackMouseEvent", "User32");
+  if (!useUser32Tracking_ && !DllHasExport("_TrackMouseEvent", "Comctl32")) trackingOn_ = false;
+  if (!trackingOn_) return;
+  // A failed hook is reported by the engine; the button goes on without hover.
+  hooks_.sc_Subclass(Handle(), 0, 1, this, DesignGuard::On);
+  hooks_.sc_WatchMsg(Handle(), forms::kWmMouseMove, HookAfter);
+  hooks_.sc_WatchMsg(Handle(), forms::kWmMouseLeave, HookAfter);
+}
+
+void SkinButton::ArmLeaveTracking(forms::WindowHandle hWnd) {
+  if (!trackingOn_) return;
+  const forms::TrackMouseEventRecord request{16, forms::kTmeLeave, hWnd, 0};
+  // The result is not needed: without the notice the button merely stays in its hover look.
+  if (useUser32Tracking_) {
+    forms::TrackMouseEvent(request);
+  } else {
+    forms::ComctlTrackMouseEvent(request);
+  }
+}
+
+std::span<const HookOwner::Callback> SkinButton::HookCallbacks() const {
+  static constexpr std::array<Callback, 1> kCallbacks = {&SkinButton::CallHookCallback};
+  return kCallbacks;
+}
+
+void SkinButton::CallHookCallback(HookOwner& owner, bool before, bool& handled,
+                                  std::int32_t& result, forms::WindowHandle hWnd, std::int32_t uMsg,
+                                  std::int32_t wParam, std::int32_t lParam,
+                                  std::int32_t& userValue) {
+  static_cast<SkinButton&>(owner).HookCallback(before, handled, result, hWnd, uMsg, wParam, lParam,
+                                               userValue);
+}
+
+void SkinButton::HookCallback(bool /*before*/, bool& /*handled*/, std::int32_t& /*result*/,
+                              forms::WindowHandle hWnd, std::int32_t uMsg, std::int32_t wParam,
+                              std::int32_t lParam, std::int32_t& /*userValue*/) {
+  switch (uMsg) {
+    case forms::kWmMouseMove: {
+      // The left button alone: a press that started elsewhere is being dragged across.
+      if (wParam == forms::kMkLButton) return;
+      if (mouseIsOver_) return;
+      const int x = LoWord(lParam);
+      const int y = HiWord(lParam);
+      // Strictly inside: the first row and column do not count yet.
+      if (x < ScaleWidth() && y < ScaleHeight() && x > 0 && y > 0) {
+        mouseIsOver_ = true;
+        ArmLeaveTracking(hWnd);
+        if (OnMouseEnter) OnMouseEnter();
+        Redraw(VisualState::Hover);
+      }
+      break;
+    }
+    case forms::kWmMouseLeave:
+      mouseIsOver_ = false;
+      if (OnMouseLeave) OnMouseLeave();
+      if (!checked_) Redraw(hasFocus_ ? VisualState::Focused : VisualState::Normal);
+      break;
+    default:
+      break;
+  }
+}
+
+// --- Input ---------------------------------------------------------------------------------------
+
+void SkinButton::MouseDownSteps(std::int16_t& Button, std::int16_t& Shift, float& X, float& Y) {
+  hasFocus_ = true;
+  Redraw(VisualState::Pressed);
+  if (OnMouseDown) OnMouseDown(Button, Shift, X, Y);
+}
+
+void SkinButton::MouseUpSteps(std::int16_t& Button, std::int16_t& Shift, float& X, float& Y) {
+  if (!checked_) {
+    if (mouseIsOver_) {
+      Redraw(VisualState::Hover);
+    } else if (hasFocus_) {
+      Redraw(VisualState::Focused);
+    }
+  }
+  if (OnMouseUp) OnMouseUp(Button, Shift, X, Y);
+}
+
+void SkinButton::UserControl_MouseDown(std::int16_t Button, std::int16_t Shift, float X, float Y) {
+  MouseDownSteps(Button, Shift, X, Y);
+}
+
+void SkinButton::UserControl_MouseMove(std::int16_t Button, std::int16_t Shift, float X, float Y) {
+  if (OnMouseMove) OnMouseMove(Button, Shift, X, Y);
+  // Dragged out with the left button alone: the edge pixels themselves still count as inside.
+  const bool outside = X < 0 || X > ScaleWidth() || Y < 0 || Y > ScaleHeight();
+  if (outside && Button == forms::kLeftButton) {
+    mouseIsOver_ = false;
+    Redraw(VisualState::Normal);
+  }
+}
+
+void SkinButton::UserControl_MouseUp(std::int16_t Button, std::int16_t Shift, float X, float Y) {
+  MouseUpSteps(Button, Shift, X, Y);
+}
+
+void SkinButton::UserControl_Click() {
+  if (OnClick) OnClick();
+}
+
+void SkinButton::UserControl_DblClick() {
+  Redraw(VisualState::Pressed);
+  if (OnDblClick) OnDblClick();
+}
+
+void SkinButton::UserControl_KeyDown(std::int16_t KeyCode, std::int16_t /*Shift*/) {
+  if (KeyCode != kKeyReturn) return;
+  std::int16_t button = forms::kLeftButton;
+  std::int16_t shift = 0;
+  float x = 0;
+  float y = 0;
+  MouseDownSteps(button, shift, x, y);
+}
+
+void SkinButton::UserControl_KeyUp(std::int16_t KeyCode, std::int16_t /*Shift*/) {
+  if (KeyCode != kKeyReturn) return;
+  std::int16_t button = forms::kLeftButton;
+  std::int16_t shift = 0;
+  float x = 0;
+  float y = 0;
+  MouseUpSteps(button, shift, x, y);
+}
+
+void SkinButton::UserControl_EnterFocus() {
+  hasFocus_ = true;
+  if (!checked_ && !mouseIsOver_) Redraw(VisualState::Focused);
+}
+
+void SkinButton::UserControl_ExitFocus() {
+  hasFocus_ = false;
+  if (!checked_) Redraw(VisualState::Normal);
+}
+
+}  // namespace skinbutton

@@ -1,0 +1,205 @@
+// SkinButton: the program's own push button. It paints itself in software, offers preset colour
+// schemes, keeps its properties in the host's property bag, and hooks its own window to learn when
+// the pointer arrives and leaves.
+//
+// Every look change is one call of Redraw with the look wanted; while Checked is set every redraw
+// shows the Checked look. The style painters draw into the canvas Picture1; until they exist the
+// body is a plain face in the colour of the look.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "forms/Bitmap.h"
+#include "forms/Color.h"
+#include "forms/Font.h"
+#include "forms/UserControl.h"
+#include "skinbutton/HookEngine.h"
+
+namespace skinbutton {
+
+// The look a button is drawn in.
+enum class VisualState : std::int32_t {
+  Normal = 0,
+  Pressed = 1,
+  Focused = 2,
+  Hover = 3,
+  Checked = 4
+};
+
+// Values of ColorScheme.
+constexpr std::int32_t csCustom = 0;
+constexpr std::int32_t csBlue = 1;
+constexpr std::int32_t csSteel = 2;
+constexpr std::int32_t csNavy = 3;
+constexpr std::int32_t csRed = 4;
+constexpr std::int32_t csGreen = 5;
+constexpr std::int32_t csOlive = 6;
+
+// Colours of a button placed in a designer, and the defaults when its saved colours are missing.
+constexpr forms::OleColor kDesignColorButtonUp = 0xE99950;
+constexpr forms::OleColor kDesignColorButtonDown = 0xE99950;
+constexpr forms::OleColor kDesignColorButtonHover = 0xFFC090;
+constexpr forms::OleColor kDesignColorBright = 0xFFEDB0;
+
+constexpr std::int16_t kKeyReturn = 13;
+
+// lo when value < lo, otherwise the smaller of value and hi (so lo wins when lo > hi).
+constexpr std::int32_t Clamp(std::int32_t value, std::int32_t lo, std::int32_t hi) {
+  if (value < lo) return lo;
+  return value < hi ? value : hi;
+}
+
+class SkinButton final : public forms::UserControl, public HookOwner {
+ public:
+  SkinButton(forms::Form& owner, std::string name);
+  ~SkinButton() override;
+
+  std::string_view TypeName() const override { return "SkinButton"; }
+
+  // --- Properties ----------------------------------------------------------------------------
+  std::int32_t Style() const { return style_; }
+  void SetStyle(std::int32_t value);
+  std::int32_t PictureAlignment() const { return pictureAlignment_; }
+  void SetPictureAlignment(std::int32_t value);
+  bool Checked() const { return checked_; }
+  void SetChecked(bool value);
+  const std::string& Caption() const { return caption_; }
+  void SetCaption(std::string value);
+  const forms::PictureRef& Picture() const { return picture_; }
+  void SetPicture(forms::PictureRef value);
+  forms::OleColor ColorButtonHover() const { return colorButtonHover_; }
+  void SetColorButtonHover(forms::OleColor value);
+  forms::OleColor ColorButtonUp() const { return colorButtonUp_; }
+  void SetColorButtonUp(forms::OleColor value);
+  forms::OleColor ColorButtonDown() const { return colorButtonDown_; }
+  void SetColorButtonDown(forms::OleColor value);
+  forms::OleColor ColorBright() const { return colorBright_; }
+  void SetColorBright(forms::OleColor value);
+  // The caption colour (the control's own text colour follows it only at load).
+  forms::OleColor ForeColor() const { return foreColor_; }
+  void SetForeColor(forms::OleColor value);
+  bool DisplayHand() const { return displayHand_; }
+  void SetDisplayHand(bool value);
+  std::int32_t BorderBrightness() const { return borderBrightness_; }
+  void SetBorderBrightness(std::int32_t value);
+  std::int32_t ColorScheme() const { return colorScheme_; }
+  void SetColorScheme(std::int32_t value);
+  // The caption font: the canvas's font.
+  const forms::Font& GetFont() const { return Picture1.font; }
+  void SetFont(const forms::Font& font);
+
+  // --- Methods -------------------------------------------------------------------------------
+  // Moves each channel of Color1 Percentage per cent of the way to Color2 (truncating toward
+  // zero). Percentage is clamped to 0..100 in the caller's variable.
+  forms::OleColor BlendColors(const forms::OleColor& Color1, const forms::OleColor& Color2,
+                              std::int32_t& Percentage) const;
+  // Splits a colour into its channels; system colours are resolved, a colour that cannot be
+  // translated gives black.
+  void GetRGB(std::int32_t& R, std::int32_t& G, std::int32_t& B, forms::OleColor Color) const;
+  // Draws caption and picture for `state` onto the canvas and publishes the canvas.
+  void DrawIconWCaption(VisualState state);
+
+  // Whether the runtime's module `moduleName` offers `functionName`.
+  static bool DllHasExport(std::string_view functionName, std::string_view moduleName);
+  static std::int16_t LoWord(std::int32_t value) { return static_cast<std::int16_t>(value); }
+  static std::int16_t HiWord(std::int32_t value) {
+    return static_cast<std::int16_t>(static_cast<std::uint32_t>(value) >> 16);
+  }
+
+  // --- Input state ---------------------------------------------------------------------------
+  bool MouseIsOver() const { return mouseIsOver_; }
+  bool HasFocus() const { return hasFocus_; }
+  bool TrackingOn() const { return trackingOn_; }
+  bool UseUser32Tracking() const { return useUser32Tracking_; }
+  std::int32_t CornerRadius() const { return cornerRadius_; }
+  const HookEngine& Hooks() const { return hooks_; }
+
+  // --- Events raised to the host (Click is the inherited OnClick) -------------------------------
+  // The arguments are the button's own variables: what a handler changes, the button goes on with.
+  using MouseEventHandler =
+      std::function<void(std::int16_t& Button, std::int16_t& Shift, float& x, float& y)>;
+  std::function<void()> OnDblClick;
+  std::function<void()> OnMouseEnter;
+  std::function<void()> OnMouseLeave;
+  MouseEventHandler OnMouseMove;
+  MouseEventHandler OnMouseUp;
+  MouseEventHandler OnMouseDown;
+
+  // Told the look of every redraw, after it is published.
+  std::function<void(VisualState)> OnRedraw;
+
+ protected:
+  void UserControl_InitProperties() override;
+  void UserControl_ReadProperties(const forms::PropertyBag& bag) override;
+  void UserControl_WriteProperties(forms::PropertyBag& bag) override;
+  void UserControl_Show() override;
+  void UserControl_Resize() override;
+  void UserControl_AmbientChanged(std::string_view propertyName) override;
+  void UserControl_Terminate() override;
+  void UserControl_MouseDown(std::int16_t Button, std::int16_t Shift, float X, float Y) override;
+  void UserControl_MouseMove(std::int16_t Button, std::int16_t Shift, float X, float Y) override;
+  void UserControl_MouseUp(std::int16_t Button, std::int16_t Shift, float X, float Y) override;
+  void UserControl_Click() override;
+  void UserControl_DblClick() override;
+  void UserControl_KeyDown(std::int16_t KeyCode, std::int16_t Shift) override;
+  void UserControl_KeyUp(std::int16_t KeyCode, std::int16_t Shift) override;
+  void UserControl_EnterFocus() override;
+  void UserControl_ExitFocus() override;
+
+ private:
+  // The hidden canvas the button paints on; only its snapshot is ever shown.
+  struct Canvas {
+    forms::Bitmap image;
+    forms::Font font;
+    forms::OleColor foreColor = forms::kBlack;
+
+    // Empties the picture, keeping the size.
+    void Clear() { Resize(image.Width(), image.Height()); }
+    void Resize(int width, int height);
+  };
+
+  std::span<const Callback> HookCallbacks() const override;
+  static void CallHookCallback(HookOwner& owner, bool before, bool& handled, std::int32_t& result,
+                               forms::WindowHandle hWnd, std::int32_t uMsg, std::int32_t wParam,
+                               std::int32_t lParam, std::int32_t& userValue);
+  void HookCallback(bool before, bool& handled, std::int32_t& result, forms::WindowHandle hWnd,
+                    std::int32_t uMsg, std::int32_t wParam, std::int32_t lParam,
+                    std::int32_t& userValue);
+
+  void Redraw(VisualState state);
+  void ApplyStyleShape();
+  void PaintPlainFace(VisualState state);
+  void StartHoverTracking();
+  void ArmLeaveTracking(forms::WindowHandle hWnd);
+  void MouseDownSteps(std::int16_t& Button, std::int16_t& Shift, float& X, float& Y);
+  void MouseUpSteps(std::int16_t& Button, std::int16_t& Shift, float& X, float& Y);
+  // A colour set on its own makes the scheme custom.
+  void LeaveScheme();
+
+  std::int32_t style_ = 0;
+  std::int32_t pictureAlignment_ = 0;
+  bool checked_ = false;
+  std::string caption_;
+  forms::PictureRef picture_;
+  forms::OleColor colorButtonHover_ = 0;
+  forms::OleColor colorButtonUp_ = 0;
+  forms::OleColor colorButtonDown_ = 0;
+  forms::OleColor colorBright_ = 0;
+  forms::OleColor foreColor_ = 0;
+  bool displayHand_ = false;
+  std::int32_t borderBrightness_ = 0;
+  std::int32_t colorScheme_ = 0;
+  bool mouseIsOver_ = false;
+  bool hasFocus_ = false;
+  bool trackingOn_ = false;
+  bool useUser32Tracking_ = false;
+  std::int32_t cornerRadius_ = 0;
+  Canvas Picture1;
+  HookEngine hooks_{*this, "SkinButton"};
+};
+
+}  // namespace skinbutton
