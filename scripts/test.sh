@@ -10,7 +10,7 @@ bash scripts/build.sh build-asan -DSPEAKER_TIMER_SANITIZE=ON -DSPEAKER_TIMER_BUI
 echo "== Unit tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 (cd build-asan && ctest --output-on-failure -j"$(nproc)")
 
-bash scripts/build.sh build
+bash scripts/build.sh build -DSPEAKER_TIMER_BUILD_QT=ON
 echo "== Unit and end-to-end tests"
 cd build
 ctest --output-on-failure

@@ -1,0 +1,42 @@
+#include "platform/qt/QtApplication.h"
+
+#include <QApplication>
+
+#include "forms/Runtime.h"
+#include "platform/qt/QtPlatform.h"
+
+namespace qtplatform {
+namespace {
+
+bool IsWaylandSession() {
+  return !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
+         qEnvironmentVariable("XDG_SESSION_TYPE").compare("wayland", Qt::CaseInsensitive) == 0;
+}
+
+}  // namespace
+
+int RunApplication(int& argc, char** argv, const std::function<void()>& entry,
+                   const std::function<void()>& teardown) {
+  // Wayland lets no client place its own windows or keep them above others; through XWayland
+  // the X11 plugin can, as overlay programs do.
+  if (IsWaylandSession() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+    qputenv("QT_QPA_PLATFORM", "xcb");
+  }
+  QApplication application(argc, argv);
+  // The tray icon keeps the program running while no window is visible.
+  QApplication::setQuitOnLastWindowClosed(false);
+
+  QtPlatform platform;
+  forms::SetPlatform(&platform);
+  forms::Dispatch(entry);
+  int status = 0;
+  if (!platform.QuitRequested()) status = QApplication::exec();
+
+  if (teardown) forms::Dispatch(teardown);
+  forms::CollectUnloadedForms();
+  // Windows of unloaded forms are deleted later; later is now.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  return status;
+}
+
+}  // namespace qtplatform

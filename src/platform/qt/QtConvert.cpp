@@ -1,0 +1,167 @@
+#include "platform/qt/QtConvert.h"
+
+#include <QFile>
+#include <vector>
+
+#include "forms/Control.h"
+
+namespace qtplatform {
+
+QColor ToQColor(forms::OleColor color) {
+  return QColor(forms::RedOf(color), forms::GreenOf(color), forms::BlueOf(color));
+}
+
+forms::OleColor FromQColor(const QColor& color) {
+  return forms::Rgb(color.red(), color.green(), color.blue());
+}
+
+QString ToQString(std::string_view utf8) {
+  return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+std::string ToUtf8(const QString& text) {
+  return text.toUtf8().toStdString();
+}
+
+std::filesystem::path ToPath(const QString& path) {
+  return std::filesystem::path(QFile::encodeName(path).toStdString());
+}
+
+QStringList FontFamilies(const std::string& faceName) {
+  const QStringList cjkFallbacks = {"SimSun",
+                                    "宋体",
+                                    "Noto Serif CJK SC",
+                                    "Noto Sans CJK SC",
+                                    "WenQuanYi Zen Hei",
+                                    "WenQuanYi Micro Hei"};
+  const QString face = ToQString(faceName);
+  if (face.isEmpty() || face == "宋体" || face.compare("SimSun", Qt::CaseInsensitive) == 0) {
+    return cjkFallbacks;
+  }
+  QStringList families = {face};
+  families.append(cjkFallbacks);
+  return families;
+}
+
+QFont ToQFont(const forms::Font& font) {
+  QFont result;
+  result.setFamilies(FontFamilies(font.name));
+  result.setPointSizeF(font.size > 0 ? font.size : 9.0);
+  result.setWeight(font.bold ? QFont::Bold : QFont::Normal);
+  result.setItalic(font.italic);
+  result.setUnderline(font.underline);
+  return result;
+}
+
+QImage ToQImage(const forms::Bitmap& bitmap) {
+  QImage image(bitmap.Width(), bitmap.Height(), QImage::Format_ARGB32);
+  for (int y = 0; y < bitmap.Height(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int x = 0; x < bitmap.Width(); ++x) {
+      const forms::OleColor c = bitmap.At(x, y);
+      line[x] = bitmap.IsOpaque(x, y)
+                    ? qRgba(forms::RedOf(c), forms::GreenOf(c), forms::BlueOf(c), 255)
+                    : qRgba(0, 0, 0, 0);
+    }
+  }
+  return image;
+}
+
+forms::Bitmap FromQImage(const QImage& image) {
+  const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+  forms::Bitmap bitmap(argb.width(), argb.height());
+  for (int y = 0; y < argb.height(); ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+    for (int x = 0; x < argb.width(); ++x) {
+      // Same threshold as decoded pictures: mostly transparent counts as transparent.
+      if (qAlpha(line[x]) < 128) {
+        bitmap.SetTransparent(x, y);
+      } else {
+        bitmap.Set(x, y, forms::Rgb(qRed(line[x]), qGreen(line[x]), qBlue(line[x])));
+      }
+    }
+  }
+  return bitmap;
+}
+
+QRegion ToQRegion(const forms::Region& region) {
+  // The rectangles come in bands sorted top to bottom and left to right, the form setRects takes.
+  std::vector<QRect> rects;
+  for (const forms::PixelRect& r : region.Rects()) {
+    rects.emplace_back(r.left, r.top, r.Width(), r.Height());
+  }
+  QRegion result;
+  result.setRects(rects.data(), static_cast<int>(rects.size()));
+  return result;
+}
+
+int ToButtonMask(Qt::MouseButtons buttons) {
+  int mask = 0;
+  if (buttons & Qt::LeftButton) mask |= forms::kLeftButton;
+  if (buttons & Qt::RightButton) mask |= forms::kRightButton;
+  if (buttons & Qt::MiddleButton) mask |= forms::kMiddleButton;
+  return mask;
+}
+
+int ToShiftMask(Qt::KeyboardModifiers modifiers) {
+  int mask = 0;
+  if (modifiers & Qt::ShiftModifier) mask |= 1;
+  if (modifiers & Qt::ControlModifier) mask |= 2;
+  if (modifiers & Qt::AltModifier) mask |= 4;
+  return mask;
+}
+
+int ToVirtualKey(int qtKey) {
+  if ((qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) || (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9)) {
+    return qtKey;  // The same codes.
+  }
+  if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24) return 112 + (qtKey - Qt::Key_F1);
+  switch (qtKey) {
+    case Qt::Key_Backspace:
+      return 8;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+      return 9;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      return 13;
+    case Qt::Key_Shift:
+      return 16;
+    case Qt::Key_Control:
+      return 17;
+    case Qt::Key_Alt:
+      return 18;
+    case Qt::Key_Pause:
+      return 19;
+    case Qt::Key_CapsLock:
+      return 20;
+    case Qt::Key_Escape:
+      return 27;
+    case Qt::Key_Space:
+      return 32;
+    case Qt::Key_PageUp:
+      return 33;
+    case Qt::Key_PageDown:
+      return 34;
+    case Qt::Key_End:
+      return 35;
+    case Qt::Key_Home:
+      return 36;
+    case Qt::Key_Left:
+      return 37;
+    case Qt::Key_Up:
+      return 38;
+    case Qt::Key_Right:
+      return 39;
+    case Qt::Key_Down:
+      return 40;
+    case Qt::Key_Insert:
+      return 45;
+    case Qt::Key_Delete:
+      return 46;
+    default:
+      return 0;
+  }
+}
+
+}  // namespace qtplatform

@@ -1,0 +1,53 @@
+// Conversions between the forms run-time's types and Qt's, in one place.
+//
+// Implemented features:
+//  [X] Colours: OLE 0x00BBGGRR <-> QColor (system colours are resolved by the caller).
+//  [X] Strings: UTF-8 <-> QString; QString -> filesystem path in the local 8-bit encoding.
+//  [X] Fonts: forms::Font -> QFont, with installed CJK fallbacks for "宋体" / "SimSun".
+//  [X] Bitmaps: forms::Bitmap <-> QImage (transparent pixels <-> alpha 0).
+//  [X] Regions: forms::Region -> QRegion.
+//  [X] Mouse buttons, keyboard modifiers and keys -> the handlers' masks and key codes.
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QRegion>
+#include <QString>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "forms/Bitmap.h"
+#include "forms/Color.h"
+#include "forms/Font.h"
+#include "forms/Region.h"
+
+namespace qtplatform {
+
+QColor ToQColor(forms::OleColor color);
+forms::OleColor FromQColor(const QColor& color);
+
+QString ToQString(std::string_view utf8);
+std::string ToUtf8(const QString& text);
+std::filesystem::path ToPath(const QString& path);
+
+// The families asked for, in order: the form's own face first, then CJK faces that Linux
+// desktops install, so Chinese text renders wherever the named face is missing.
+QStringList FontFamilies(const std::string& faceName);
+QFont ToQFont(const forms::Font& font);
+
+QImage ToQImage(const forms::Bitmap& bitmap);
+forms::Bitmap FromQImage(const QImage& image);
+
+QRegion ToQRegion(const forms::Region& region);
+
+// Left 1, right 2, middle 4.
+int ToButtonMask(Qt::MouseButtons buttons);
+// Shift 1, Ctrl 2, Alt 4.
+int ToShiftMask(Qt::KeyboardModifiers modifiers);
+// The classic virtual-key code of a Qt key (13 Enter, 27 Escape, 32 Space, 37-40 arrows, letters
+// and digits as their upper-case characters...); 0 for keys without one.
+int ToVirtualKey(int qtKey);
+
+}  // namespace qtplatform

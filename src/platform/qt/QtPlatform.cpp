@@ -1,0 +1,282 @@
+#include "platform/qt/QtPlatform.h"
+
+#include <unistd.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFontMetrics>
+#include <QMessageBox>
+#include <QPalette>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QSysInfo>
+#include <QThread>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "forms/Runtime.h"
+#include "platform/qt/QtConvert.h"
+#include "platform/qt/QtUserControl.h"
+#include "platform/qt/QtWindow.h"
+
+namespace qtplatform {
+namespace {
+
+QString InstanceLockPath() {
+  const QString runtimeDir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+  if (!runtimeDir.isEmpty() && QDir(runtimeDir).exists()) {
+    return runtimeDir + QStringLiteral("/speaker-timer.lock");
+  }
+  return QStringLiteral("/tmp/speaker-timer-%1.lock").arg(::getuid());
+}
+
+// True when the process that holds `lock` is gone. QLockFile already recognises a process that
+// no longer exists; a process that was killed but not yet reaped by its parent (a zombie) still
+// has its PID, but it holds no lock any more.
+bool LockOwnerHasEnded(const QLockFile& lock) {
+  qint64 pid = 0;
+  QString host;
+  QString application;
+  if (!lock.getLockInfo(&pid, &host, &application) || pid <= 0) return false;
+  // Only this machine's process table says anything about the owner.
+  if (!host.isEmpty() && host != QSysInfo::machineHostName()) return false;
+  QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+  if (!status.open(QIODevice::ReadOnly)) return !QFile::exists(QStringLiteral("/proc/%1").arg(pid));
+  while (!status.atEnd()) {
+    const QByteArray line = status.readLine();
+    if (!line.startsWith("State:")) continue;
+    // "State:\tZ (zombie)"; X is a process on its way out.
+    const QByteArray state = line.mid(6).trimmed();
+    return state.startsWith('Z') || state.startsWith('X');
+  }
+  return false;
+}
+
+QMessageBox::Icon MessageIcon(int style) {
+  switch (style & 0x70) {
+    case 16:
+      return QMessageBox::Critical;
+    case 32:
+      return QMessageBox::Question;
+    case 48:
+      return QMessageBox::Warning;
+    case 64:
+      return QMessageBox::Information;
+    default:
+      return QMessageBox::NoIcon;
+  }
+}
+
+// The buttons of the style's low nibble, in their order on the box.
+QList<QMessageBox::StandardButton> MessageButtons(int style) {
+  switch (style & 0x0F) {
+    case 1:
+      return {QMessageBox::Ok, QMessageBox::Cancel};
+    case 2:
+      return {QMessageBox::Abort, QMessageBox::Retry, QMessageBox::Ignore};
+    case 3:
+      return {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel};
+    case 4:
+      return {QMessageBox::Yes, QMessageBox::No};
+    case 5:
+      return {QMessageBox::Retry, QMessageBox::Cancel};
+    default:
+      return {QMessageBox::Ok};
+  }
+}
+
+int MessageResult(QMessageBox::StandardButton button) {
+  switch (button) {
+    case QMessageBox::Ok:
+      return 1;
+    case QMessageBox::Cancel:
+      return 2;
+    case QMessageBox::Abort:
+      return 3;
+    case QMessageBox::Retry:
+      return 4;
+    case QMessageBox::Ignore:
+      return 5;
+    case QMessageBox::Yes:
+      return 6;
+    case QMessageBox::No:
+      return 7;
+    default:
+      return 0;
+  }
+}
+
+QColor PaletteColor(int index) {
+  const QPalette palette = QApplication::palette();
+  switch (index) {
+    case 0:   // scroll bars
+    case 15:  // button face
+      return palette.color(QPalette::Button);
+    case 1:   // desktop
+    case 12:  // application workspace
+    case 16:  // button shadow
+      return palette.color(QPalette::Dark);
+    case 2:   // active caption
+    case 13:  // highlight
+      return palette.color(QPalette::Highlight);
+    case 3:   // inactive caption
+    case 11:  // inactive border
+      return palette.color(QPalette::Inactive, QPalette::Highlight);
+    case 4:   // menu
+    case 10:  // active border
+      return palette.color(QPalette::Window);
+    case 5:  // window
+      return palette.color(QPalette::Base);
+    case 6:   // window frame
+    case 21:  // 3D dark shadow
+      return palette.color(QPalette::Shadow);
+    case 7:  // menu text
+      return palette.color(QPalette::WindowText);
+    case 8:  // window text
+      return palette.color(QPalette::Text);
+    case 9:   // caption text
+    case 14:  // highlighted text
+      return palette.color(QPalette::HighlightedText);
+    case 17:  // grey text
+      return palette.color(QPalette::Disabled, QPalette::Text);
+    case 18:  // button text
+      return palette.color(QPalette::ButtonText);
+    case 19:  // inactive caption text
+      return palette.color(QPalette::Inactive, QPalette::HighlightedText);
+    case 20:  // button highlight
+      return palette.color(QPalette::Light);
+    case 22:  // 3D light
+      return palette.color(QPalette::Midlight);
+    case 23:  // tooltip text
+      return palette.color(QPalette::ToolTipText);
+    case 24:  // tooltip background
+      return palette.color(QPalette::ToolTipBase);
+    default:
+      return Qt::black;
+  }
+}
+
+}  // namespace
+
+QtPlatform::QtPlatform() = default;
+
+QtPlatform::~QtPlatform() = default;
+
+std::unique_ptr<forms::WindowPeer> QtPlatform::CreateWindowPeer(forms::Form& form) {
+  return std::make_unique<QtWindowPeer>(form);
+}
+
+void QtPlatform::StartTimer(forms::Timer& timer) {
+  timers_.Start(timer);
+}
+
+void QtPlatform::StopTimer(forms::Timer& timer) {
+  timers_.Stop(timer);
+}
+
+int QtPlatform::ShowMessageBox(std::string_view text, int style, std::string_view title) {
+  QMessageBox box;
+  box.setWindowTitle(ToQString(title));
+  box.setText(ToQString(text));
+  box.setIcon(MessageIcon(style));
+  const QList<QMessageBox::StandardButton> buttons = MessageButtons(style);
+  for (const QMessageBox::StandardButton button : buttons) box.addButton(button);
+  // 0x100 and 0x200 make the second or third button the default one.
+  const int defaultIndex = std::clamp((style >> 8) & 0x3, 0, static_cast<int>(buttons.size()) - 1);
+  box.setDefaultButton(buttons[defaultIndex]);
+  // The program's own windows float above everything; the question must not hide behind them.
+  box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+  box.exec();
+  if (const int result = MessageResult(box.standardButton(box.clickedButton())); result != 0) {
+    return result;
+  }
+  // Closed without a button: the answer that dismisses the box.
+  if (buttons.contains(QMessageBox::Cancel)) return 2;
+  if (buttons.contains(QMessageBox::No)) return 7;
+  return MessageResult(buttons.front());
+}
+
+forms::TextExtent QtPlatform::MeasureText(const forms::Font& font, std::string_view text) {
+  const QFontMetrics metrics(ToQFont(font));
+  QString all = ToQString(text);
+  all.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  const QStringList lines = all.split(QLatin1Char('\n'));
+  int width = 0;
+  for (const QString& line : lines) width = std::max(width, metrics.horizontalAdvance(line));
+  const int height = metrics.height() + static_cast<int>(lines.size() - 1) * metrics.lineSpacing();
+  return forms::TextExtent{width, height};
+}
+
+forms::ScreenMetrics QtPlatform::Screen() {
+  forms::ScreenMetrics metrics;
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (screen == nullptr) return metrics;
+  metrics.widthPixels = screen->geometry().width();
+  metrics.heightPixels = screen->geometry().height();
+  const auto twips = [](qreal dotsPerInch) {
+    return dotsPerInch > 0 ? std::max(1, static_cast<int>(std::lround(1440.0 / dotsPerInch))) : 15;
+  };
+  metrics.twipsPerPixelX = twips(screen->logicalDotsPerInchX());
+  metrics.twipsPerPixelY = twips(screen->logicalDotsPerInchY());
+  return metrics;
+}
+
+forms::OleColor QtPlatform::SystemColor(int index) {
+  return FromQColor(PaletteColor(index));
+}
+
+void QtPlatform::DoEvents() {
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void QtPlatform::Quit() {
+  quitRequested_ = true;
+  QCoreApplication::exit(0);
+  // Outside any event loop (during start-up) the caller returns and the program ends normally.
+  // Inside one, possibly nested in a modal window or message box, the code after the loop would
+  // run on: end here instead. The settings are on disk already; the lock goes first.
+  if (QThread::currentThread()->loopLevel() > 0) {
+    instanceLock_.reset();
+    std::fflush(nullptr);
+    std::_Exit(0);
+  }
+}
+
+std::filesystem::path QtPlatform::AppFolder() {
+  return ToPath(QCoreApplication::applicationDirPath());
+}
+
+bool QtPlatform::PrevInstance() {
+  if (otherInstance_) return *otherInstance_;
+  auto lock = std::make_unique<QLockFile>(InstanceLockPath());
+  // The lock is held for the whole run: it must never go stale by age, only by its owner's end.
+  lock->setStaleLockTime(0);
+  bool locked = lock->tryLock(0);
+  if (!locked && lock->error() == QLockFile::LockFailedError && LockOwnerHasEnded(*lock)) {
+    lock->removeStaleLockFile();
+    locked = lock->tryLock(0);
+  }
+  // A lock that cannot be made at all (an unwritable folder) says nothing about another copy;
+  // the program then runs without one.
+  otherInstance_ = !locked && lock->error() == QLockFile::LockFailedError;
+  if (locked) {
+    instanceLock_ = std::move(lock);
+  } else if (!*otherInstance_) {
+    LogEvent("The single-instance lock could not be made; running without it");
+  }
+  return *otherInstance_;
+}
+
+void QtPlatform::LogEvent(std::string_view text) {
+  std::fprintf(stderr, "speaker-timer: %.*s\n", static_cast<int>(text.size()), text.data());
+  std::fflush(stderr);
+}
+
+void QtPlatform::TrackPointerLeave(forms::WindowHandle window) {
+  UserControlWidget::RequestLeaveNotice(window);
+}
+
+}  // namespace qtplatform

@@ -1,0 +1,52 @@
+// The forms run-time's services on a Qt 6 Widgets desktop.
+//
+// Implemented features:
+//  [X] Window peers (see QtWindow.h) and timers on a monotonic schedule (see QtTimers.h).
+//  [X] Message boxes: text, title, icon and buttons from the classic style value; stays on top.
+//  [X] Text measuring in the resolved font, lines separated by "\n" or "\r\n".
+//  [X] Primary screen size in pixels and twips per pixel from its logical dots per inch.
+//  [X] System colours from the application palette.
+//  [X] Single instance: a per-user lock file, recovered when its owner has died.
+//  [X] Application folder, event processing, quitting at once (also from nested loops), log.
+//  [ ] The system log: the event log goes to standard error only.
+#pragma once
+
+#include <QLockFile>
+#include <memory>
+#include <optional>
+
+#include "forms/Platform.h"
+#include "platform/qt/QtTimers.h"
+
+namespace qtplatform {
+
+class QtPlatform final : public forms::Platform {
+ public:
+  QtPlatform();
+  ~QtPlatform() override;
+
+  std::unique_ptr<forms::WindowPeer> CreateWindowPeer(forms::Form& form) override;
+  void StartTimer(forms::Timer& timer) override;
+  void StopTimer(forms::Timer& timer) override;
+  int ShowMessageBox(std::string_view text, int style, std::string_view title) override;
+  forms::TextExtent MeasureText(const forms::Font& font, std::string_view text) override;
+  forms::ScreenMetrics Screen() override;
+  forms::OleColor SystemColor(int index) override;
+  void DoEvents() override;
+  void Quit() override;
+  std::filesystem::path AppFolder() override;
+  bool PrevInstance() override;
+  void LogEvent(std::string_view text) override;
+  void TrackPointerLeave(forms::WindowHandle window) override;
+
+  // True once Quit was called; the caller then does not enter the event loop.
+  bool QuitRequested() const { return quitRequested_; }
+
+ private:
+  TimerScheduler timers_;
+  std::unique_ptr<QLockFile> instanceLock_;
+  std::optional<bool> otherInstance_;
+  bool quitRequested_ = false;
+};
+
+}  // namespace qtplatform

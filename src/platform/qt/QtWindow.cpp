@@ -1,0 +1,572 @@
+#include "platform/qt/QtWindow.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QWindow>
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "forms/Resources.h"
+#include "forms/Runtime.h"
+#include "platform/qt/QtConvert.h"
+#include "platform/qt/QtKeyMask.h"
+#include "platform/qt/QtUserControl.h"
+
+namespace qtplatform {
+namespace {
+
+constexpr int kRaiseIntervalMs = 500;
+
+forms::ScreenMetrics Metrics() {
+  return forms::GetPlatform().Screen();
+}
+
+// Form coordinates count from the primary screen's top-left corner.
+QPoint ScreenOrigin() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  return screen != nullptr ? screen->geometry().topLeft() : QPoint();
+}
+
+Qt::Alignment ToQtAlignment(forms::Alignment alignment) {
+  switch (alignment) {
+    case forms::Alignment::Right:
+      return Qt::AlignRight;
+    case forms::Alignment::Center:
+      return Qt::AlignHCenter;
+    case forms::Alignment::Left:
+      break;
+  }
+  return Qt::AlignLeft;
+}
+
+QColor Resolved(forms::OleColor color) {
+  return ToQColor(forms::TranslateColor(color));
+}
+
+// The child widget kind a text box needs.
+bool IsMultiLineWidget(const QWidget* widget) {
+  return qobject_cast<const QPlainTextEdit*>(widget) != nullptr;
+}
+
+}  // namespace
+
+FormWindow::FormWindow(forms::Form& form) : form_(&form) {
+  setAttribute(Qt::WA_QuitOnClose, false);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  // Handlers see mouse moves without a button too, as they do on the form's home platform.
+  setMouseTracking(true);
+  raiseTimer_.setInterval(kRaiseIntervalMs);
+  connect(&raiseTimer_, &QTimer::timeout, this, [this] {
+    if (isVisible()) raise();
+  });
+}
+
+FormWindow::~FormWindow() = default;
+
+void FormWindow::SyncFromForm() {
+  if (form_ == nullptr) return;
+  if (syncing_) {
+    // Something this sync did changed the form again; go round once more when it is done.
+    resyncWanted_ = true;
+    return;
+  }
+  syncing_ = true;
+  do {
+    resyncWanted_ = false;
+    SyncFlags();
+    const QString title = ToQString(form_->Caption());
+    if (windowTitle() != title) setWindowTitle(title);
+    SyncIcon();
+    SyncPicture();
+    SyncGeometry();
+    SyncControls();
+    SyncVisibility();
+  } while (resyncWanted_ && form_ != nullptr);
+  syncing_ = false;
+}
+
+bool FormWindow::BypassesWindowManager() const {
+  return form_ != nullptr && form_->Topmost() && !form_->ActivatesOnShow();
+}
+
+Qt::WindowFlags FormWindow::WantedFlags() const {
+  Qt::WindowFlags flags = form_->ShowInTaskbar() ? Qt::Window : Qt::Tool;
+  switch (form_->GetBorderStyle()) {
+    case forms::BorderStyle::None:
+      flags |= Qt::FramelessWindowHint;
+      break;
+    case forms::BorderStyle::FixedDialog:
+      flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+      break;
+    case forms::BorderStyle::FixedSingle:
+      flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+               Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
+      break;
+    case forms::BorderStyle::Sizable:
+      break;
+  }
+  if (form_->Topmost()) flags |= Qt::WindowStaysOnTopHint;
+  if (!form_->ActivatesOnShow()) flags |= Qt::WindowDoesNotAcceptFocus;
+  // A window the window manager does not manage stays above an active full-screen window (with
+  // the periodic raise) and is never given the focus.
+  if (BypassesWindowManager()) flags |= Qt::BypassWindowManagerHint;
+  return flags;
+}
+
+void FormWindow::SyncFlags() {
+  const Qt::WindowFlags wanted = WantedFlags();
+  setAttribute(Qt::WA_ShowWithoutActivating, !form_->ActivatesOnShow());
+  // Qt adds hints of its own to the flags it is given, so compare with what was asked last time.
+  if (flagsApplied_ && *flagsApplied_ == wanted) return;
+  flagsApplied_ = wanted;
+  // New flags hide the window; SyncVisibility shows it again when the form is visible.
+  setWindowFlags(wanted);
+}
+
+void FormWindow::SyncIcon() {
+  if (iconApplied_ && iconName_ == form_->Icon()) return;
+  iconApplied_ = true;
+  iconName_ = form_->Icon();
+  if (iconName_.empty()) {
+    setWindowIcon(QIcon());
+    return;
+  }
+  const QImage image = ToQImage(forms::DecodePicture(resources::Find(iconName_)));
+  setWindowIcon(image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image)));
+}
+
+void FormWindow::SyncPicture() {
+  if (pictureSource_ == form_->Picture()) return;
+  pictureSource_ = form_->Picture();
+  picture_ = pictureSource_ ? ToQImage(*pictureSource_) : QImage();
+}
+
+QRect FormWindow::ToPixels(int left, int top, int width, int height) const {
+  const forms::ScreenMetrics m = Metrics();
+  return QRect(forms::TwipsToPixels(left, m.twipsPerPixelX),
+               forms::TwipsToPixels(top, m.twipsPerPixelY),
+               forms::TwipsToPixels(width, m.twipsPerPixelX),
+               forms::TwipsToPixels(height, m.twipsPerPixelY));
+}
+
+void FormWindow::SyncGeometry() {
+  const QRect wanted = ToPixels(form_->Left(), form_->Top(), form_->Width(), form_->Height());
+  const QSize size(std::max(1, wanted.width()), std::max(1, wanted.height()));
+  const forms::BorderStyle border = form_->GetBorderStyle();
+  if (border == forms::BorderStyle::FixedDialog || border == forms::BorderStyle::FixedSingle) {
+    if (minimumSize() != size || maximumSize() != size) setFixedSize(size);
+  } else {
+    if (minimumSize() != QSize(0, 0)) setMinimumSize(0, 0);
+    if (maximumSize() != QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX)) {
+      setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    }
+    if (this->size() != size) resize(size);
+  }
+  // pos() is the outer (frame) position, which is what the form's Left and Top mean.
+  const QPoint position = wanted.topLeft() + ScreenOrigin();
+  if (pos() != position) move(position);
+}
+
+void FormWindow::SyncControls() {
+  std::vector<forms::Control*> windowed;
+  for (forms::Control* control : form_->Controls()) {
+    switch (control->Kind()) {
+      case forms::ControlKind::TextBox:
+        SyncTextBox(static_cast<forms::TextBox&>(*control));
+        windowed.push_back(control);
+        break;
+      case forms::ControlKind::CommandButton:
+        SyncButton(static_cast<forms::CommandButton&>(*control));
+        windowed.push_back(control);
+        break;
+      case forms::ControlKind::Label:
+        break;  // Painted by the window itself.
+      case forms::ControlKind::UserControl:
+        SyncUserControl(static_cast<forms::UserControl&>(*control));
+        windowed.push_back(control);
+        break;
+    }
+  }
+  std::stable_sort(windowed.begin(), windowed.end(),
+                   [](const forms::Control* a, const forms::Control* b) {
+                     return a->TabIndex() < b->TabIndex();
+                   });
+  for (std::size_t i = 1; i < windowed.size(); ++i) {
+    setTabOrder(children_[windowed[i - 1]], children_[windowed[i]]);
+  }
+}
+
+void FormWindow::SyncTextBox(forms::TextBox& box) {
+  QWidget*& widget = children_[&box];
+  if (widget != nullptr && IsMultiLineWidget(widget) != box.MultiLine()) {
+    widget->hide();
+    widget->deleteLater();
+    widget = nullptr;
+  }
+  if (widget == nullptr) {
+    // User edits go back into the text box; the text set from the form does not (textEdited
+    // and the syncing_ guard), so the two never chase each other.
+    if (box.MultiLine()) {
+      auto* edit = new QPlainTextEdit(this);
+      connect(edit, &QPlainTextEdit::textChanged, this, [this, &box, edit] {
+        if (form_ == nullptr || syncing_) return;
+        const std::string text = ToUtf8(edit->toPlainText());
+        forms::Dispatch([&] { box.SetText(text); });
+      });
+      widget = edit;
+    } else {
+      auto* edit = new QLineEdit(this);
+      connect(edit, &QLineEdit::textEdited, this, [this, &box](const QString& text) {
+        if (form_ == nullptr || syncing_) return;
+        const std::string utf8 = ToUtf8(text);
+        forms::Dispatch([&] { box.SetText(utf8); });
+      });
+      widget = edit;
+    }
+    widget->installEventFilter(this);
+  }
+  const QString text = ToQString(box.Text());
+  if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+    if (edit->text() != text) edit->setText(text);
+    const Qt::Alignment alignment = ToQtAlignment(box.GetAlignment()) | Qt::AlignVCenter;
+    if (edit->alignment() != alignment) edit->setAlignment(alignment);
+  } else if (auto* plain = qobject_cast<QPlainTextEdit*>(widget)) {
+    if (plain->toPlainText() != text) plain->setPlainText(text);
+  }
+  QPalette palette = widget->palette();
+  palette.setColor(QPalette::Base, Resolved(box.BackColor()));
+  palette.setColor(QPalette::Text, Resolved(box.ForeColor()));
+  if (widget->palette() != palette) widget->setPalette(palette);
+  const QFont font = ToQFont(box.GetFont());
+  if (widget->font() != font) widget->setFont(font);
+  const QRect geometry = ToPixels(box.Left(), box.Top(), box.Width(), box.Height());
+  if (widget->geometry() != geometry) widget->setGeometry(geometry);
+  if (widget->isHidden() == box.Visible()) widget->setVisible(box.Visible());
+}
+
+void FormWindow::SyncButton(forms::CommandButton& button) {
+  QWidget*& widget = children_[&button];
+  if (widget == nullptr) {
+    auto* push = new QPushButton(this);
+    connect(push, &QPushButton::clicked, this, [this, &button] {
+      if (form_ == nullptr) return;
+      forms::Dispatch([&] { button.Click(); });
+    });
+    widget = push;
+    push->installEventFilter(this);
+  }
+  auto* push = static_cast<QPushButton*>(widget);
+  const QString text = ToQString(button.Caption());
+  if (push->text() != text) push->setText(text);
+  const QFont font = ToQFont(button.GetFont());
+  if (push->font() != font) push->setFont(font);
+  const QRect geometry = ToPixels(button.Left(), button.Top(), button.Width(), button.Height());
+  if (push->geometry() != geometry) push->setGeometry(geometry);
+  if (push->isHidden() == button.Visible()) push->setVisible(button.Visible());
+}
+
+void FormWindow::SyncUserControl(forms::UserControl& control) {
+  QWidget*& widget = children_[&control];
+  if (widget == nullptr) {
+    widget = new UserControlWidget(control, this);
+    widget->installEventFilter(this);
+  }
+  static_cast<UserControlWidget*>(widget)->SyncFromControl();
+  const QRect geometry = ToPixels(control.Left(), control.Top(), control.Width(), control.Height());
+  if (widget->geometry() != geometry) widget->setGeometry(geometry);
+  if (widget->isHidden() == control.Visible()) widget->setVisible(control.Visible());
+}
+
+void FormWindow::SyncVisibility() {
+  const bool wanted = form_->IsLoaded() && form_->Visible();
+  if (wanted) {
+    // The shape follows what the window shows, so it is brought up to date before the window
+    // appears and whenever the form changes while it is visible.
+    UpdateMask();
+    update();
+    if (!isVisible()) ShowWindow();
+  } else if (isVisible()) {
+    hide();
+  }
+  if (wanted && BypassesWindowManager()) {
+    if (!raiseTimer_.isActive()) raiseTimer_.start();
+  } else {
+    raiseTimer_.stop();
+  }
+  if (modalLoop_ != nullptr && !wanted) modalLoop_->quit();
+  if (focusApplied_ != form_->FocusControl()) GiveFocusToControl();
+}
+
+void FormWindow::ShowWindow() {
+  focusOnActivate_ = true;
+  show();
+  raise();
+  if (form_->ActivatesOnShow()) activateWindow();
+}
+
+void FormWindow::UpdateMask() {
+  const std::optional<forms::OleColor>& key = form_->KeyColor();
+  const std::optional<forms::Region>& region = form_->WindowRegion();
+  if (!key && !region) {
+    lastContent_ = QImage();
+    lastKey_.reset();
+    lastRegion_.reset();
+    if (!mask().isEmpty()) clearMask();
+    return;
+  }
+  QRegion visible(rect());
+  if (key) {
+    // What the window shows, children included, without the old mask cutting anything away.
+    QImage content(size(), QImage::Format_RGB32);
+    content.fill(Qt::black);
+    render(&content, QPoint(), QRegion(),
+           QWidget::DrawWindowBackground | QWidget::DrawChildren | QWidget::IgnoreMask);
+    // Most changes (a move, a caption that did not change) leave the pixels as they were.
+    if (content == lastContent_ && key == lastKey_ && region == lastRegion_) return;
+    visible = VisibleRegion(content, Resolved(*key));
+    lastContent_ = std::move(content);
+  } else if (region == lastRegion_ && !lastKey_) {
+    return;
+  }
+  if (region) visible &= ToQRegion(*region);
+  lastKey_ = key;
+  lastRegion_ = region;
+  setMask(WindowMask(visible));
+}
+
+void FormWindow::GiveFocusToControl() {
+  if (form_ == nullptr) return;
+  focusApplied_ = form_->FocusControl();
+  const auto it = children_.find(focusApplied_);
+  if (it != children_.end() && it->second != nullptr) it->second->setFocus(Qt::OtherFocusReason);
+}
+
+void FormWindow::paintEvent(QPaintEvent* /*event*/) {
+  QPainter painter(this);
+  Paint(painter);
+}
+
+void FormWindow::Paint(QPainter& painter) {
+  if (form_ == nullptr) return;
+  // Background, then the picture unscaled at the top-left: its transparent pixels leave the
+  // background colour.
+  painter.fillRect(rect(), Resolved(form_->BackColor()));
+  if (!picture_.isNull()) painter.drawImage(QPoint(0, 0), picture_);
+  // Labels in their order on the form, later ones on top.
+  for (const forms::Control* control : form_->Controls()) {
+    if (control->Kind() == forms::ControlKind::Label && control->Visible()) {
+      PaintLabel(painter, static_cast<const forms::Label&>(*control));
+    }
+  }
+}
+
+void FormWindow::PaintLabel(QPainter& painter, const forms::Label& label) {
+  const QRect area = ToPixels(label.Left(), label.Top(), label.Width(), label.Height());
+  if (!label.BackTransparent()) painter.fillRect(area, Resolved(form_->BackColor()));
+  QString text = ToQString(label.Caption());
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  if (text.isEmpty()) return;
+
+  QFont font = ToQFont(label.GetFont());
+  const bool keyed = form_->KeyColor().has_value();
+  // Smoothed edges would blend the text with the key colour into a rim that is not cut away.
+  if (keyed) font.setStyleStrategy(QFont::NoAntialias);
+  painter.save();
+  painter.setRenderHint(QPainter::TextAntialiasing, !keyed);
+  painter.setFont(font);
+  painter.setPen(Resolved(label.ForeColor()));
+  int flags = static_cast<int>(ToQtAlignment(label.GetAlignment()) | Qt::AlignTop);
+  if (label.AutoSize()) {
+    // Fitted to the text already; a pixel of rounding must not cut off a stroke.
+    flags |= Qt::TextDontClip;
+  } else {
+    flags |= Qt::TextWordWrap;
+    painter.setClipRect(area);
+  }
+  painter.drawText(area, flags, text);
+  painter.restore();
+}
+
+void FormWindow::SendMouse(forms::MouseEventType type, int button, const QMouseEvent& event) {
+  if (form_ == nullptr) return;
+  forms::Form* form = form_;
+  const QPoint at = event.position().toPoint();
+  const int shift = ToShiftMask(event.modifiers());
+  forms::Dispatch([&] { form->MouseEvent(type, button, shift, at.x(), at.y()); });
+}
+
+void FormWindow::mousePressEvent(QMouseEvent* event) {
+  if (dragging_) return;
+  systemMoving_ = false;
+  const int button = ToButtonMask(event->button());
+  if (button != 0) SendMouse(forms::MouseEventType::Down, button, *event);
+}
+
+void FormWindow::mouseMoveEvent(QMouseEvent* event) {
+  if (dragging_) {
+    if ((event->buttons() & Qt::LeftButton) == 0) {
+      EndDrag();
+    } else {
+      FollowMouse(event->globalPosition().toPoint());
+    }
+    return;
+  }
+  if (systemMoving_) {
+    // Qt replays the last position with the button still down when the window manager's move
+    // ends; passed on, it would start another move that no button release ever ends.
+    if (event->buttons() != Qt::NoButton) return;
+    systemMoving_ = false;
+  }
+  SendMouse(forms::MouseEventType::Move, ToButtonMask(event->buttons()), *event);
+}
+
+void FormWindow::mouseReleaseEvent(QMouseEvent* event) {
+  if (dragging_) {
+    // The release ends the drag and belongs to it, as with a window manager's move.
+    FollowMouse(event->globalPosition().toPoint());
+    EndDrag();
+    return;
+  }
+  if (std::exchange(systemMoving_, false)) return;  // The release that ended the move.
+  const int button = ToButtonMask(event->button());
+  if (button != 0) SendMouse(forms::MouseEventType::Up, button, *event);
+}
+
+void FormWindow::StartDrag() {
+  if (form_ == nullptr || dragging_ || systemMoving_ || !isVisible()) return;
+  if (QGuiApplication::mouseButtons() == Qt::NoButton) return;
+  // The window manager moves its own windows best (snapping, screen edges). A window that
+  // bypasses it, or a desktop without one, is moved here from the mouse events.
+  if (!BypassesWindowManager() && windowHandle() != nullptr && windowHandle()->startSystemMove()) {
+    systemMoving_ = true;
+    return;  // moveEvent writes the new place back.
+  }
+  dragging_ = true;
+  dragCursorStart_ = QCursor::pos();
+  dragWindowStart_ = pos();
+  grabMouse();
+}
+
+void FormWindow::FollowMouse(const QPoint& globalPos) {
+  const QPoint target = dragWindowStart_ + (globalPos - dragCursorStart_);
+  if (pos() != target) move(target);
+}
+
+void FormWindow::EndDrag() {
+  if (!dragging_) return;
+  dragging_ = false;
+  releaseMouse();
+  WriteBackPosition();
+}
+
+void FormWindow::WriteBackPosition() {
+  if (form_ == nullptr || !isVisible()) return;
+  const forms::ScreenMetrics m = Metrics();
+  const QPoint at = pos() - ScreenOrigin();
+  if (forms::TwipsToPixels(form_->Left(), m.twipsPerPixelX) == at.x() &&
+      forms::TwipsToPixels(form_->Top(), m.twipsPerPixelY) == at.y()) {
+    return;
+  }
+  forms::Form* form = form_;
+  forms::Dispatch([&] { form->Move(at.x() * m.twipsPerPixelX, at.y() * m.twipsPerPixelY); });
+}
+
+void FormWindow::moveEvent(QMoveEvent* /*event*/) {
+  // Only moves made by someone else (the window manager, its move loop) are news to the form.
+  if (syncing_ || dragging_) return;
+  WriteBackPosition();
+}
+
+void FormWindow::closeEvent(QCloseEvent* event) {
+  // The form decides whether it closes; this window only hides when the form says so.
+  event->ignore();
+  if (form_ == nullptr) return;
+  forms::Form* form = form_;
+  forms::Dispatch([form] { form->CloseRequested(); });
+}
+
+bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::FocusIn && form_ != nullptr && !syncing_) {
+    // The user moved the focus (a click, the Tab key): the form's focus control follows, so that
+    // the program's own SetFocus later moves it back, even to the control it named before.
+    for (const auto& [control, widget] : children_) {
+      if (widget != watched || control == focusApplied_) continue;
+      focusApplied_ = control;
+      forms::Form* form = form_;
+      forms::Control* focused = control;
+      forms::Dispatch([form, focused] { form->SetFocusControl(focused); });
+      break;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+bool FormWindow::event(QEvent* event) {
+  if (event->type() == QEvent::WindowActivate && form_ != nullptr) {
+    // The first activation after showing puts the keyboard into the form's focus control; later
+    // ones leave it where the user put it.
+    if (std::exchange(focusOnActivate_, false)) GiveFocusToControl();
+    forms::Form* form = form_;
+    forms::Dispatch([form] { form->Activated(); });
+  }
+  return QWidget::event(event);
+}
+
+void FormWindow::RunModal() {
+  if (form_ == nullptr || modalLoop_ != nullptr || !form_->IsLoaded() || !form_->Visible()) return;
+  QPointer<FormWindow> self(this);
+  // Modality takes effect when a window is shown.
+  syncing_ = true;
+  hide();
+  setWindowModality(Qt::ApplicationModal);
+  ShowWindow();
+  syncing_ = false;
+  QEventLoop loop;
+  modalLoop_ = &loop;
+  loop.exec(QEventLoop::DialogExec);
+  if (self == nullptr) return;
+  modalLoop_ = nullptr;
+  if (isHidden()) setWindowModality(Qt::NonModal);
+}
+
+void FormWindow::Detach() {
+  form_ = nullptr;
+  for (const auto& [control, widget] : children_) {
+    if (auto* userControl = qobject_cast<UserControlWidget*>(widget)) userControl->Detach();
+  }
+  if (modalLoop_ != nullptr) modalLoop_->quit();
+  raiseTimer_.stop();
+  if (dragging_) {
+    dragging_ = false;
+    releaseMouse();
+  }
+  hide();
+  deleteLater();
+}
+
+QtWindowPeer::QtWindowPeer(forms::Form& form) : window_(new FormWindow(form)) {}
+
+QtWindowPeer::~QtWindowPeer() {
+  if (window_ != nullptr) window_->Detach();
+}
+
+void QtWindowPeer::Sync() {
+  if (window_ != nullptr) window_->SyncFromForm();
+}
+
+void QtWindowPeer::StartDrag() {
+  if (window_ != nullptr) window_->StartDrag();
+}
+
+void QtWindowPeer::RunModal() {
+  if (window_ != nullptr) window_->RunModal();
+}
+
+}  // namespace qtplatform
