@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Configures and builds into build/ (or the folder given as $1 with extra CMake options after it).
+# BUILD_TARGET=name builds that target alone.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 dir="${1:-build}"
 shift || true
 cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
-cmake --build "$dir" -j"$(nproc)"
+cmake --build "$dir" -j"$(nproc)" ${BUILD_TARGET:+--target "$BUILD_TARGET"}
