@@ -90,6 +90,7 @@ void FormWindow::SyncFromForm() {
     SyncVisibility();
   } while (resyncWanted_ && form_ != nullptr);
   syncing_ = false;
+  if (form_ != nullptr) trace_.Record(*form_);
 }
 
 bool FormWindow::BypassesWindowManager() const {

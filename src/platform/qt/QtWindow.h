@@ -15,6 +15,7 @@
 //  [X] Mouse press, move and release on the window body; close requests; activation; focus.
 //  [X] Dragging: the window manager's own move, or following the mouse where there is none.
 //  [X] Modal run in a nested event loop.
+//  [X] A trace of label changes for the end-to-end tests (see QtTrace.h).
 //  [ ] Resizing by the user is not written back to the form.
 #pragma once
 
@@ -31,6 +32,7 @@
 #include "forms/Form.h"
 #include "forms/Platform.h"
 #include "forms/UserControl.h"
+#include "platform/qt/QtTrace.h"
 
 namespace qtplatform {
 
@@ -83,6 +85,7 @@ class FormWindow : public QWidget {
 
   QRect ToPixels(int left, int top, int width, int height) const;
 
+  LabelTrace trace_;
   forms::Form* form_;
   // Set while this window applies the form's state, so that the Qt events it causes are not
   // written back into the form.

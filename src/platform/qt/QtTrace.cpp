@@ -1,0 +1,45 @@
+#include "platform/qt/QtTrace.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
+#include "forms/Form.h"
+
+namespace qtplatform {
+namespace {
+
+const char* TraceFile() {
+  static const char* path = std::getenv("SPEAKER_TIMER_TRACE");
+  return path != nullptr && *path != '\0' ? path : nullptr;
+}
+
+long long MillisecondsSinceStart() {
+  static const auto start = std::chrono::steady_clock::now();
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                               start)
+      .count();
+}
+
+}  // namespace
+
+void LabelTrace::Record(const forms::Form& form) {
+  const char* path = TraceFile();
+  if (path == nullptr) return;
+  for (const forms::Control* control : form.Controls()) {
+    if (control->Kind() != forms::ControlKind::Label) continue;
+    const auto& label = static_cast<const forms::Label&>(*control);
+    const std::string state = form.Caption() + "\t" + label.Name() + "\t" + label.Caption() + "\t" +
+                              (label.Visible() ? "1" : "0") + "\t" +
+                              std::to_string(label.ForeColor());
+    std::string& last = last_[label.Name()];
+    if (last == state) continue;
+    last = state;
+    if (std::FILE* file = std::fopen(path, "a")) {
+      std::fprintf(file, "%lld\t%s\n", MillisecondsSinceStart(), state.c_str());
+      std::fclose(file);
+    }
+  }
+}
+
+}  // namespace qtplatform

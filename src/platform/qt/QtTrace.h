@@ -1,0 +1,29 @@
+// A trace of what the program's windows show, for the end-to-end tests: when the environment
+// variable SPEAKER_TIMER_TRACE names a file, every change of a label's text, visibility or colour
+// is appended to it as one line:
+//   <ms since start> TAB <form caption> TAB <label name> TAB <text> TAB <visible 0|1> TAB <colour>
+//
+// Implemented features:
+//  [X] Label text, visibility and colour per window, written only when they change.
+//  [ ] Anything else (pictures, user controls): tests look at screenshots for those.
+#pragma once
+
+#include <map>
+#include <string>
+
+namespace forms {
+class Form;
+}
+
+namespace qtplatform {
+
+class LabelTrace {
+ public:
+  // Appends a line for each label of `form` that changed since the last call.
+  void Record(const forms::Form& form);
+
+ private:
+  std::map<std::string, std::string> last_;  // label name -> its last traced line
+};
+
+}  // namespace qtplatform
