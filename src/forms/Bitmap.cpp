@@ -1,5 +1,9 @@
 #include "forms/Bitmap.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <utility>
+
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
 #define STBI_NO_STDIO
@@ -16,14 +20,77 @@ Bitmap::Bitmap(int width, int height, OleColor fill)
       height_(height > 0 ? height : 0),
       pixels_(static_cast<std::size_t>(width_) * height_, (fill & 0x00FFFFFFu) | kOpaque) {}
 
+void Bitmap::DrawLine(int x1, int y1, int x2, int y2, OleColor color) {
+  if (x1 == x2 || y1 == y2) {
+    FillBox(x1, y1, x2, y2, color);
+    return;
+  }
+  // Bresenham, stepping from (x1, y1) to (x2, y2) inclusive. 64-bit error terms keep far-apart
+  // end points from overflowing.
+  const std::int64_t dx = std::llabs(static_cast<std::int64_t>(x2) - x1);
+  const std::int64_t dy = -std::llabs(static_cast<std::int64_t>(y2) - y1);
+  const int sx = x1 < x2 ? 1 : -1;
+  const int sy = y1 < y2 ? 1 : -1;
+  std::int64_t error = dx + dy;
+  int x = x1;
+  int y = y1;
+  for (;;) {
+    SetPixel(x, y, color);
+    if (x == x2 && y == y2) break;
+    const std::int64_t twice = 2 * error;
+    if (twice >= dy) {
+      error += dy;
+      x += sx;
+    }
+    if (twice <= dx) {
+      error += dx;
+      y += sy;
+    }
+  }
+}
+
+void Bitmap::FillBox(int x1, int y1, int x2, int y2, OleColor color) {
+  const int left = std::max(std::min(x1, x2), 0);
+  const int right = std::min(std::max(x1, x2), width_ - 1);
+  const int top = std::max(std::min(y1, y2), 0);
+  const int bottom = std::min(std::max(y1, y2), height_ - 1);
+  if (left > right || top > bottom) return;
+  const std::uint32_t value = (color & 0x00FFFFFFu) | kOpaque;
+  for (int y = top; y <= bottom; ++y) {
+    std::fill(pixels_.begin() + static_cast<std::ptrdiff_t>(Index(left, y)),
+              pixels_.begin() + static_cast<std::ptrdiff_t>(Index(right, y)) + 1, value);
+  }
+  if (!textRuns_.empty()) CoverText(Region::Rect(left, top, right + 1, bottom + 1));
+}
+
+void Bitmap::Erase() {
+  std::fill(pixels_.begin(), pixels_.end(), 0u);
+  textRuns_.clear();
+}
+
 void Bitmap::DrawPicture(const Bitmap& picture, int x, int y) {
+  Region::Builder painted;
   for (int py = 0; py < picture.Height(); ++py) {
     for (int px = 0; px < picture.Width(); ++px) {
       if (Contains(x + px, y + py) && picture.IsOpaque(px, py)) {
-        Set(x + px, y + py, picture.At(px, py));
+        pixels_[Index(x + px, y + py)] = picture.At(px, py) | kOpaque;
+        painted.AddSpan(y + py, x + px, x + px + 1);
       }
     }
   }
+  if (!textRuns_.empty()) CoverText(painted.Finish());
+}
+
+void Bitmap::PrintText(TextRun run) {
+  textRuns_.push_back(std::move(run));
+}
+
+void Bitmap::CoverText(const Region& painted) {
+  for (TextRun& run : textRuns_) run.covered |= painted;
+}
+
+void Bitmap::CoverText(int x, int y) {
+  CoverText(Region::Rect(x, y, x + 1, y + 1));
 }
 
 Bitmap DecodePicture(std::span<const unsigned char> bytes) {

@@ -1,14 +1,41 @@
 // A plain pixel image in the core. Pixels are OLE colours (0x00BBGGRR) with an alpha byte on top:
 // 0xFF is opaque, 0 is transparent (pictures with a transparent palette entry).
+//
+// The core cannot rasterise text, so text printed on a bitmap is kept beside the pixels as
+// TextRuns; whoever shows the bitmap draws them on top (see TextRun).
 #pragma once
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "forms/Color.h"
+#include "forms/Font.h"
+#include "forms/Region.h"
 
 namespace forms {
+
+// Text printed on a bitmap, to be drawn over its pixels by the desktop's text service, in list
+// order, with a transparent background and without antialiasing (the pixels below may be a
+// see-through key colour, which must not fringe the glyphs):
+//  - the top-left corner of the text's cell (top of the line box, not the baseline) is (x, y);
+//  - "\n" (or "\r\n") starts another line at x, one line spacing further down (as MeasureText
+//    counts lines);
+//  - `font` and `color` (a plain colour) as given; nothing is wrapped; the bitmap's edges clip;
+//  - the text does not show on the pixels of `covered`: they were painted after it.
+// The box the text takes is what Platform::MeasureText reports for it in that font, so layout
+// done with MeasureText matches what is drawn.
+struct TextRun {
+  int x = 0;
+  int y = 0;
+  std::string text;
+  Font font;
+  OleColor color = kBlack;
+  Region covered;
+
+  friend bool operator==(const TextRun&, const TextRun&) = default;
+};
 
 class Bitmap {
  public:
@@ -22,22 +49,51 @@ class Bitmap {
 
   OleColor At(int x, int y) const { return pixels_[Index(x, y)] & 0x00FFFFFFu; }
   bool IsOpaque(int x, int y) const { return (pixels_[Index(x, y)] >> 24) != 0; }
-  void Set(int x, int y, OleColor color) { pixels_[Index(x, y)] = (color & 0x00FFFFFFu) | kOpaque; }
-  void SetTransparent(int x, int y) { pixels_[Index(x, y)] = 0; }
+  void Set(int x, int y, OleColor color) {
+    pixels_[Index(x, y)] = (color & 0x00FFFFFFu) | kOpaque;
+    if (!textRuns_.empty()) [[unlikely]]
+      CoverText(x, y);
+  }
+  void SetTransparent(int x, int y) {
+    pixels_[Index(x, y)] = 0;
+    if (!textRuns_.empty()) [[unlikely]]
+      CoverText(x, y);
+  }
+
+  // Drawing operations. Each clips to the bitmap, and each draws both end points (or corners) it
+  // is given, in whichever order they come.
+  // One pixel; nothing outside the bitmap.
+  void SetPixel(int x, int y, OleColor color) {
+    if (Contains(x, y)) Set(x, y, color);
+  }
+  // A line one pixel wide from (x1, y1) to (x2, y2).
+  void DrawLine(int x1, int y1, int x2, int y2, OleColor color);
+  // The filled rectangle with corners (x1, y1) and (x2, y2).
+  void FillBox(int x1, int y1, int x2, int y2, OleColor color);
+  // Every pixel transparent, no text.
+  void Erase();
 
   // Draws `picture` unscaled with its top-left corner at (x, y); transparent pixels leave what is
   // below, parts outside this bitmap are clipped.
   void DrawPicture(const Bitmap& picture, int x, int y);
+
+  // Records `run` as printed on top of the pixels drawn so far; what is drawn afterwards covers it.
+  void PrintText(TextRun run);
+  const std::vector<TextRun>& TextRuns() const { return textRuns_; }
 
   friend bool operator==(const Bitmap&, const Bitmap&) = default;
 
  private:
   static constexpr std::uint32_t kOpaque = 0xFF000000u;
   std::size_t Index(int x, int y) const { return static_cast<std::size_t>(y) * width_ + x; }
+  // Pixels painted over the printed text.
+  void CoverText(const Region& painted);
+  void CoverText(int x, int y);
 
   int width_ = 0;
   int height_ = 0;
   std::vector<std::uint32_t> pixels_;
+  std::vector<TextRun> textRuns_;
 };
 
 // Decodes a PNG (or any format stb_image reads). Alpha below 128 counts as transparent.

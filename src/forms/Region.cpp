@@ -20,6 +20,37 @@ void Push(std::vector<SpanT>& out, SpanT span) {
 
 }  // namespace
 
+// Walks the edges of both span lists left to right; a column is in the result while it lies inside
+// exactly one list's span. Edges of the two lists that fall together cancel.
+void Region::XorSpans(std::span<const Span> a, std::span<const Span> b, std::vector<Span>& out) {
+  std::size_t ia = 0;  // edge index: span ia / 2, its left edge when even, right edge when odd
+  std::size_t ib = 0;
+  const auto edge = [](std::span<const Span> spans, std::size_t index) {
+    const Span& s = spans[index / 2];
+    return index % 2 == 0 ? s.left : s.right;
+  };
+  bool insideA = false;
+  bool insideB = false;
+  int start = 0;
+  while (ia < 2 * a.size() || ib < 2 * b.size()) {
+    const int edgeA = ia < 2 * a.size() ? edge(a, ia) : INT_MAX;
+    const int edgeB = ib < 2 * b.size() ? edge(b, ib) : INT_MAX;
+    const int x = std::min(edgeA, edgeB);
+    const bool wasInside = insideA != insideB;
+    if (edgeA == x) {
+      insideA = !insideA;
+      ++ia;
+    }
+    if (edgeB == x) {
+      insideB = !insideB;
+      ++ib;
+    }
+    const bool isInside = insideA != insideB;
+    if (!wasInside && isInside) start = x;
+    if (wasInside && !isInside) Push(out, Span{start, x});
+  }
+}
+
 Region::Region(const PixelRect& rect) {
   if (rect.Empty()) return;
   spans_.push_back(Span{rect.left, rect.right});
@@ -77,6 +108,10 @@ Region Region::Intersect(const Region& other) const {
   return Combine(*this, other, Op::Intersect);
 }
 
+Region Region::Xor(const Region& other) const {
+  return Combine(*this, other, Op::Xor);
+}
+
 void Region::AppendBand(int top, int bottom, std::span<const Span> spans) {
   if (spans.empty() || top >= bottom) return;
   assert((bands_.empty() || bands_.back().bottom <= top) && "Bands are appended top to bottom");
@@ -123,6 +158,8 @@ Region Region::Combine(const Region& a, const Region& b, Op op) {
         const bool takeA = itB == spansB.end() || (itA != spansA.end() && itA->left < itB->left);
         Push(merged, takeA ? *itA++ : *itB++);
       }
+    } else if (op == Op::Xor) {
+      XorSpans(spansA, spansB, merged);
     } else {
       auto itA = spansA.begin();
       auto itB = spansB.begin();

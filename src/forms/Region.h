@@ -48,9 +48,13 @@ class Region {
 
   Region Union(const Region& other) const;
   Region Intersect(const Region& other) const;
+  // The pixels in exactly one of the two regions.
+  Region Xor(const Region& other) const;
   Region& operator|=(const Region& other) { return *this = Union(other); }
+  Region& operator^=(const Region& other) { return *this = Xor(other); }
   friend Region operator|(const Region& a, const Region& b) { return a.Union(b); }
   friend Region operator&(const Region& a, const Region& b) { return a.Intersect(b); }
+  friend Region operator^(const Region& a, const Region& b) { return a.Xor(b); }
 
   // Same pixels (the form is canonical, see above).
   friend bool operator==(const Region&, const Region&) = default;
@@ -72,7 +76,7 @@ class Region {
     std::uint32_t count;
     friend bool operator==(const Band&, const Band&) = default;
   };
-  enum class Op { Union, Intersect };
+  enum class Op { Union, Intersect, Xor };
 
   std::span<const Span> SpansOf(const Band& band) const {
     return {spans_.data() + band.first, band.count};
@@ -81,6 +85,7 @@ class Region {
   // instead when it ends at `top` with the same spans.
   void AppendBand(int top, int bottom, std::span<const Span> spans);
   static Region Combine(const Region& a, const Region& b, Op op);
+  static void XorSpans(std::span<const Span> a, std::span<const Span> b, std::vector<Span>& out);
 
   std::vector<Band> bands_;
   std::vector<Span> spans_;

@@ -1,10 +1,13 @@
 #include "skinbutton/SkinButton.h"
 
 #include <array>
+#include <cstdlib>
 #include <memory>
 
 #include "forms/Modules.h"
 #include "forms/OleTranslate.h"
+#include "skinbutton/RoundRect.h"
+#include "skinbutton/StylePainter.h"
 
 namespace skinbutton {
 namespace {
@@ -46,19 +49,14 @@ bool ReadBoolean(const forms::PropertyBag& bag, std::string_view key, bool fallb
 
 }  // namespace
 
-void SkinButton::Canvas::Resize(int width, int height) {
-  image = forms::Bitmap(width, height);
-  for (int y = 0; y < image.Height(); ++y) {
-    for (int x = 0; x < image.Width(); ++x) image.SetTransparent(x, y);
-  }
-}
-
 SkinButton::SkinButton(forms::Form& owner, std::string name)
     : forms::UserControl(owner, std::move(name)) {
   // The control surface's design font, until a font is set or loaded.
-  Picture1.font.name = "Tahoma";
-  Picture1.font.size = 9;
-  Picture1.font.charset = 0;
+  forms::Font tahoma;
+  tahoma.name = "Tahoma";
+  tahoma.size = 9;
+  tahoma.charset = 0;
+  Picture1.SetFont(tahoma);
 }
 
 SkinButton::~SkinButton() {
@@ -128,7 +126,7 @@ void SkinButton::SetColorButtonHover(forms::OleColor value) {
 
 void SkinButton::SetForeColor(forms::OleColor value) {
   foreColor_ = value;
-  Picture1.foreColor = value;
+  Picture1.SetForeColor(value);
   PropertyChanged("ForeColor");
   Redraw(VisualState::Normal);
 }
@@ -170,7 +168,7 @@ void SkinButton::SetCaption(std::string value) {
 }
 
 void SkinButton::SetFont(const forms::Font& font) {
-  Picture1.font = font;
+  Picture1.SetFont(font);
   PropertyChanged("Font");
   Redraw(VisualState::Normal);
 }
@@ -190,48 +188,203 @@ forms::OleColor SkinButton::BlendColors(const forms::OleColor& Color1,
                                         std::int32_t& Percentage) const {
   const std::int32_t p = Clamp(Percentage, 0, 100);
   Percentage = p;
-  std::int32_t r1 = 0, g1 = 0, b1 = 0, r2 = 0, g2 = 0, b2 = 0;
-  GetRGB(r1, g1, b1, Color1);
-  GetRGB(r2, g2, b2, Color2);
-  // Integer division truncates toward zero, so a falling channel moves a little less far.
-  auto mix = [p](std::int32_t c1, std::int32_t c2) { return c1 + ((c2 - c1) * p) / 100; };
-  return static_cast<forms::OleColor>(mix(r1, r2) + 256 * mix(g1, g2) + 65536 * mix(b1, b2));
+  return BlendRgb(Resolved(Color1), Resolved(Color2), p);
+}
+
+forms::OleColor SkinButton::Resolved(forms::OleColor color) const {
+  std::int32_t r = 0, g = 0, b = 0;
+  GetRGB(r, g, b, color);
+  return forms::Rgb(r, g, b);
 }
 
 // --- Painting ------------------------------------------------------------------------------------
 
+namespace {
+
+// The radius of the rounded window shape for `style` on a w x h pixel control, if the style has
+// one.
+std::optional<std::int32_t> RoundShapeRadius(std::int32_t style, std::int32_t w, std::int32_t h) {
+  switch (style) {
+    case 2:
+    case 4:
+    case 5:
+      return Clamp(h / 2, 0, w / 2);
+    case 3:
+      return 12;
+    case 6:
+      return Clamp(h / 3, 0, w / 3);
+    default:
+      return std::nullopt;
+  }
+}
+
+}  // namespace
+
+std::int32_t SkinButton::PixelWidth() const {
+  return RoundHalfEven(ScaleWidth());
+}
+
+std::int32_t SkinButton::PixelHeight() const {
+  return RoundHalfEven(ScaleHeight());
+}
+
 void SkinButton::Redraw(VisualState state) {
   if (checked_) state = VisualState::Checked;
-  if (style_ >= 0 && style_ <= 6) PaintPlainFace(state);
+  switch (style_) {
+    case 0:
+      DrawFramedStyle(state);
+      break;
+    case 1:
+      DrawHotTrackStyle(state);
+      break;
+    case 2:
+    case 3:
+    case 4:
+    case 5:
+      DrawGlossStyle(state);
+      break;
+    case 6:
+      DrawCapsuleStyle(state);
+      break;
+    default:
+      // No body: the canvas stays cleared.
+      break;
+  }
   DrawIconWCaption(state);
+  // The next redraw starts from an empty canvas; the published snapshot keeps its pixels.
   Picture1.Clear();
   if (OnRedraw) OnRedraw(state);
 }
 
-// Stands in for the style painters: the whole canvas in the body colour of the look.
-void SkinButton::PaintPlainFace(VisualState state) {
-  forms::OleColor body = colorButtonUp_;
-  if (state == VisualState::Hover) body = colorButtonHover_;
-  if (state == VisualState::Pressed || state == VisualState::Checked) body = colorButtonDown_;
-  std::int32_t r = 0, g = 0, b = 0;
-  GetRGB(r, g, b, body);
-  for (int y = 0; y < Picture1.image.Height(); ++y) {
-    for (int x = 0; x < Picture1.image.Width(); ++x) Picture1.image.Set(x, y, forms::Rgb(r, g, b));
+std::optional<forms::OleColor> SkinButton::StateColor(VisualState state) const {
+  switch (state) {
+    case VisualState::Normal:
+    case VisualState::Focused:
+      return Resolved(colorButtonUp_);
+    case VisualState::Hover:
+      return Resolved(colorButtonHover_);
+    case VisualState::Pressed:
+    case VisualState::Checked:
+      return Resolved(colorButtonDown_);
   }
+  return std::nullopt;
 }
 
-void SkinButton::DrawIconWCaption(VisualState /*state*/) {
-  Picture1.foreColor = foreColor_;
-  // Caption and picture placement come with the style painters.
-  SetDisplayedImage(std::make_shared<const forms::Bitmap>(Picture1.image));
+void SkinButton::DrawGlossStyle(VisualState state) {
+  const std::optional<forms::OleColor> face = StateColor(state);
+  if (!face) return;
+  // The hover look takes its width from the canvas, the others from the control; the two agree
+  // once ApplyStyleShape has sized the canvas.
+  const std::int32_t w1 =
+      state == VisualState::Hover ? Picture1.ScaleWidth() - 1 : RoundHalfEven(ScaleWidth() - 1);
+  const std::int32_t h1 = RoundHalfEven(ScaleHeight() - 1);
+  const GlossParams params =
+      MakeGlossParams(style_, cornerRadius_, Picture1.ScaleWidth(), ScaleHeight());
+  PaintGlossButton(Picture1.Image(), 0, 0, w1, h1, cornerRadius_, *face, Resolved(colorBright_),
+                   borderBrightness_, params);
+}
+
+void SkinButton::DrawCapsuleStyle(VisualState state) {
+  const std::optional<forms::OleColor> face = StateColor(state);
+  if (!face) return;
+  const std::int32_t w1 =
+      state == VisualState::Hover ? Picture1.ScaleWidth() - 1 : RoundHalfEven(ScaleWidth() - 1);
+  const std::int32_t h1 = RoundHalfEven(ScaleHeight() - 1);
+  PaintCapsuleButton(Picture1.Image(), 0, 0, w1, h1, cornerRadius_, *face, Resolved(colorBright_));
+}
+
+void SkinButton::DrawFramedStyle(VisualState state) {
+  // A parent colour that cannot be translated skips the background fill, as a failed read does.
+  PaintFramedButton(Picture1, RoundHalfEven(ScaleWidth() - 1), RoundHalfEven(ScaleHeight() - 1),
+                    forms::OleTranslateColor(Parent().BackColor()), state);
+}
+
+void SkinButton::DrawHotTrackStyle(VisualState state) {
+  PaintHotTrackButton(Picture1, RoundHalfEven(ScaleWidth() - 1), RoundHalfEven(ScaleHeight() - 1),
+                      forms::OleTranslateColor(Parent().BackColor()), state);
+}
+
+void SkinButton::DrawIconWCaption(VisualState state) {
+  Picture1.SetForeColor(foreColor_);
+  // Picture size (the picture is kept in pixels already).
+  const std::int32_t pw = picture_ ? picture_->Width() : 0;
+  const std::int32_t ph = picture_ ? picture_->Height() : 0;
+  // Caption size in the canvas font.
+  std::int32_t tw = 0;
+  std::int32_t th = 0;
+  if (!caption_.empty()) {
+    const forms::TextExtent extent = Picture1.MeasureText(caption_);
+    tw = extent.width;
+    th = extent.height;
+  }
+  const std::int32_t W = PixelWidth();
+  const std::int32_t H = PixelHeight();
+  const std::int32_t M = cornerRadius_ != 0 ? cornerRadius_ : 8;
+
+  // Placement. Each halving applies to the single term written; the caption is centred on the
+  // whole control in every arrangement.
+  std::int32_t px = 0;
+  std::int32_t py = 0;
+  const auto placeCaption = [this](std::int32_t x, std::int32_t y) {
+    Picture1.SetCurrentX(std::abs(x));
+    Picture1.SetCurrentY(std::abs(y));
+  };
+  switch (pictureAlignment_) {
+    case 0:  // picture above caption
+      px = (W - pw) / 2 + 1;
+      py = (H - (ph + th)) / 2;
+      placeCaption(W / 2 - tw / 2, ph / 2 + H / 2 - th / 2);
+      break;
+    case 1:  // caption above picture
+      px = (W - pw) / 2;
+      py = (H - (ph - th)) / 2;
+      placeCaption(W / 2 - tw / 2, H / 2 - (ph + th) / 2);
+      break;
+    case 2:  // picture at the left
+      px = M;
+      py = (H - ph) / 2;
+      placeCaption(W / 2 - tw / 2, H / 2 - th / 2);
+      break;
+    case 3:  // picture at the right
+      px = W - M - pw;
+      py = (H - ph) / 2;
+      placeCaption(W / 2 - tw / 2, H / 2 - th / 2);
+      break;
+    default:
+      // The caption goes wherever the canvas's current position was left.
+      break;
+  }
+  // Pressed moves everything one pixel right and down.
+  if (state == VisualState::Pressed) {
+    Picture1.SetCurrentX(Picture1.CurrentX() + 1);
+    Picture1.SetCurrentY(Picture1.CurrentY() + 1);
+    ++px;
+    ++py;
+  }
+  Picture1.Print(caption_);
+  // The picture covers the caption where they overlap.
+  if (picture_) Picture1.Image().DrawPicture(*picture_, px, py);
+  // Publish a snapshot.
+  SetDisplayedImage(std::make_shared<const forms::Bitmap>(Picture1.Image()));
 }
 
 void SkinButton::ApplyStyleShape() {
-  // Until the rounded styles cut their window, every style keeps the full rectangle.
-  SetWindowRegion(std::nullopt);
+  const std::int32_t W = PixelWidth();
+  const std::int32_t H = PixelHeight();
+  if (const std::optional<std::int32_t> radius = RoundShapeRadius(style_, W, H)) {
+    SetRoundRegion(RoundHalfEven(ScaleWidth() - 1), RoundHalfEven(ScaleHeight() - 1), *radius);
+  } else {
+    // Rectangular again; CornerRadius keeps the last rounded style's value.
+    SetWindowRegion(std::nullopt);
+  }
   Picture1.Clear();
-  Picture1.Resize(static_cast<int>(ScaleWidth()), static_cast<int>(ScaleHeight()));
+  Picture1.Resize(W, H);
   Redraw(VisualState::Normal);
+}
+
+void SkinButton::SetRoundRegion(std::int32_t width, std::int32_t height, std::int32_t radius) {
+  cornerRadius_ = radius;
+  SetWindowRegion(RoundRegion(width, height, radius));
 }
 
 // --- Host notifications --------------------------------------------------------------------------
@@ -249,7 +402,7 @@ void SkinButton::UserControl_InitProperties() {
 
 void SkinButton::UserControl_ReadProperties(const forms::PropertyBag& bag) {
   const forms::Font& ambientFont = Ambient().font;
-  Picture1.font = bag.ReadProperty("Font", ambientFont).ToFont().value_or(ambientFont);
+  Picture1.SetFont(bag.ReadProperty("Font", ambientFont).ToFont().value_or(ambientFont));
   const std::string typeName(TypeName());
   caption_ = bag.ReadProperty("Caption", typeName).ToText().value_or(typeName);
   foreColor_ = ReadColor(bag, "ForeColor", 0);
@@ -271,7 +424,7 @@ void SkinButton::UserControl_ReadProperties(const forms::PropertyBag& bag) {
 }
 
 void SkinButton::UserControl_WriteProperties(forms::PropertyBag& bag) {
-  bag.WriteProperty("Font", Picture1.font, Ambient().font);
+  bag.WriteProperty("Font", Picture1.GetFont(), Ambient().font);
   bag.WriteProperty("Caption", caption_, std::string(TypeName()));
   bag.WriteProperty("ForeColor", AsLong(foreColor_), std::int32_t{0});
   bag.WriteProperty("Picture", picture_, forms::PictureRef{});

@@ -3,12 +3,16 @@
 // the pointer arrives and leaves.
 //
 // Every look change is one call of Redraw with the look wanted; while Checked is set every redraw
-// shows the Checked look. The style painters draw into the canvas Picture1; until they exist the
-// body is a plain face in the colour of the look.
+// shows the Checked look. Redraw paints the body of the current Style on the hidden canvas
+// Picture1 (StylePainter.h), lays out and prints the caption and draws the picture on top
+// (DrawIconWCaption), publishes a snapshot of the canvas as the control's displayed image (its
+// caption travels with it as a text run, see Bitmap.h), and clears the canvas. The rounded styles
+// also cut the control's window to the rounded rectangle their body fills (ApplyStyleShape).
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -17,18 +21,12 @@
 #include "forms/Color.h"
 #include "forms/Font.h"
 #include "forms/UserControl.h"
+#include "skinbutton/Canvas.h"
 #include "skinbutton/HookEngine.h"
+#include "skinbutton/PaintMath.h"
+#include "skinbutton/VisualState.h"
 
 namespace skinbutton {
-
-// The look a button is drawn in.
-enum class VisualState : std::int32_t {
-  Normal = 0,
-  Pressed = 1,
-  Focused = 2,
-  Hover = 3,
-  Checked = 4
-};
 
 // Values of ColorScheme.
 constexpr std::int32_t csCustom = 0;
@@ -46,12 +44,6 @@ constexpr forms::OleColor kDesignColorButtonHover = 0xFFC090;
 constexpr forms::OleColor kDesignColorBright = 0xFFEDB0;
 
 constexpr std::int16_t kKeyReturn = 13;
-
-// lo when value < lo, otherwise the smaller of value and hi (so lo wins when lo > hi).
-constexpr std::int32_t Clamp(std::int32_t value, std::int32_t lo, std::int32_t hi) {
-  if (value < lo) return lo;
-  return value < hi ? value : hi;
-}
 
 class SkinButton final : public forms::UserControl, public HookOwner {
  public:
@@ -89,7 +81,7 @@ class SkinButton final : public forms::UserControl, public HookOwner {
   std::int32_t ColorScheme() const { return colorScheme_; }
   void SetColorScheme(std::int32_t value);
   // The caption font: the canvas's font.
-  const forms::Font& GetFont() const { return Picture1.font; }
+  const forms::Font& GetFont() const { return Picture1.GetFont(); }
   void SetFont(const forms::Font& font);
 
   // --- Methods -------------------------------------------------------------------------------
@@ -102,6 +94,9 @@ class SkinButton final : public forms::UserControl, public HookOwner {
   void GetRGB(std::int32_t& R, std::int32_t& G, std::int32_t& B, forms::OleColor Color) const;
   // Draws caption and picture for `state` onto the canvas and publishes the canvas.
   void DrawIconWCaption(VisualState state);
+  // Repaints in `state` (Checked whenever the Checked property is set): body, caption and
+  // picture, publish, clear the canvas. Every repaint goes through here.
+  void Redraw(VisualState state);
 
   // Whether the runtime's module `moduleName` offers `functionName`.
   static bool DllHasExport(std::string_view functionName, std::string_view moduleName);
@@ -129,6 +124,9 @@ class SkinButton final : public forms::UserControl, public HookOwner {
   MouseEventHandler OnMouseUp;
   MouseEventHandler OnMouseDown;
 
+  // What the canvas holds between redraws (empty, apart from its size and current position).
+  const Canvas& Surface() const { return Picture1; }
+
   // Told the look of every redraw, after it is published.
   std::function<void(VisualState)> OnRedraw;
 
@@ -151,17 +149,6 @@ class SkinButton final : public forms::UserControl, public HookOwner {
   void UserControl_ExitFocus() override;
 
  private:
-  // The hidden canvas the button paints on; only its snapshot is ever shown.
-  struct Canvas {
-    forms::Bitmap image;
-    forms::Font font;
-    forms::OleColor foreColor = forms::kBlack;
-
-    // Empties the picture, keeping the size.
-    void Clear() { Resize(image.Width(), image.Height()); }
-    void Resize(int width, int height);
-  };
-
   std::span<const Callback> HookCallbacks() const override;
   static void CallHookCallback(HookOwner& owner, bool before, bool& handled, std::int32_t& result,
                                forms::WindowHandle hWnd, std::int32_t uMsg, std::int32_t wParam,
@@ -170,9 +157,19 @@ class SkinButton final : public forms::UserControl, public HookOwner {
                     std::int32_t uMsg, std::int32_t wParam, std::int32_t lParam,
                     std::int32_t& userValue);
 
-  void Redraw(VisualState state);
   void ApplyStyleShape();
-  void PaintPlainFace(VisualState state);
+  void SetRoundRegion(std::int32_t width, std::int32_t height, std::int32_t radius);
+  void DrawGlossStyle(VisualState state);
+  void DrawCapsuleStyle(VisualState state);
+  void DrawFramedStyle(VisualState state);
+  void DrawHotTrackStyle(VisualState state);
+  // The colour of the body for `state` in the rounded styles, resolved; none for an unknown look.
+  std::optional<forms::OleColor> StateColor(VisualState state) const;
+  // A colour as the painters take it: system colours resolved, untranslatable ones black.
+  forms::OleColor Resolved(forms::OleColor color) const;
+  // The control's client size in whole pixels.
+  std::int32_t PixelWidth() const;
+  std::int32_t PixelHeight() const;
   void StartHoverTracking();
   void ArmLeaveTracking(forms::WindowHandle hWnd);
   void MouseDownSteps(std::int16_t& Button, std::int16_t& Shift, float& X, float& Y);
@@ -198,6 +195,7 @@ class SkinButton final : public forms::UserControl, public HookOwner {
   bool trackingOn_ = false;
   bool useUser32Tracking_ = false;
   std::int32_t cornerRadius_ = 0;
+  // The hidden canvas the button paints on; only its snapshot is ever shown.
   Canvas Picture1;
   HookEngine hooks_{*this, "SkinButton"};
 };

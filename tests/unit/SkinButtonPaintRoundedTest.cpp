@@ -1,0 +1,480 @@
+// The rounded styles 2 to 6: the shared rounded-rectangle test, the window shape built from it,
+// and the gloss and capsule bodies, pixel for pixel.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <set>
+#include <string>
+
+#include "SkinButtonHost.h"
+#include "forms/Bitmap.h"
+#include "forms/Region.h"
+#include "skinbutton/RoundRect.h"
+#include "skinbutton/SkinButton.h"
+#include "skinbutton/StylePainter.h"
+
+namespace {
+
+using forms::Bitmap;
+using forms::OleColor;
+using forms::Region;
+using forms::Rgb;
+using skinbutton::IsInRoundRect;
+using skinbutton::SkinButton;
+using skinbutton::VisualState;
+
+constexpr OleColor kUp = 0xE99950;      // (80, 153, 233)
+constexpr OleColor kBright = 0xFFEDB0;  // (176, 237, 255)
+
+// The pixels 0 <= x < width, 0 <= y < height inside IsInRoundRect(x, y, 0, 0, width, height, r).
+Region RoundRectPixels(int width, int height, int r) {
+  Region::Builder builder;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      if (IsInRoundRect(x, y, 0, 0, width, height, r)) builder.AddSpan(y, x, x + 1);
+    }
+  }
+  return builder.Finish();
+}
+
+// --- The rounded-rectangle test
+// ---------------------------------------------------------------------
+
+TEST(SkinButtonPaintRoundRectTest, FirstRowAndColumnAreOutsideTheLastOnesCanBeInside) {
+  struct Case {
+    int x, y;
+    bool inside;
+  };
+  // A 10 x 8 box with radius 3 at (0, 0).
+  const Case cases[] = {
+      {0, 4, false},  {5, 0, false},                // first column and row
+      {9, 4, true},   {5, 7, true},                 // last column and row
+      {10, 4, false}, {5, 8, false},                // beyond
+      {1, 1, false},  {2, 1, true},  {1, 2, true},  // top-left corner
+      {8, 6, true},   {9, 7, false},                // bottom-right corner
+      {5, 4, true},                                 // inner area
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(IsInRoundRect(c.x, c.y, 0, 0, 10, 8, 3), c.inside) << c.x << "," << c.y;
+    // Moving the box moves the test with it.
+    EXPECT_EQ(IsInRoundRect(c.x + 3, c.y - 5, 3, -5, 10, 8, 3), c.inside) << c.x << "," << c.y;
+  }
+  // The corner test: |y - r| must be strictly below round(sqrt(r² - dx²)).
+  EXPECT_TRUE(skinbutton::IsInCircle(0, 5, 5));
+  EXPECT_FALSE(skinbutton::IsInCircle(0, 0, 5));   // |0 - 5| = 5 is not below 5
+  EXPECT_FALSE(skinbutton::IsInCircle(6, 5, 5));   // r² - dx² < 0
+  EXPECT_TRUE(skinbutton::IsInCircle(-3, 2, 5));   // round(4) = 4 > 3
+  EXPECT_FALSE(skinbutton::IsInCircle(-3, 1, 5));  // 4 is not below 4
+}
+
+// The painters and the shape builder use a tabulated form of the test; it must answer exactly as
+// the test itself, also for radii larger than the box, negative radii and boxes off the origin,
+// and the columns it calls clear of the corners must answer by the row alone.
+TEST(SkinButtonPaintRoundRectTest, TabulatedTestAnswersAsTheTestItself) {
+  const int radii[] = {-3, 0, 1, 2, 5, 6, 9, 14, 30};
+  const int sizes[] = {-2, 0, 1, 3, 8, 17, 28, 40};
+  for (int r : radii) {
+    for (int width : sizes) {
+      for (int height : sizes) {
+        const skinbutton::RoundRectHitTest test(2, -1, width, height, r);
+        for (int y = -4; y <= height + 4; ++y) {
+          for (int x = -4; x <= width + 6; ++x) {
+            const bool inside = IsInRoundRect(x, y, 2, -1, width, height, r);
+            ASSERT_EQ(test(x, y), inside)
+                << "r " << r << " box " << width << "x" << height << " at " << x << "," << y;
+            // Clear of the corners the row alone decides.
+            if (x >= test.MiddleBegin() && x <= test.MiddleEnd()) {
+              ASSERT_EQ(test.RowInside(y), inside) << "middle: r " << r << " box " << width << "x"
+                                                   << height << " at " << x << "," << y;
+            }
+          }
+        }
+      }
+    }
+  }
+}
+
+// --- The window shape
+// -----------------------------------------------------------------------------
+
+TEST(SkinButtonPaintRoundRectTest, ShapeIsThePixelSetOfTheTestWhenTheWidthAllowsTheRadius) {
+  for (int width = 0; width <= 40; ++width) {
+    for (int height = 0; height <= 30; ++height) {
+      for (int r : std::set<int>{0, 1, 3, height / 2, height / 3, 12}) {
+        if (width < 2 * r) continue;
+        ASSERT_EQ(skinbutton::RoundRegion(width, height, r), RoundRectPixels(width, height, r))
+            << width << "x" << height << " r " << r;
+      }
+    }
+  }
+}
+
+class SkinButtonPaintRoundedTest : public skinbutton_test::SkinButtonFixture {
+ protected:
+  void SetUp() override {
+    LoadButton();
+    Button().SetCaption("");
+  }
+
+  void Resize(int widthPixels, int heightPixels) {
+    Button().Move(0, 0, widthPixels * 15, heightPixels * 15);
+  }
+  const Bitmap& Shown() { return *Button().DisplayedImage(); }
+  OleColor Blend(OleColor a, OleColor b, std::int32_t percentage) {
+    return Button().BlendColors(a, b, percentage);
+  }
+};
+
+TEST_F(SkinButtonPaintRoundedTest, SetupButtonShapeIsTheRoundRectOfItsLastColumnAndRow) {
+  // Style 6 on 93 x 29: radius min(29 / 3, 93 / 3) = 9, built for width 92 and height 28.
+  EXPECT_EQ(Button().CornerRadius(), 9);
+  ASSERT_TRUE(Button().WindowRegion().has_value());
+  EXPECT_EQ(*Button().WindowRegion(), RoundRectPixels(92, 28, 9));
+  EXPECT_EQ(Button().WindowRegion()->Bounds(), (forms::PixelRect{1, 1, 92, 28}));
+}
+
+TEST_F(SkinButtonPaintRoundedTest, EachStyleGetsItsShapeAndRadius) {
+  struct Case {
+    std::int32_t style;
+    int width, height;
+    bool rounded;
+    std::int32_t radius;
+  };
+  const Case cases[] = {
+      {2, 93, 29, true, 14},
+      {4, 93, 29, true, 14},
+      {5, 93, 29, true, 14},
+      {3, 93, 29, true, 12},
+      {6, 93, 29, true, 9},
+      {2, 20, 60, true, 10},  // a tall control: half its width
+      {6, 20, 60, true, 6},   // a third of its width
+      // Rectangular styles keep the radius of the rounded style before them.
+      {0, 93, 29, false, 9},
+      {1, 93, 29, false, 9},
+      {7, 93, 29, false, 9},
+      {-1, 93, 29, false, 9},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("style " + std::to_string(c.style) + " " + std::to_string(c.width));
+    Button().SetStyle(6);
+    Resize(c.width, c.height);
+    Button().SetStyle(c.style);
+    EXPECT_EQ(Button().CornerRadius(), c.radius);
+    EXPECT_EQ(Button().WindowRegion().has_value(), c.rounded);
+    if (c.rounded && c.width - 1 >= 2 * c.radius) {
+      EXPECT_EQ(*Button().WindowRegion(), RoundRectPixels(c.width - 1, c.height - 1, c.radius));
+    }
+  }
+}
+
+TEST_F(SkinButtonPaintRoundedTest, TinyControlsShapeAndPaintWithoutFault) {
+  struct Case {
+    int width, height;
+  };
+  // One pixel wide or high, four pixels high, no pixels at all.
+  for (const Case& c : {Case{1, 29}, Case{93, 1}, Case{1, 1}, Case{4, 4}, Case{93, 4}, Case{0, 0},
+                        Case{0, 29}, Case{2, 2}}) {
+    for (std::int32_t style = 2; style <= 6; ++style) {
+      SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " style " +
+                   std::to_string(style));
+      Button().SetStyle(style);
+      Resize(c.width, c.height);
+      for (int look = 0; look <= 4; ++look) Button().Redraw(static_cast<VisualState>(look));
+      ASSERT_TRUE(Button().WindowRegion().has_value());
+      const Bitmap& shown = Shown();
+      EXPECT_EQ(shown.Width(), c.width);
+      if (c.width <= 1 || c.height <= 1) {
+        // Radius 0 and nothing inside: an empty window, nothing painted.
+        if (style != 3) {
+          EXPECT_EQ(Button().CornerRadius(), 0);
+        }
+        EXPECT_TRUE(Button().WindowRegion()->Empty());
+        for (int y = 0; y < shown.Height(); ++y) {
+          for (int x = 0; x < shown.Width(); ++x) EXPECT_FALSE(shown.IsOpaque(x, y));
+        }
+      }
+      Button().SetStyle(0);
+    }
+  }
+}
+
+// --- Style 6, the setup window's button
+// -------------------------------------------------------------
+
+TEST_F(SkinButtonPaintRoundedTest, CapsuleOfTheSetupWindow) {
+  // 93 x 29, Normal, ColorButtonUp (80, 153, 233), ColorBright (176, 237, 255); r 9, w1 92, h1 28.
+  // Rows 0 and 28 and columns 0 and 92 are never written. A dark outline (40, 76, 116) rims the
+  // body; the body runs from BlendColors(C, bright, 85) = (161, 224, 251) in rows 2 and 26 to C in
+  // row 14; rows 3 and 4 carry the crescent across the middle, in BlendColors(white, C, 10) and
+  // BlendColors(white, C, 13).
+  Button().Redraw(VisualState::Normal);
+  const Bitmap& shown = Shown();
+  const OleColor outline = Rgb(40, 76, 116);
+  const OleColor row2 = 0xFBE0A1;
+  ASSERT_EQ(row2, Rgb(161, 224, 251));
+  ASSERT_EQ(row2, Blend(kUp, kBright, 85));
+  EXPECT_EQ(Blend(forms::kWhite, kUp, 10), Rgb(238, 245, 253));
+  EXPECT_EQ(Blend(forms::kWhite, kUp, 13), Rgb(233, 242, 253));
+
+  struct Row {
+    int y;
+    int firstBody;  // body columns firstBody..92 - firstBody
+    OleColor middle;
+  };
+  const Row rows[] = {
+      {2, 8, row2},  {3, 6, Rgb(238, 245, 253)}, {4, 4, Rgb(233, 242, 253)}, {14, 2, kUp},
+      {26, 8, row2},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE("row " + std::to_string(row.y));
+    EXPECT_EQ(shown.At(46, row.y), row.middle);
+    EXPECT_EQ(shown.At(30, row.y), row.middle);
+    EXPECT_EQ(shown.At(62, row.y), row.middle);
+    // The outline just outside the body, on both sides.
+    EXPECT_EQ(shown.At(row.firstBody - 1, row.y), outline);
+    EXPECT_EQ(shown.At(92 - row.firstBody + 1, row.y), outline);
+  }
+  // Whole rows: every body pixel of rows 2 and 26 has the same colour, and row 14 is exactly C.
+  for (int x = 8; x <= 84; ++x) {
+    EXPECT_EQ(shown.At(x, 2), row2) << x;
+    EXPECT_EQ(shown.At(x, 26), row2) << x;
+  }
+  for (int x = 2; x <= 90; ++x) EXPECT_EQ(shown.At(x, 14), kUp) << x;
+  // Row 5 is below the crescent: the plain shade again.
+  EXPECT_EQ(shown.At(46, 5), Blend(kUp, kBright, 64));
+  // Untouched: the first and last rows and columns, and the cut corners.
+  for (int x = 0; x <= 92; ++x) {
+    EXPECT_FALSE(shown.IsOpaque(x, 0)) << x;
+    EXPECT_FALSE(shown.IsOpaque(x, 28)) << x;
+  }
+  for (int y = 0; y <= 28; ++y) {
+    EXPECT_FALSE(shown.IsOpaque(0, y)) << y;
+    EXPECT_FALSE(shown.IsOpaque(92, y)) << y;
+  }
+  EXPECT_FALSE(shown.IsOpaque(2, 2));
+  EXPECT_FALSE(shown.IsOpaque(90, 26));
+  // Whatever is painted lies inside the window shape, and the whole shape is painted.
+  const Region& shape = *Button().WindowRegion();
+  for (int y = 0; y < 29; ++y) {
+    for (int x = 0; x < 93; ++x) {
+      EXPECT_EQ(shown.IsOpaque(x, y), shape.Contains(x, y)) << x << "," << y;
+    }
+  }
+}
+
+TEST_F(SkinButtonPaintRoundedTest, LooksPickTheirBodyColour) {
+  // The middle of row 14 of the capsule shows the state colour itself.
+  SkinButton& b = Button();
+  b.SetColorButtonUp(Rgb(1, 2, 3));
+  b.SetColorButtonHover(Rgb(4, 5, 6));
+  b.SetColorButtonDown(Rgb(7, 8, 9));
+  const std::pair<VisualState, OleColor> cases[] = {
+      {VisualState::Normal, Rgb(1, 2, 3)},  {VisualState::Focused, Rgb(1, 2, 3)},
+      {VisualState::Hover, Rgb(4, 5, 6)},   {VisualState::Pressed, Rgb(7, 8, 9)},
+      {VisualState::Checked, Rgb(7, 8, 9)},
+  };
+  for (const auto& [look, color] : cases) {
+    b.Redraw(look);
+    EXPECT_EQ(Shown().At(46, 14), color) << skinbutton_test::LookName(look);
+  }
+  // The Checked property forces the Checked look.
+  b.SetChecked(true);
+  b.Redraw(VisualState::Hover);
+  EXPECT_EQ(Shown().At(46, 14), Rgb(7, 8, 9));
+  b.SetChecked(false);
+  // A look outside the five paints no body.
+  b.Redraw(static_cast<VisualState>(9));
+  EXPECT_FALSE(Shown().IsOpaque(46, 14));
+  // System colours are resolved.
+  b.SetColorButtonUp(forms::kColorHighlight);
+  b.Redraw(VisualState::Normal);
+  EXPECT_EQ(Shown().At(46, 14), Rgb(0, 120, 215));
+}
+
+// --- Styles 2 to 5
+// --------------------------------------------------------------------------------
+
+TEST_F(SkinButtonPaintRoundedTest, GlossRingFollowsBorderBrightness) {
+  // The ring pixels (46, 1) and (46, 27) lie between the outer and the inner rounded rectangle in
+  // every gloss style on 93 x 29.
+  const std::pair<std::int32_t, OleColor> cases[] = {
+      {0, kUp},
+      {100, forms::kWhite},
+      {-100, forms::kBlack},
+      {250, forms::kWhite},  // stored as 100
+      {40, Rgb(150, 193, 241)},
+      {-40, Rgb(48, 92, 140)},
+  };
+  for (std::int32_t style = 2; style <= 5; ++style) {
+    Button().SetStyle(style);
+    for (const auto& [brightness, ring] : cases) {
+      SCOPED_TRACE("style " + std::to_string(style) + " brightness " + std::to_string(brightness));
+      Button().SetBorderBrightness(brightness);
+      EXPECT_EQ(Shown().At(46, 1), ring);
+      EXPECT_EQ(Shown().At(46, 27), ring);
+      EXPECT_EQ(Shown().At(92 - 46, 1), ring);
+    }
+  }
+}
+
+TEST_F(SkinButtonPaintRoundedTest, GlossBodyGlowsFromTheBottomCentre) {
+  // Style 2 on 93 x 29: r 14, GlowSpreadX 100 (no sideways fade), GlowSpreadY 60, so
+  // ky = 40 / 56 in single precision. Down the middle column the body is
+  // BlendColors(bright, C, round((ky · (j - 28))²)) in rows 15 to 26: 2 % just above the ring,
+  // 73 % in row 16, 86 % in row 15. Above it the highlight (rows 2 to 14) runs from white towards
+  // C with (50 · j) \ 14 per cent.
+  Button().SetStyle(2);
+  const Bitmap& shown = Shown();
+  struct Pixel {
+    int y;
+    OleColor color;
+  };
+  const Pixel pixels[] = {
+      {26, Rgb(175, 236, 255)},  // 2 %
+      {16, Rgb(106, 176, 239)},  // 73 %
+      {15, Rgb(94, 165, 237)},   // 86 %
+      {5, Rgb(226, 238, 252)},   // highlight, 17 %
+  };
+  for (const Pixel& p : pixels) {
+    EXPECT_EQ(shown.At(46, p.y), p.color) << "row " << p.y;
+    EXPECT_EQ(shown.At(46, p.y), shown.At(92 - 46, p.y)) << "row " << p.y;
+  }
+  EXPECT_EQ(shown.At(46, 26), Blend(kBright, kUp, 2));
+  EXPECT_EQ(shown.At(46, 16), Blend(kBright, kUp, 73));
+  EXPECT_EQ(shown.At(46, 5), Blend(forms::kWhite, kUp, 17));
+}
+
+TEST(SkinButtonPaintGlossParamsTest, ParametersPerStyle) {
+  using skinbutton::GlossParams;
+  using skinbutton::MakeGlossParams;
+  struct Case {
+    const char* name;
+    std::int32_t style, radius, canvasWidth;
+    double height;
+    GlossParams expected;
+  };
+  const Case cases[] = {
+      // Base, Slope, Left, Top, Radius, Height, Width, SpreadX, SpreadY.
+      {"2, r 9", 2, 9, 93, 29, {0, 50, 4, 1, 4, 9, 111, 100, 60}},
+      {"2, r 11", 2, 11, 93, 29, {0, 50, 6, 1, 5, 11, 115, 100, 60}},
+      {"3, H 20", 3, 12, 93, 20, {0, 70, 4, 0, 5, 10, 117, 100, 65}},
+      {"3, H 5", 3, 12, 93, 5, {0, 70, 4, 0, 5, 10, 117, 100, -40}},
+      {"3, H 8 (12.5 rounds to 12)", 3, 12, 30, 8, {0, 70, 4, 0, 5, 10, 54, 100, 12}},
+      {"3, H 29", 3, 12, 93, 29, {0, 70, 4, 0, 5, 10, 117, 100, 76}},
+      {"3, H 35 (at the cap)", 3, 12, 93, 35, {0, 70, 4, 0, 5, 10, 117, 100, 80}},
+      {"3, H 400", 3, 12, 93, 400, {0, 70, 4, 0, 5, 10, 117, 100, 80}},
+      {"3, no height", 3, 12, 93, 0, {0, 70, 4, 0, 5, 10, 117, 100, 80}},
+      {"4, r 14", 4, 14, 93, 29, {0, 70, 3, 0, 7, 12, 121, 100, 70}},
+      {"5, r 9", 5, 9, 93, 29, {0, 50, -4, -11, 9, 19, 111, 80, 70}},
+      {"5, r 11", 5, 11, 93, 29, {0, 50, -6, -13, 11, 23, 115, 80, 70}},
+      {"6 has none", 6, 9, 93, 29, {}},
+  };
+  for (const Case& c : cases) {
+    const GlossParams p = MakeGlossParams(c.style, c.radius, c.canvasWidth, c.height);
+    EXPECT_EQ(p, c.expected) << c.name << ": left " << p.HighlightLeft << " spreadY "
+                             << p.GlowSpreadY << " width " << p.HighlightWidth;
+  }
+}
+
+// --- Every size
+// ------------------------------------------------------------------------------------
+
+// The rounded bodies straight from their formulas, one pixel and one blend at a time, as a check
+// on the painters' precomputed tables.
+Bitmap ReferenceBody(SkinButton& b, VisualState state, int width, int height) {
+  Bitmap out(width, height);
+  out.Erase();
+  OleColor c = b.ColorButtonUp();
+  if (state == VisualState::Hover) c = b.ColorButtonHover();
+  if (state == VisualState::Pressed || state == VisualState::Checked) c = b.ColorButtonDown();
+  const int r = b.CornerRadius();
+  const int w1 = width - 1;
+  const int h1 = height - 1;
+  const auto blend = [&b](OleColor from, OleColor to, std::int32_t p) {
+    return b.BlendColors(from, to, p);
+  };
+  const auto write = [&](int i, int j, OleColor color) {
+    out.SetPixel(i, j, color);
+    out.SetPixel(w1 - i, j, color);
+  };
+  if (b.Style() == 6) {
+    const OleColor d = blend(forms::kBlack, c, 50);
+    OleColor l = forms::kBlack;
+    for (int j = 0; j <= h1; ++j) {
+      if (j < r) l = blend(forms::kWhite, c, (j * 30) / r);
+      const int v = std::abs(((2 * j - h1) * 100) / h1);
+      for (int i = 0; i <= w1 / 2; ++i) {
+        if (IsInRoundRect(i, j, 1, 1, w1 - 2, h1 - 2, r)) {
+          const bool a = IsInRoundRect(i, j, 4, 2, w1 - r, 2 * r - 1, (2 * r) / 3);
+          const bool bx = IsInRoundRect(i, j, 4, r / 2, w1 - r, 2 * r - 1, (2 * r) / 3);
+          write(i, j, (bx || !a) ? blend(c, b.ColorBright(), v) : l);
+        } else if (IsInRoundRect(i, j, 0, 0, w1, h1, r)) {
+          write(i, j, d);
+        }
+      }
+    }
+    return out;
+  }
+  const skinbutton::GlossParams p = skinbutton::MakeGlossParams(b.Style(), r, width, height);
+  const float ky = static_cast<float>((100.0 - p.GlowSpreadY) / (2.0 * h1));
+  const float kx = static_cast<float>((100.0 - p.GlowSpreadX) / w1);
+  const std::int32_t bb = b.BorderBrightness();
+  const OleColor border = bb >= 0 ? blend(c, forms::kWhite, bb) : blend(c, forms::kBlack, -bb);
+  OleColor l = forms::kBlack;
+  for (int j = 0; j <= h1; ++j) {
+    for (int i = 0; i <= w1 / 2; ++i) {
+      if (IsInRoundRect(i, j, 1, 1, w1 - 2, h1 - 2, r)) {
+        if (p.HighlightTop < j && j < p.HighlightTop + p.HighlightHeight && r != 0) {
+          l = blend(forms::kWhite, c, (p.HighlightSlope * j) / r + p.HighlightBase);
+        }
+        OleColor color;
+        if (IsInRoundRect(i, j, p.HighlightLeft, p.HighlightTop, p.HighlightWidth,
+                          p.HighlightHeight, p.HighlightRadius)) {
+          color = l;
+        } else {
+          const double across = static_cast<double>(kx) * (i - w1 / 2);
+          const double down = static_cast<double>(ky) * (j - h1);
+          color = blend(b.ColorBright(), c,
+                        static_cast<std::int32_t>(std::nearbyint(across * across + down * down)));
+          if (i < r) color = blend(forms::kBlack, color, ((i + (3 * j) / 2) * 70) / r);
+        }
+        write(i, j, color);
+      } else if (IsInRoundRect(i, j, 0, 0, w1, h1, r)) {
+        write(i, j, border);
+      }
+    }
+  }
+  return out;
+}
+
+TEST_F(SkinButtonPaintRoundedTest, BodiesMatchTheirFormulasAtEverySize) {
+  SkinButton& b = Button();
+  b.SetColorButtonUp(Rgb(200, 40, 90));
+  b.SetColorButtonHover(forms::kColorButtonFace);
+  b.SetColorButtonDown(Rgb(12, 250, 3));
+  b.SetColorBright(Rgb(255, 250, 20));
+  const int widths[] = {2, 3, 4, 5, 8, 13, 24, 25, 40, 93};
+  const int heights[] = {2, 3, 4, 5, 8, 9, 20, 29, 35, 41};
+  for (std::int32_t style = 2; style <= 6; ++style) {
+    b.SetStyle(style);
+    for (int width : widths) {
+      for (int height : heights) {
+        Resize(width, height);
+        for (std::int32_t brightness : {0, 37, -63}) {
+          if (style == 6 && brightness != 0) continue;  // the capsule has no ring brightness
+          b.SetBorderBrightness(brightness);
+          for (int look = 0; look <= 4; ++look) {
+            const auto state = static_cast<VisualState>(look);
+            b.Redraw(state);
+            ASSERT_EQ(Shown(), ReferenceBody(b, state, width, height))
+                << "style " << style << " " << width << "x" << height << " brightness "
+                << brightness << " " << skinbutton_test::LookName(state);
+          }
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
