@@ -1,8 +1,10 @@
 #include "platform/qt/QtUserControl.h"
 
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStringList>
 #include <QTimer>
 #include <unordered_map>
 
@@ -75,12 +77,37 @@ void UserControlWidget::SyncFromControl() {
 
 void UserControlWidget::paintEvent(QPaintEvent* /*event*/) {
   QPainter painter(this);
-  // Where the picture does not reach, the form shows through, as around a control without a
-  // picture yet.
-  if ((image_.isNull() || image_.size() != size()) && control_ != nullptr) {
+  // Pixels the control never painted (outside its shape, or all of a bodyless style) show the
+  // form behind it.
+  if (control_ != nullptr) {
     painter.fillRect(rect(), ToQColor(forms::TranslateColor(control_->Parent().BackColor())));
   }
   if (!image_.isNull()) painter.drawImage(QPoint(0, 0), image_);
+  if (imageSource_) PaintTextRuns(painter, imageSource_->TextRuns());
+}
+
+// The caption travels beside the picture's pixels: each run is drawn at its text cell's top-left,
+// without antialiasing (the pixels below may be the form's see-through key colour), line by line,
+// and never over the pixels the picture covers.
+void UserControlWidget::PaintTextRuns(QPainter& painter, const std::vector<forms::TextRun>& runs) {
+  for (const forms::TextRun& run : runs) {
+    painter.save();
+    painter.setClipRegion(QRegion(rect()).subtracted(ToQRegion(run.covered)));
+    QFont font = ToQFont(run.font);
+    font.setStyleStrategy(QFont::NoAntialias);
+    painter.setFont(font);
+    painter.setRenderHint(QPainter::TextAntialiasing, false);
+    painter.setPen(ToQColor(run.color));
+    const QFontMetrics metrics(font);
+    const QStringList lines =
+        ToQString(run.text).remove(QLatin1Char('\r')).split(QLatin1Char('\n'));
+    int y = run.y + metrics.ascent();
+    for (const QString& line : lines) {
+      painter.drawText(QPoint(run.x, y), line);
+      y += metrics.lineSpacing();
+    }
+    painter.restore();
+  }
 }
 
 void UserControlWidget::SendMouse(forms::MouseEventType type, int button,

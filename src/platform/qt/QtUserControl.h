@@ -11,11 +11,14 @@
 #include <QImage>
 #include <QWidget>
 #include <optional>
+#include <vector>
 
 #include "forms/MessageWindow.h"
 #include "forms/PropertyBag.h"
 #include "forms/Region.h"
 #include "forms/UserControl.h"
+
+class QPainter;
 
 namespace qtplatform {
 
@@ -47,6 +50,7 @@ class UserControlWidget : public QWidget {
   void leaveEvent(QEvent* event) override;
 
  private:
+  void PaintTextRuns(QPainter& painter, const std::vector<forms::TextRun>& runs);
   void SendMouse(forms::MouseEventType type, int button, const QMouseEvent& event);
   void DeliverLeaveNotice();
 
