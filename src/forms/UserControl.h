@@ -6,7 +6,9 @@
 //  - shows DisplayedImage() at the control's place (Left/Top/Width/Height are twips, as for every
 //    control), cut to WindowRegion() when there is one (pixels of the control), with the pointer
 //    MousePointer() asks for (kPointerCustom: a hand); re-reads them whenever the form's peer is
-//    told that something changed;
+//    told that something changed; pixels the picture leaves transparent show the form behind;
+//  - draws the picture's TextRuns() on top: each run's text cell starts at (x, y), lines split on
+//    "\n", no background and no antialiasing, never over the run's `covered` pixels;
 //  - reports input with the entry points under "Called by the backend", inside forms::Dispatch:
 //    MouseEvent (pixels relative to the control), Clicked, DoubleClicked, KeyEvent, FocusEntered,
 //    FocusExited;
