@@ -1,0 +1,820 @@
+#!/usr/bin/env bash
+# End-to-end tests of the real program: runs speaker-timer on a private virtual desktop (Xvfb,
+# openbox, trayer as tray host, a patterned full-screen window as the desktop below it), drives it
+# with xdotool and checks what a person sees (window placement, screenshots) and what the digits
+# say (the label trace the program writes when SPEAKER_TIMER_TRACE is set).
+#
+# Usage: run_e2e.sh <path-to-speaker-timer>
+# Screenshots and logs go to $E2E_ARTIFACTS (default: a new temporary folder, printed at start).
+# Prints one line per check and ends with "N passed, N failed"; exits non-zero on any failure.
+#
+# Needs: Xvfb, openbox, trayer, xdotool, xprop/xwininfo/xev (x11-utils), ImageMagick (import,
+# convert, compare, display), iconv, and a CJK font (fonts-wqy-zenhei).
+
+# Most functions here are called through check and wait_for, which shellcheck does not follow.
+# shellcheck disable=SC2317
+
+set -u -o pipefail
+
+if [ $# -lt 1 ] || [ ! -x "$1" ]; then
+  echo "usage: $0 <path-to-speaker-timer>" >&2
+  echo "0 passed, 1 failed"
+  exit 2
+fi
+BINARY=$(readlink -f "$1")
+
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/speaker-timer-e2e.XXXXXX")
+if [ -n "${E2E_ARTIFACTS:-}" ]; then
+  ART=$E2E_ARTIFACTS
+  mkdir -p "$ART"
+else
+  ART=$(mktemp -d "${TMPDIR:-/tmp}/speaker-timer-e2e-artifacts.XXXXXX")
+fi
+ART=$(readlink -f "$ART")
+echo "screenshots and logs: $ART"
+
+SCREEN_W=1280
+SCREEN_H=800
+# Colours as a person sees them.
+KEY_BLUE='#0000FF'     # the timer windows' key colour: must never be seen
+DIGIT_BLUE='#0000C0'   # the digits' own colour
+DIGIT_RED='#FF0000'    # a stored colour of 255
+CREAM='#FFFFDD'        # the reminder's signboard
+POPUP_KEY='#295173'    # the reminder's key colour: must never be seen
+DESK_A='#708A70'       # the desktop pattern
+DESK_B='#8FA98F'
+
+PASSED=0
+FAILED=0
+DETAIL=""
+PIDS=()
+
+# ---------------------------------------------------------------------------------------------
+# Processes
+
+# True when the process has ended (gone, or a zombie nobody has reaped yet).
+ended() {
+  local state
+  [ -r "/proc/$1/status" ] || return 0
+  state=$(awk '/^State:/ {print $2}' "/proc/$1/status" 2>/dev/null) || return 0
+  [ -z "$state" ] || [ "$state" = Z ] || [ "$state" = X ]
+}
+
+running() { ! ended "$1"; }
+
+# Ends one process started here: TERM, then KILL if it has not ended after a few seconds.
+stop_pid() {
+  local pid=$1
+  ended "$pid" && return 0
+  kill -TERM "$pid" 2>/dev/null
+  wait_for 5 ended "$pid" && return 0
+  kill -KILL "$pid" 2>/dev/null
+  wait_for 5 ended "$pid"
+}
+
+cleanup() {
+  local i
+  trap - EXIT INT TERM
+  cp "$WORK"/*.log "$WORK"/*/*.log "$WORK"/*/*.tsv "$ART"/ 2>/dev/null
+  # Last started first: the program before the desktop it runs on.
+  for ((i = ${#PIDS[@]} - 1; i >= 0; i--)); do stop_pid "${PIDS[$i]}"; done
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+trap 'echo "FAIL  run interrupted"; FAILED=$((FAILED + 1)); finish' INT TERM
+
+# ---------------------------------------------------------------------------------------------
+# Waiting and checking
+
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+
+# wait_for SECONDS command...: runs the command every 100 ms until it succeeds or time runs out.
+wait_for() {
+  local limit=$(($(now_ms) + $1 * 1000))
+  shift
+  while true; do
+    "$@" && return 0
+    [ "$(now_ms)" -ge "$limit" ] && return 1
+    sleep 0.1
+  done
+}
+
+# check "what is checked" command...: one line per check; a failing command may set DETAIL.
+check() {
+  local name=$1
+  shift
+  DETAIL=""
+  if "$@"; then
+    PASSED=$((PASSED + 1))
+    echo "PASS  $name"
+  else
+    FAILED=$((FAILED + 1))
+    echo "FAIL  $name${DETAIL:+ ($DETAIL)}"
+    return 1
+  fi
+}
+
+# Ends the run early when what follows cannot work without what just failed.
+require() {
+  local name=$1
+  shift
+  check "$name" "$@" && return 0
+  echo "cannot go on without: $name"
+  finish
+}
+
+# Ends every process started here, then prints the summary as the last line.
+finish() {
+  cleanup
+  echo "$PASSED passed, $FAILED failed"
+  [ "$FAILED" -eq 0 ] && exit 0
+  exit 1
+}
+
+equals() {
+  [ "$1" = "$2" ] && return 0
+  DETAIL="got '$1', expected '$2'"
+  return 1
+}
+
+# ---------------------------------------------------------------------------------------------
+# Windows
+
+# The first visible window whose title matches the regular expression (empty when none).
+visible_window() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1; }
+has_window() { [ -n "$(visible_window "$1")" ]; }
+no_window() { [ -z "$(visible_window "$1")" ]; }
+
+# Sets WX, WY, WW, WH to a window's place and size on the screen.
+window_geometry() {
+  local info
+  info=$(xwininfo -id "$1" 2>/dev/null) || return 1
+  WX=$(awk '/Absolute upper-left X:/ {print $4}' <<<"$info")
+  WY=$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$info")
+  WW=$(awk '/Width:/ {print $2}' <<<"$info")
+  WH=$(awk '/Height:/ {print $2}' <<<"$info")
+  [ -n "$WX" ] && [ -n "$WY" ] && [ -n "$WW" ] && [ -n "$WH" ]
+}
+
+# The top-level window (a window manager frame, or the window itself) that owns a client window.
+top_level_of() {
+  local parent
+  parent=$(xwininfo -tree -id "$1" 2>/dev/null | awk '/Parent window id:/ {print $4}')
+  if [ -z "$parent" ] || [ "$((parent))" -eq "$((ROOT_ID))" ]; then
+    echo "$(($1))"
+  else
+    echo "$((parent))"
+  fi
+}
+
+# The top-level window that receives the mouse at a point of the screen (input shapes count).
+window_at() {
+  xdotool mousemove "$1" "$2"
+  sleep 0.15
+  xdotool getmouselocation --shell | awk -F= '/^WINDOW=/ {print $2}'
+}
+
+# Brings a message box to the front and answers it with a key; true once the box has gone.
+answer_box() {
+  activate "$1"
+  xdotool key "$2"
+  wait_for 5 window_gone "$1"
+}
+
+# Brings a window to the front and waits until it has the focus.
+activate() {
+  local i
+  for i in 1 2 3 4 5 6 7 8 9 10; do
+    [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ] && return 0
+    xdotool windowactivate "$1" 2>/dev/null
+    sleep 0.2
+  done
+  return 1
+}
+window_gone() { ! xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
+
+# ---------------------------------------------------------------------------------------------
+# Screenshots
+
+# shot NAME: the whole screen as $ART/NAME.png; prints the path.
+shot() {
+  local file="$ART/$1.png"
+  import -window root "$file" 2>/dev/null
+  echo "$file"
+}
+
+# Number of pixels of a colour inside WxH+X+Y of a screenshot.
+count_colour() {
+  convert "$1" -crop "$2" +repage -alpha off -fill black +opaque "$3" -fill white -opaque "$3" \
+    -colorspace gray -format '%[fx:round(mean*w*h)]' info:
+}
+
+# Number of pixels inside WxH+X+Y that differ from the desktop as it was before the program ran.
+count_changed() {
+  convert "$1" "$DESK" -crop "$2" +repage -alpha off -compose difference -composite \
+    -fill white +opaque black -colorspace gray -format '%[fx:round(mean*w*h)]' info:
+}
+
+# Number of pixels inside WxH+X+Y that are neither the desktop's own pixel nor the given colour.
+count_foreign() {
+  convert "$1" "$DESK" -crop "$2" +repage -alpha off \
+    \( -clone 0 -clone 1 -compose difference -composite -fill white +opaque black \) \
+    \( -clone 0 -fill black +opaque "$3" -fill white -opaque "$3" -negate \) \
+    -delete 0,1 -compose darken -composite -colorspace gray -format '%[fx:round(mean*w*h)]' info:
+}
+
+shows_desktop() {
+  local n
+  n=$(count_changed "$1" "$2")
+  [ "$n" = 0 ] && return 0
+  DETAIL="$n pixels of $2 differ from the desktop"
+  return 1
+}
+
+# A pixel of the given colour inside WxH+X+Y whose eight neighbours have that colour too, within
+# the left part of the area (the leading digit, which stays the same while seconds go by);
+# prints "x y" in screen coordinates.
+stroke_pixel() {
+  local shot=$1 colour=$2 x=$3 y=$4 w=$5 h=$6
+  convert "$shot" -crop "${w}x${h}+${x}+${y}" +repage -alpha off txt:- |
+    awk -F'[,: ]+' -v c="$colour" -v ox="$x" -v oy="$y" -v xmax="$((w * 3 / 10))" '
+      toupper($0) ~ c {hit[$1 "," $2] = 1; if ($1 < xmax) order[++n] = $1 "," $2}
+      END {
+        for (i = 1; i <= n; i++) {
+          split(order[i], p, ",")
+          ok = 1
+          for (dx = -1; dx <= 1; dx++) for (dy = -1; dy <= 1; dy++)
+            if (!(((p[1] + dx) "," (p[2] + dy)) in hit)) ok = 0
+          if (ok) {print p[1] + ox, p[2] + oy; exit}
+        }
+      }'
+}
+
+# ---------------------------------------------------------------------------------------------
+# The program's label trace: <ms> TAB <caption> TAB <label> TAB <text> TAB <visible> TAB <colour>
+
+trace_mark() { if [ -f "$TRACE" ]; then wc -l <"$TRACE"; else echo 0; fi; }
+
+# trace_of MARK CAPTION LABEL: "ms<TAB>text<TAB>visible<TAB>colour" for each change after MARK.
+# Lines that only change the colour are merged into the line before, and a text replaced within
+# 100 ms by another one is left out: a window's design text, overwritten while the window loads,
+# is traced but never on screen.
+trace_of() {
+  [ -f "$TRACE" ] || return 0
+  tail -n +"$(($1 + 1))" "$TRACE" | awk -F'\t' -v cap="$2" -v lbl="$3" '
+    $2 == cap && $3 == lbl {
+      if (n > 0 && text[n] == $4 && vis[n] == $5) { col[n] = $6; next }
+      if (n > 0 && text[n] != $4 && $1 - ms[n] < 100) n--
+      n++; ms[n] = $1; text[n] = $4; vis[n] = $5; col[n] = $6
+    }
+    END {for (i = 1; i <= n; i++) print ms[i] "\t" text[i] "\t" vis[i] "\t" col[i]}'
+}
+trace_texts() { trace_of "$@" | cut -f2; }
+trace_has_lines() { [ "$(trace_of "$1" "$2" "$3" | wc -l)" -ge "$4" ]; }
+
+# ---------------------------------------------------------------------------------------------
+# The program
+
+# start_app: starts the copy in $APPDIR; sets APP to its process id.
+start_app() {
+  (cd / && exec env SPEAKER_TIMER_TRACE="$TRACE" "$APPDIR/speaker-timer") \
+    >>"$APPDIR/program.log" 2>&1 &
+  APP=$!
+  disown "$APP"
+  PIDS+=("$APP")
+}
+
+# Writes the settings file in the program's code page.
+write_settings() {
+  printf '%s\r\n' "$@" | iconv -f UTF-8 -t GBK >"$APPDIR/SysSet.ini"
+}
+settings_text() { iconv -f GBK -t UTF-8 "$APPDIR/SysSet.ini" 2>/dev/null | tr -d '\r'; }
+settings_have() {
+  settings_text | grep -qxF "$1" && return 0
+  DETAIL="SysSet.ini: $(settings_text | tr '\n' ' ')"
+  return 1
+}
+
+# The setup window and its controls, relative to the window.
+SETUP_TITLE='^MaredoCorvaskBY:Lindqvar$'
+DIGITS_TITLE='^提示窗体$'        # the countdown window
+COUNTUP_TITLE='^Form1$'          # the count-up window
+POPUP_TITLE='^Form2$'            # the reminder
+QUESTION_TITLE='^提示$'
+REFUSAL_TITLE='^错误提示$'
+ENTRY_AT=(162 132)
+COUNTDOWN_AT=(286 186)
+COUNTUP_AT=(114 186)
+
+setup_window() { visible_window "$SETUP_TITLE"; }
+
+# Types a talk length into the setup window's entry.
+enter_length() {
+  window_geometry "$(setup_window)" || return 1
+  xdotool mousemove $((WX + ENTRY_AT[0])) $((WY + ENTRY_AT[1])) click 1
+  sleep 0.2
+  xdotool key ctrl+a
+  xdotool type --delay 30 "$1"
+  sleep 0.2
+}
+
+press_setup() {
+  window_geometry "$(setup_window)" || return 1
+  xdotool mousemove $((WX + $1)) $((WY + $2)) click 1
+}
+
+# The digits of a timer window: a screenshot and a stroke pixel to press on (DX DY).
+find_stroke() {
+  local win=$1 colour=$2 name=$3 file p
+  window_geometry "$win" || return 1
+  file=$(shot "$name")
+  p=$(stroke_pixel "$file" "$colour" "$WX" "$WY" "$WW" "$WH")
+  [ -n "$p" ] || { DETAIL="no stroke pixel of $colour in ${WW}x${WH}+${WX}+${WY}"; return 1; }
+  read -r DX DY <<<"$p"
+}
+
+# Right-presses the digits and waits for the stop question; sets BOX.
+ask_stop() {
+  xdotool mousemove "$DX" "$DY"
+  sleep 0.1
+  xdotool click 3
+  wait_for 10 has_window "$QUESTION_TITLE" || { DETAIL="no question box"; return 1; }
+  BOX=$(visible_window "$QUESTION_TITLE")
+}
+
+# ---------------------------------------------------------------------------------------------
+# The virtual desktop
+
+RUN_START=$(now_ms)
+for tool in Xvfb openbox trayer xdotool xprop xwininfo xdpyinfo xev stdbuf import convert compare \
+  display iconv; do
+  command -v "$tool" >/dev/null || { echo "FAIL  tool $tool is installed"; FAILED=$((FAILED + 1)); }
+done
+[ "$FAILED" -eq 0 ] || finish
+
+export XDG_RUNTIME_DIR="$WORK/runtime"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+unset WAYLAND_DISPLAY XAUTHORITY SESSION_MANAGER
+export XDG_SESSION_TYPE=x11 QT_QPA_PLATFORM=xcb
+# A desktop session's usual UTF-8 locale. In the C locale Qt writes the Chinese window titles into
+# the legacy WM_NAME property as Latin-1 bytes, and xdotool, which matches WM_NAME, no longer
+# finds the windows by their titles.
+export LC_ALL=C.UTF-8
+unset LANGUAGE
+
+# Xvfb picks a free display itself; it gives up when it meets a server that left no lock file,
+# and then a display number with neither socket nor lock file is tried instead.
+free_display() {
+  local n i
+  for i in $(seq 0 79); do
+    n=$((20 + (RANDOM + i) % 80))
+    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { echo "$n"; return 0; }
+  done
+  return 1
+}
+display_ready() { [ -s "$WORK/display" ] || ended "$XVFB"; }
+start_xvfb() {
+  local attempt which=()
+  for attempt in 1 2 3; do
+    rm -f "$WORK/display"
+    [ "$attempt" -gt 1 ] && which=(":$(free_display)")
+    # -noreset: the server would otherwise reset whenever its last client leaves, and refuse
+    # connections meanwhile.
+    Xvfb "${which[@]}" -displayfd 3 -screen 0 "${SCREEN_W}x${SCREEN_H}x24" -nolisten tcp -noreset \
+      3>"$WORK/display" >>"$WORK/xvfb.log" 2>&1 &
+    XVFB=$!
+    disown "$XVFB"
+    PIDS+=("$XVFB")
+    wait_for 30 display_ready
+    if [ -s "$WORK/display" ] && ! ended "$XVFB"; then
+      DISPLAY=":$(head -n 1 "$WORK/display")"
+      export DISPLAY
+      return 0
+    fi
+    stop_pid "$XVFB"
+  done
+  DETAIL="see $ART/xvfb.log"
+  return 1
+}
+require "virtual X server starts" start_xvfb
+screen_ok() { xdpyinfo 2>/dev/null | grep -q "dimensions: *${SCREEN_W}x${SCREEN_H} pixels"; }
+require "virtual screen ${SCREEN_W}x${SCREEN_H} is up" wait_for 10 screen_ok
+ROOT_ID=$(xwininfo -root | awk '/Window id:/ {print $4; exit}')
+
+# A small openbox configuration: the desktop window lies undecorated at 0,0 in the bottom layer
+# and never takes the focus.
+cat >"$WORK/openbox.xml" <<'XML'
+<?xml version="1.0" encoding="UTF-8"?>
+<openbox_config xmlns="http://openbox.org/3.4/rc">
+  <theme><keepBorder>no</keepBorder></theme>
+  <applications>
+    <application title="e2e-desk">
+      <decor>no</decor>
+      <position force="yes"><x>0</x><y>0</y></position>
+      <!-- maximized, so that openbox does not take the undecorated full-screen window for a
+           full-screen one and raise it above everything once it is clicked -->
+      <maximized>yes</maximized>
+      <layer>below</layer>
+      <focus>no</focus>
+      <skip_taskbar>yes</skip_taskbar>
+      <skip_pager>yes</skip_pager>
+    </application>
+  </applications>
+</openbox_config>
+XML
+wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+wm_up_or_ended() { wm_ready || ended "$WM"; }
+start_wm() {
+  local attempt
+  for attempt in 1 2 3; do
+    openbox --sm-disable --config-file "$WORK/openbox.xml" >>"$WORK/openbox.log" 2>&1 &
+    WM=$!
+    disown "$WM"
+    PIDS+=("$WM")
+    wait_for 20 wm_up_or_ended
+    wm_ready && ! ended "$WM" && return 0
+    stop_pid "$WM"
+  done
+  DETAIL="see $ART/openbox.log"
+  return 1
+}
+require "window manager is up" start_wm
+
+trayer --edge bottom --align left --widthtype pixel --width 200 --height 32 --SetDockType true \
+  --transparent false >"$WORK/trayer.log" 2>&1 &
+PIDS+=($!)
+disown $!
+tray_ready() { xwininfo -root -tree 2>/dev/null | grep -q '("panel" "trayer")'; }
+require "tray host is up" wait_for 20 tray_ready
+
+# The desktop: a full-screen window (xev, which logs the clicks that reach it) with a two-colour
+# checkerboard as its background, so every see-through pixel has a known colour.
+convert -size 2x2 "xc:$DESK_A" -fill "$DESK_B" -draw 'point 1,0 point 0,1' -scale 700% \
+  -write mpr:tile +delete -size "${SCREEN_W}x${SCREEN_H}" tile:mpr:tile "$WORK/pattern.png"
+stdbuf -oL xev -bw 0 -geometry "${SCREEN_W}x${SCREEN_H}+0+0" -name e2e-desk -event button \
+  >"$WORK/desk-clicks.log" 2>&1 &
+PIDS+=($!)
+disown $!
+desk_ready() {
+  DESK_WIN=$(visible_window '^e2e-desk$')
+  [ -n "$DESK_WIN" ] && window_geometry "$DESK_WIN" &&
+    [ "$WX,$WY,$WW,$WH" = "0,0,$SCREEN_W,$SCREEN_H" ]
+}
+require "desktop window covers the screen" wait_for 20 desk_ready
+DESK_TOP=$(top_level_of "$DESK_WIN")
+display -window "$DESK_WIN" "$WORK/pattern.png" 2>/dev/null
+display -window root "$WORK/pattern.png" 2>/dev/null
+desk_painted() {
+  DESK=$(shot desktop)
+  [ "$(convert "$DESK" "$WORK/pattern.png" -crop 400x300+400+250 +repage -alpha off \
+      -compose difference -composite -fill white +opaque black -colorspace gray \
+      -format '%[fx:round(mean*w*h)]' info:)" = 0 ]
+}
+require "desktop shows its pattern" wait_for 10 desk_painted
+echo "desktop ready after $(($(now_ms) - RUN_START)) ms"
+
+# True when the desktop window has logged a button press at the screen point X Y.
+desk_got_click() {
+  awk -v at="root:($1,$2)" '/^ButtonPress/ {getline; if (index($0, at)) found = 1}
+                            END {exit !found}' "$WORK/desk-clicks.log"
+}
+
+# ---------------------------------------------------------------------------------------------
+# Start-up: the setup window
+
+APPDIR="$WORK/app"
+mkdir -p "$APPDIR"
+cp "$BINARY" "$APPDIR/speaker-timer"
+TRACE="$APPDIR/trace.tsv"
+
+echo "-- start-up"
+START_MS=$(now_ms)
+start_app
+FIRST=$APP
+require "setup window appears" wait_for 20 has_window "$SETUP_TITLE"
+echo "setup window mapped after $(($(now_ms) - START_MS)) ms"
+SETUP=$(setup_window)
+window_geometry "$SETUP"
+SETUP_X=$WX
+SETUP_Y=$WY
+check "setup window is 403x252" equals "${WW}x${WH}" 403x252
+check "setup window is centred on the screen" equals "$WX,$WY" \
+  "$(((SCREEN_W - 403) / 2)),$(((SCREEN_H - 252) / 2))"
+
+setup_drawn() {
+  SHOT=$(shot 01-setup)
+  [ "$(count_changed "$SHOT" "400x250+$SETUP_X+$SETUP_Y")" -gt 80000 ]
+}
+check "setup window is drawn" wait_for 10 setup_drawn
+check "strip at the right edge shows the desktop" \
+  shows_desktop "$SHOT" "2x252+$((SETUP_X + 401))+$SETUP_Y"
+check "strip along the bottom edge shows the desktop" \
+  shows_desktop "$SHOT" "403x2+$SETUP_X+$((SETUP_Y + 250))"
+corners_show_desktop() {
+  local dx dy
+  for dx in 0 397; do
+    for dy in 0 247; do
+      shows_desktop "$SHOT" "3x3+$((SETUP_X + dx))+$((SETUP_Y + dy))" || return 1
+    done
+  done
+}
+check "rounded corners show the desktop" corners_show_desktop
+no_key_blue() {
+  local n
+  n=$(count_colour "$1" "${SCREEN_W}x${SCREEN_H}+0+0" "$KEY_BLUE")
+  [ "$n" = 0 ] && return 0
+  DETAIL="$n pure-blue pixels on screen"
+  return 1
+}
+check "no pure-blue pixel on screen" no_key_blue "$SHOT"
+
+SETUP_TOP=$(top_level_of "$SETUP")
+check "mouse over the window body is on the setup window" \
+  equals "$(window_at $((SETUP_X + 200)) $((SETUP_Y + 60)))" "$SETUP_TOP"
+check "mouse over the right strip is on the desktop below" \
+  equals "$(window_at $((SETUP_X + 401)) $((SETUP_Y + 120)))" "$DESK_TOP"
+check "mouse over a rounded corner is on the desktop below" \
+  equals "$(window_at $((SETUP_X + 1)) $((SETUP_Y + 1)))" "$DESK_TOP"
+xdotool mousemove $((SETUP_X + 402)) $((SETUP_Y + 200)) click 1
+check "a click on the right strip reaches the desktop below" \
+  wait_for 3 desk_got_click $((SETUP_X + 402)) $((SETUP_Y + 200))
+
+# ---------------------------------------------------------------------------------------------
+# Countdown: typed length, digits at the top right, counting, stored length, colours
+
+echo "-- countdown of 2 minutes"
+# Checks the place of a timer window: 20 px from the top, 33 px from the screen's right edge.
+at_top_right() {
+  window_geometry "$1" || { DETAIL="window $1 has gone"; return 1; }
+  [ "$WY" = 20 ] && [ $((SCREEN_W - WX - WW)) = 33 ] && return 0
+  DETAIL="at ${WW}x${WH}+${WX}+${WY}"
+  return 1
+}
+# Consecutive traced times follow each other at about one-second steps.
+one_second_steps() {
+  local steps s
+  steps=$(trace_of "$@" | head -n 3 | awk -F'\t' 'NR > 1 {printf "%d ", $1 - last} {last = $1}')
+  DETAIL="steps of $steps ms"
+  for s in $steps; do [ "$s" -ge 700 ] && [ "$s" -le 1300 ] || return 1; done
+  [ -n "$steps" ]
+}
+# The digits of a timer window as a person sees them: only the digit colour and the desktop.
+digits_clean() {
+  local file=$1 colour=$2 geometry=$3 drawn foreign
+  drawn=$(count_colour "$file" "$geometry" "$colour")
+  foreign=$(count_foreign "$file" "$geometry" "$colour")
+  DETAIL="$drawn pixels of $colour, $foreign pixels of other colours"
+  [ "$drawn" -gt 300 ] && [ "$foreign" = 0 ]
+}
+texts_are() { equals "$(trace_texts "$1" "$2" lblTime | head -n "$3" | tr '\n' ' ')" "$4"; }
+
+MARK=$(trace_mark)
+activate "$SETUP"
+enter_length 2
+press_setup "${COUNTDOWN_AT[@]}"
+require "countdown digits window appears" wait_for 10 has_window "$DIGITS_TITLE"
+DIGITS=$(visible_window "$DIGITS_TITLE")
+check "setup window is hidden while counting" wait_for 5 no_window "$SETUP_TITLE"
+check "digits window is at the top right (y=20, 33 px from the right edge)" at_top_right "$DIGITS"
+check "countdown reaches its third second" wait_for 8 trace_has_lines "$MARK" 提示窗体 lblTime 3
+check "countdown shows 02:00, 01:59, 01:58" texts_are "$MARK" 提示窗体 3 "02:00 01:59 01:58 "
+check "countdown steps once a second" one_second_steps "$MARK" 提示窗体 lblTime
+check "SysSet.ini stores the typed length in its section" settings_have "[配置]"
+check "SysSet.ini holds 默认时间=2" settings_have "默认时间=2"
+window_geometry "$DIGITS"
+DIGITS_GEOM="${WW}x${WH}+${WX}+${WY}"
+SHOT=$(shot 02-countdown)
+check "digits show only the digit colour over the desktop" digits_clean "$SHOT" "$DIGIT_BLUE" "$DIGITS_GEOM"
+check "no pure-blue pixel on screen while counting" no_key_blue "$SHOT"
+
+echo "-- stop question, answered No then Yes"
+require "digits have a stroke to press on" find_stroke "$DIGITS" "$DIGIT_BLUE" 03-countdown-stroke
+check "right press on the digits asks the stop question" ask_stop
+shot 04-stop-question >/dev/null
+check "No closes the question" answer_box "$BOX" Escape
+MARK=$(trace_mark)
+check "digits window stays after No" has_window "$DIGITS_TITLE"
+check "count goes on after No" wait_for 3 trace_has_lines "$MARK" 提示窗体 lblTime 1
+
+echo "-- dragging the digits"
+find_stroke "$DIGITS" "$DIGIT_BLUE" 05-before-drag
+window_geometry "$DIGITS"
+OLD_GEOM="${WW}x${WH}+${WX}+${WY}"
+TO_X=$((WX - 300))
+TO_Y=$((WY + 150))
+xdotool mousemove "$DX" "$DY" mousedown 1
+for i in 1 2 3 4 5 6 7 8 9 10; do
+  sleep 0.05
+  xdotool mousemove $((DX - 30 * i)) $((DY + 15 * i))
+done
+sleep 0.2
+xdotool mouseup 1
+moved_to() {
+  window_geometry "$DIGITS" && [ "$WX,$WY" = "$1,$2" ] && return 0
+  DETAIL="at $WX,$WY, expected $1,$2"
+  return 1
+}
+check "left drag moves the digits with the mouse" wait_for 3 moved_to "$TO_X" "$TO_Y"
+MARK=$(trace_mark)
+check "digits keep counting after the drag" wait_for 3 trace_has_lines "$MARK" 提示窗体 lblTime 1
+window_geometry "$DIGITS"
+SHOT=$(shot 06-after-drag)
+check "dragged digits show only the digit colour over the desktop" \
+  digits_clean "$SHOT" "$DIGIT_BLUE" "${WW}x${WH}+${WX}+${WY}"
+check "the digits' old place shows the desktop" shows_desktop "$SHOT" "$OLD_GEOM"
+
+find_stroke "$DIGITS" "$DIGIT_BLUE" 07-before-stop
+check "right press asks the stop question again" ask_stop
+check "Yes closes the question" answer_box "$BOX" Return
+check "setup window is back after Yes" wait_for 5 has_window "$SETUP_TITLE"
+check "digits window is gone after Yes" wait_for 5 no_window "$DIGITS_TITLE"
+SETUP=$(setup_window)
+window_geometry "$SETUP"
+check "setup window is back where it was" equals "$WX,$WY" "$SETUP_X,$SETUP_Y"
+shot 08-setup-back >/dev/null
+
+# ---------------------------------------------------------------------------------------------
+# Count-up
+
+echo "-- count-up"
+cp "$APPDIR/SysSet.ini" "$WORK/settings-before-countup"
+MARK=$(trace_mark)
+activate "$SETUP"
+press_setup "${COUNTUP_AT[@]}"
+require "count-up digits window appears" wait_for 10 has_window "$COUNTUP_TITLE"
+COUNTUP=$(visible_window "$COUNTUP_TITLE")
+check "setup window is hidden while counting up" wait_for 5 no_window "$SETUP_TITLE"
+check "count-up window is at the top right" at_top_right "$COUNTUP"
+check "count-up reaches its second second" wait_for 6 trace_has_lines "$MARK" Form1 lblTime 2
+check "count-up shows 00:00 then 00:01" texts_are "$MARK" Form1 2 "00:00 00:01 "
+window_geometry "$COUNTUP"
+SHOT=$(shot 09-countup)
+check "count-up digits show only the digit colour over the desktop" \
+  digits_clean "$SHOT" "$DIGIT_BLUE" "${WW}x${WH}+${WX}+${WY}"
+check "count-up leaves SysSet.ini as it was" cmp -s "$WORK/settings-before-countup" "$APPDIR/SysSet.ini"
+require "count-up digits have a stroke to press on" find_stroke "$COUNTUP" "$DIGIT_BLUE" 10-countup-stroke
+check "right press on the count-up asks the stop question" ask_stop
+check "Yes closes the question" answer_box "$BOX" Return
+check "setup window is back after stopping the count-up" wait_for 5 has_window "$SETUP_TITLE"
+check "count-up window is gone" wait_for 5 no_window "$COUNTUP_TITLE"
+
+# ---------------------------------------------------------------------------------------------
+# An entry that is not a number of minutes
+
+echo "-- bad entry"
+SETUP=$(setup_window)
+MARK=$(trace_mark)
+activate "$SETUP"
+enter_length abc
+press_setup "${COUNTDOWN_AT[@]}"
+check "bad entry shows a warning box" wait_for 10 has_window "$QUESTION_TITLE"
+BOX=$(visible_window "$QUESTION_TITLE")
+shot 11-bad-entry >/dev/null
+check "setup window stays with the warning" has_window "$SETUP_TITLE"
+check "warning box closes" answer_box "$BOX" Return
+check "setup window stays after the warning" has_window "$SETUP_TITLE"
+check "no digits window for a bad entry" no_window "$DIGITS_TITLE"
+check "nothing counts for a bad entry" equals "$(trace_of "$MARK" 提示窗体 lblTime | wc -l)" 0
+
+# ---------------------------------------------------------------------------------------------
+# One copy at a time; a killed copy does not block the next start
+
+echo "-- second start"
+start_app
+SECOND=$APP
+check "second start shows the 错误提示 box" wait_for 15 has_window "$REFUSAL_TITLE"
+BOX=$(visible_window "$REFUSAL_TITLE")
+shot 12-second-start >/dev/null
+window_pid() { xprop -id "$1" _NET_WM_PID 2>/dev/null | awk '{print $NF}'; }
+check "the 错误提示 box belongs to the second copy" equals "$(window_pid "$BOX")" "$SECOND"
+setup_count() { xdotool search --onlyvisible --name "$SETUP_TITLE" 2>/dev/null | wc -l; }
+check "second start shows no setup window of its own" equals "$(setup_count)" 1
+[ -n "$BOX" ] && answer_box "$BOX" Return
+check "second copy ends once the box is closed" wait_for 10 ended "$SECOND"
+first_copy_runs() { ! ended "$FIRST" && has_window "$SETUP_TITLE"; }
+check "first copy goes on running" first_copy_runs
+kill -KILL "$FIRST"
+check "first copy ends on kill -9" wait_for 10 ended "$FIRST"
+check "its windows are gone" wait_for 10 no_window "$SETUP_TITLE"
+
+# The next copy finds a stored length and a stored colour of 255 (red).
+write_settings "[配置]" "默认时间=2" "颜色=255"
+MARK=$(trace_mark)
+start_app
+THIRD=$APP
+check "start after kill -9 shows the setup window" wait_for 20 has_window "$SETUP_TITLE"
+check "start after kill -9 shows no 错误提示 box" no_window "$REFUSAL_TITLE"
+check "start after kill -9 leaves the new copy running" running "$THIRD"
+
+# ---------------------------------------------------------------------------------------------
+# A stored colour of 255 gives red digits; the stored length is the entry's start value
+
+echo "-- stored colour and length"
+SETUP=$(setup_window)
+activate "$SETUP"
+press_setup "${COUNTDOWN_AT[@]}"
+require "countdown with the stored length starts" wait_for 10 has_window "$DIGITS_TITLE"
+DIGITS=$(visible_window "$DIGITS_TITLE")
+check "countdown starts at the stored 2 minutes" wait_for 5 texts_are "$MARK" 提示窗体 1 "02:00 "
+colour_is() { equals "$(trace_of "$MARK" 提示窗体 lblTime | tail -n 1 | cut -f4)" "$1"; }
+check "digits take the stored colour 255" colour_is 255
+window_geometry "$DIGITS"
+sleep 0.3
+SHOT=$(shot 13-red-digits)
+check "red digits show only red over the desktop" digits_clean "$SHOT" "$DIGIT_RED" "${WW}x${WH}+${WX}+${WY}"
+check "red digits show none of the design blue" equals "$(count_colour "$SHOT" "${WW}x${WH}+${WX}+${WY}" "$DIGIT_BLUE")" 0
+require "red digits have a stroke to press on" find_stroke "$DIGITS" "$DIGIT_RED" 14-red-stroke
+ask_stop && answer_box "$BOX" Return
+check "setup window is back after stopping the red countdown" wait_for 5 has_window "$SETUP_TITLE"
+
+# ---------------------------------------------------------------------------------------------
+# Time-up: a countdown of 0 minutes raises the reminder at the bottom right
+
+echo "-- time-up"
+SETUP=$(setup_window)
+MARK=$(trace_mark)
+activate "$SETUP"
+enter_length 0
+press_setup "${COUNTDOWN_AT[@]}"
+check "0-minute countdown opens the digits window" wait_for 10 has_window "$DIGITS_TITLE"
+require "reminder appears" wait_for 10 has_window "$POPUP_TITLE"
+POPUP=$(visible_window "$POPUP_TITLE")
+message_set() { trace_of "$MARK" Form2 Label2 | cut -f2 | grep -q .; }
+check "reminder shows its message" wait_for 10 message_set
+ARRIVED=$(now_ms)
+message_after_rise() {
+  equals "$(trace_of "$MARK" Form2 Label2 | head -n 2 | cut -f2 | tr '\n' '|')" \
+    "|您的演讲时间已到,请注意控制演讲时间!|"
+}
+check "message is empty while the reminder rises, then set" message_after_rise
+digits_hidden_at_zero() {
+  local seq
+  seq=$(trace_of "$MARK" 提示窗体 lblTime | cut -f2,3 | tr '\t\n' '/ ')
+  equals "$seq" "00:00/1 00:00/0 "
+}
+check "0-minute countdown shows 00:00 and then hides its digits" digits_hidden_at_zero
+window_geometry "$POPUP"
+check "reminder's right edge is on the screen's right edge" equals $((WX + WW)) "$SCREEN_W"
+check "reminder has risen 122 px above the bottom edge" equals "$WY" $((SCREEN_H - 122))
+POPUP_X=$WX
+POPUP_Y=$WY
+SHOT=$(shot 15-reminder)
+cream_shown() {
+  local n
+  n=$(count_colour "$1" "219x122+$((SCREEN_W - 219))+$((SCREEN_H - 122))" "$CREAM")
+  DETAIL="$n cream pixels at the bottom right"
+  [ "$n" -gt 5000 ]
+}
+check "signboard shows at the bottom right" cream_shown "$SHOT"
+no_popup_key() {
+  local n
+  n=$(count_colour "$1" "${SCREEN_W}x${SCREEN_H}+0+0" "$POPUP_KEY")
+  DETAIL="$n pixels of the reminder's key colour"
+  [ "$n" = 0 ]
+}
+check "none of the reminder's key colour on screen" no_popup_key "$SHOT"
+check "no pure-blue pixel on screen at time-up" no_key_blue "$SHOT"
+popup_cut_away() {
+  # Top row, left column, the strip right of the picture and the rows below it.
+  shows_desktop "$SHOT" "219x1+$POPUP_X+$POPUP_Y" &&
+    shows_desktop "$SHOT" "1x101+$POPUP_X+$POPUP_Y" &&
+    shows_desktop "$SHOT" "12x101+$((POPUP_X + 207))+$POPUP_Y" &&
+    shows_desktop "$SHOT" "219x16+$POPUP_X+$((POPUP_Y + 85))"
+}
+check "reminder's key-coloured parts show the desktop" popup_cut_away
+check "digits stay hidden after time-up" shows_desktop "$SHOT" "300x120+$((SCREEN_W - 300))+0"
+# The message's colour changes, straight from the trace: black (0) and red (255) in turn, one
+# change every half second (the first change may come soon after the message: the blinking runs
+# from the moment the reminder loads, the message is set when it has risen).
+blinks() {
+  local changes
+  changes=$(tail -n +"$((MARK + 1))" "$TRACE" |
+    awk -F'\t' '$2 == "Form2" && $3 == "Label2" && $4 != "" {print $1, $6}' |
+    awk '$2 != last {print; last = $2}')
+  DETAIL="message colour changes (ms colour): $(tr '\n' ' ' <<<"$changes")"
+  [ "$(wc -l <<<"$changes")" -ge 5 ] || return 1
+  awk 'NR > 1 {
+         if (!(($2 == 0 && c == 255) || ($2 == 255 && c == 0))) bad = 1
+         if (NR > 2 && ($1 - t < 250 || $1 - t > 750)) bad = 1
+       }
+       {t = $1; c = $2}
+       END {exit bad}' <<<"$changes"
+}
+check "message blinks black and red" wait_for 5 blinks
+five_seconds_on() { [ $(($(now_ms) - ARRIVED)) -ge 5000 ]; }
+wait_for 8 five_seconds_on
+SHOT=$(shot 16-reminder-5s)
+check "reminder still shows 5 s after its message" cream_shown "$SHOT"
+check "reminder is gone within 15 s of its message" \
+  wait_for $((15 - ($(now_ms) - ARRIVED) / 1000)) no_window "$POPUP_TITLE"
+echo "reminder gone $(($(now_ms) - ARRIVED)) ms after its message"
+SHOT=$(shot 17-reminder-gone)
+check "bottom right shows the desktop again" \
+  shows_desktop "$SHOT" "219x122+$((SCREEN_W - 219))+$((SCREEN_H - 122))"
+check "SysSet.ini holds 默认时间=0" settings_have "默认时间=0"
+check "SysSet.ini keeps 颜色=255" settings_have "颜色=255"
+
+stop_pid "$THIRD"
+check "program ends when asked to" ended "$THIRD"
+echo "total $(($(now_ms) - RUN_START)) ms"
+finish
