@@ -22,6 +22,7 @@ if [ $# -lt 1 ] || [ ! -x "$1" ]; then
   exit 2
 fi
 BINARY=$(readlink -f "$1")
+ROOT=$(cd "$(dirname "$0")/../.." && pwd)
 
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/speaker-timer-e2e.XXXXXX")
 if [ -n "${E2E_ARTIFACTS:-}" ]; then
@@ -538,6 +539,64 @@ check "mouse over a rounded corner is on the desktop below" \
 xdotool mousemove $((SETUP_X + 402)) $((SETUP_Y + 200)) click 1
 check "a click on the right strip reaches the desktop below" \
   wait_for 3 desk_got_click $((SETUP_X + 402)) $((SETUP_Y + 200))
+
+# ---------------------------------------------------------------------------------------------
+# The two skinned buttons: captions, rounded corners, hover look
+
+echo "-- skinned buttons"
+BUTTON_COUNTUP=(68 172)
+BUTTON_COUNTDOWN=(240 172)
+BUTTON_SIZE=93x29
+PANEL="$ROOT/resources/setup_background.png"
+
+# Pixels inside the button's caption area that are dark enough to be caption strokes.
+caption_pixels() {
+  convert "$1" -crop "61x17+$(($2 + 16))+$(($3 + 6))" +repage -alpha off -colorspace gray \
+    -threshold 25% -negate -format '%[fx:round(mean*w*h)]' info:
+}
+check "count-up button shows its caption" test "$(caption_pixels "$SHOT" \
+  $((SETUP_X + BUTTON_COUNTUP[0])) $((SETUP_Y + BUTTON_COUNTUP[1])))" -gt 40
+check "countdown button shows its caption" test "$(caption_pixels "$SHOT" \
+  $((SETUP_X + BUTTON_COUNTDOWN[0])) $((SETUP_Y + BUTTON_COUNTDOWN[1])))" -gt 40
+
+# The corner pixels of a rounded button show the setup window's own picture, not the button.
+corner_is_panel() {
+  local x=$1 y=$2 seen want
+  seen=$(convert "$SHOT" -format "%[pixel:p{$((SETUP_X + x)),$((SETUP_Y + y))}]" info:)
+  want=$(convert "$PANEL" -alpha off -format "%[pixel:p{$x,$y}]" info:)
+  [ "$seen" = "$want" ] && return 0
+  DETAIL="($x,$y) is $seen, the picture has $want"
+  return 1
+}
+button_corners_cut() {
+  local bx by
+  for bx in "${BUTTON_COUNTUP[0]}" "${BUTTON_COUNTDOWN[0]}"; do
+    by=${BUTTON_COUNTUP[1]}
+    corner_is_panel "$bx" "$by" && corner_is_panel $((bx + 92)) "$by" &&
+      corner_is_panel "$bx" $((by + 28)) && corner_is_panel $((bx + 92)) $((by + 28)) || return 1
+  done
+}
+check "button corners are cut away to the panel" button_corners_cut
+
+# Hovering changes the button's look; leaving brings the normal look back.
+button_area="$BUTTON_SIZE+$((SETUP_X + BUTTON_COUNTDOWN[0]))+$((SETUP_Y + BUTTON_COUNTDOWN[1]))"
+convert "$SHOT" -crop "$button_area" +repage "$ART/button-normal.png"
+xdotool mousemove $((SETUP_X + BUTTON_COUNTDOWN[0] + 46)) $((SETUP_Y + BUTTON_COUNTDOWN[1] + 14))
+button_differs_from_normal() {
+  local now
+  now=$(shot button-hover)
+  convert "$now" -crop "$button_area" +repage "$ART/button-now.png"
+  [ "$(compare -metric AE "$ART/button-normal.png" "$ART/button-now.png" null: 2>&1)" -gt 200 ]
+}
+check "hovering the countdown button changes its look" wait_for 3 button_differs_from_normal
+xdotool mousemove $((SETUP_X + 200)) $((SETUP_Y + 60))
+button_back_to_normal() {
+  local now
+  now=$(shot button-left)
+  convert "$now" -crop "$button_area" +repage "$ART/button-now.png"
+  [ "$(compare -metric AE "$ART/button-normal.png" "$ART/button-now.png" null: 2>&1)" = 0 ]
+}
+check "leaving the button brings its normal look back" wait_for 3 button_back_to_normal
 
 # ---------------------------------------------------------------------------------------------
 # Countdown: typed length, digits at the top right, counting, stored length, colours
