@@ -54,6 +54,12 @@ forms::PropertyBag StoredSettings(const char* data) {
   return bag.value_or(forms::PropertyBag{});
 }
 
+// A tray command given while no timer was on screen loads the timer window it acts on, hidden
+// (and counting). A start never takes over such a window: each start begins fresh.
+void StartFresh(forms::Form* hiddenTimerWindow) {
+  if (hiddenTimerWindow != nullptr) hiddenTimerWindow->Unload();
+}
+
 forms::Font SongTi(double size, bool bold) {
   forms::Font font;
   font.name = "宋体";
@@ -165,12 +171,14 @@ void FrmMain::cmdOK_Click() {
   WriteIni(kSettingsSection, kKeyTalkLength, txtSetTime.Text(), kSettingsFile);
   Hide();
   TimerMode = 1;
+  StartFresh(timer::frmTimeIfLoaded());
   timer::frmTime().Show();
 }
 
 void FrmMain::cmdOK2_Click() {
   Hide();
   TimerMode = 2;
+  StartFresh(timer::frmAddTimeIfLoaded());
   timer::frmAddTime().Show();
 }
 

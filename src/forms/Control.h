@@ -13,8 +13,10 @@ namespace forms {
 
 class Form;
 
-enum class ControlKind { Label, TextBox, CommandButton, UserControl };
+enum class ControlKind { Label, TextBox, CommandButton, UserControl, Frame, Image };
 enum class Alignment { Left = 0, Right = 1, Center = 2 };
+// Scroll bars of a multi-line text box.
+enum class ScrollBars { None = 0, Horizontal = 1, Vertical = 2, Both = 3 };
 
 // Mouse buttons as the handlers receive them.
 constexpr int kLeftButton = 1;
@@ -119,6 +121,18 @@ class TextBox : public Control {
   void SetAlignment(Alignment alignment);
   bool MultiLine() const { return multiLine_; }
   void SetMultiLine(bool multiLine);
+  // Which scroll bars a multi-line box shows; a box with no horizontal bar wraps its lines.
+  ScrollBars GetScrollBars() const { return scrollBars_; }
+  void SetScrollBars(ScrollBars bars) {
+    scrollBars_ = bars;
+    Changed();
+  }
+  // A locked box shows its text (selectable) but the user cannot change it.
+  bool Locked() const { return locked_; }
+  void SetLocked(bool locked) {
+    locked_ = locked;
+    Changed();
+  }
   // Gives this control the keyboard focus when its form is active.
   void SetFocus();
 
@@ -127,6 +141,8 @@ class TextBox : public Control {
   OleColor backColor_ = kWhite;
   Alignment alignment_ = Alignment::Left;
   bool multiLine_ = false;
+  ScrollBars scrollBars_ = ScrollBars::None;
+  bool locked_ = false;
 };
 
 class CommandButton : public Control {

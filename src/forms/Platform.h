@@ -16,6 +16,7 @@
 namespace forms {
 
 class Form;
+class Menu;
 class Timer;
 
 struct ScreenMetrics {
@@ -89,6 +90,26 @@ class Platform {
   virtual std::optional<std::uint32_t> ForeignWindowProcess(WindowHandle /*window*/) {
     return std::nullopt;
   }
+
+  // --- The notification area, menus and dialogs; the defaults suit a desktop without them ----
+  // Whether the desktop shows notification-area (tray) icons at all.
+  virtual bool TrayAvailable() { return false; }
+  // Shows icon `id` of `owner`, or updates it: a picture (a resource name) and a tooltip whose
+  // lines are separated by "\r\n". Mouse actions on it go to forms::TrayMouseEvent (Tray.h).
+  virtual void TraySetIcon(Form& /*owner*/, std::uint32_t /*id*/, std::string_view /*picture*/,
+                           std::string_view /*tip*/) {}
+  // A balloon from the icon; `icon` 0 none, 1 information, 2 warning, 3 error.
+  virtual void TrayShowBalloon(Form& /*owner*/, std::uint32_t /*id*/, std::string_view /*title*/,
+                               std::string_view /*text*/, int /*icon*/) {}
+  virtual void TrayDeleteIcon(Form& /*owner*/, std::uint32_t /*id*/) {}
+  // Pops up the items of `menu` at the mouse and waits until it closes. Returns the item chosen,
+  // or null when the menu was closed without a choice; the caller runs the item's command.
+  virtual Menu* PopupMenu(Form& /*owner*/, Menu& /*menu*/) { return nullptr; }
+  // The colour dialog, modal, starting on `initial`: the colour confirmed, or nullopt when the
+  // user cancelled (or there is no such dialog).
+  virtual std::optional<OleColor> ChooseColor(OleColor /*initial*/) { return std::nullopt; }
+  // Opens a file, http or https URL with the desktop's default program; false if refused.
+  virtual bool OpenUrl(std::string_view /*url*/) { return false; }
 };
 
 void SetPlatform(Platform* platform);

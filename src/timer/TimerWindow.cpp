@@ -70,6 +70,9 @@ void TimerWindow::lblTime_MouseDown(int button, int /*shift*/, float /*x*/, floa
     timer::StartDrag(*this);
   } else if (button == forms::kRightButton) {
     tray::frmAbout().MenuStop_Click();
+  } else if (button == forms::kMiddleButton) {
+    // Only on a desktop without a tray: the tray menu is then reached from here.
+    tray::frmAbout().MenuFromDigits();
   }
 }
 

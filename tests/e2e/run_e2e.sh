@@ -520,9 +520,13 @@ corners_show_desktop() {
   done
 }
 check "rounded corners show the desktop" corners_show_desktop
+# The tray's greeting balloon at the bottom left is drawn by Qt with its own standard
+# information icon, which has pure-blue pixels of its own; the program's windows never go there.
+BALLOON_AREA="420x160+0+$((SCREEN_H - 160))"
 no_key_blue() {
   local n
-  n=$(count_colour "$1" "${SCREEN_W}x${SCREEN_H}+0+0" "$KEY_BLUE")
+  n=$(($(count_colour "$1" "${SCREEN_W}x${SCREEN_H}+0+0" "$KEY_BLUE") - \
+    $(count_colour "$1" "$BALLOON_AREA" "$KEY_BLUE")))
   [ "$n" = 0 ] && return 0
   DETAIL="$n pure-blue pixels on screen"
   return 1

@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QColorDialog>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFontMetrics>
@@ -12,6 +14,7 @@
 #include <QStandardPaths>
 #include <QSysInfo>
 #include <QThread>
+#include <QUrl>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -277,6 +280,48 @@ void QtPlatform::LogEvent(std::string_view text) {
 
 void QtPlatform::TrackPointerLeave(forms::WindowHandle window) {
   UserControlWidget::RequestLeaveNotice(window);
+}
+
+bool QtPlatform::TrayAvailable() {
+  return TrayIcons::Available();
+}
+
+void QtPlatform::TraySetIcon(forms::Form& owner, std::uint32_t id, std::string_view picture,
+                             std::string_view tip) {
+  trays_.Set(owner, id, picture, tip);
+}
+
+void QtPlatform::TrayShowBalloon(forms::Form& owner, std::uint32_t id, std::string_view title,
+                                 std::string_view text, int icon) {
+  trays_.ShowBalloon(owner, id, title, text, icon);
+}
+
+void QtPlatform::TrayDeleteIcon(forms::Form& owner, std::uint32_t id) {
+  trays_.Delete(owner, id);
+}
+
+forms::Menu* QtPlatform::PopupMenu(forms::Form& /*owner*/, forms::Menu& menu) {
+  return ExecPopupMenu(menu);
+}
+
+std::optional<forms::OleColor> QtPlatform::ChooseColor(forms::OleColor initial) {
+  QColorDialog dialog(ToQColor(initial));
+  dialog.setWindowTitle(QStringLiteral("颜色"));
+  // The digits and the reminder float above everything; the dialog must not hide behind them.
+  dialog.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return FromQColor(dialog.selectedColor());
+}
+
+bool QtPlatform::OpenUrl(std::string_view url) {
+  const QUrl target(ToQString(url), QUrl::StrictMode);
+  const QString scheme = target.scheme();
+  if (!target.isValid() || (scheme != QLatin1String("file") && scheme != QLatin1String("http") &&
+                            scheme != QLatin1String("https"))) {
+    LogEvent("Not opening \"" + std::string(url) + "\": not a file or web address");
+    return false;
+  }
+  return QDesktopServices::openUrl(target);
 }
 
 }  // namespace qtplatform

@@ -8,6 +8,9 @@
 //  [X] System colours from the application palette.
 //  [X] Single instance: a per-user lock file, recovered when its owner has died.
 //  [X] Application folder, event processing, quitting at once (also from nested loops), log.
+//  [X] Tray icons, balloons and popup menus (see QtTray.h).
+//  [X] The colour dialog (QColorDialog), modal and on top.
+//  [X] File, http and https URLs opened with the desktop's default program; nothing else.
 //  [ ] The system log: the event log goes to standard error only.
 #pragma once
 
@@ -17,6 +20,7 @@
 
 #include "forms/Platform.h"
 #include "platform/qt/QtTimers.h"
+#include "platform/qt/QtTray.h"
 
 namespace qtplatform {
 
@@ -38,12 +42,22 @@ class QtPlatform final : public forms::Platform {
   bool PrevInstance() override;
   void LogEvent(std::string_view text) override;
   void TrackPointerLeave(forms::WindowHandle window) override;
+  bool TrayAvailable() override;
+  void TraySetIcon(forms::Form& owner, std::uint32_t id, std::string_view picture,
+                   std::string_view tip) override;
+  void TrayShowBalloon(forms::Form& owner, std::uint32_t id, std::string_view title,
+                       std::string_view text, int icon) override;
+  void TrayDeleteIcon(forms::Form& owner, std::uint32_t id) override;
+  forms::Menu* PopupMenu(forms::Form& owner, forms::Menu& menu) override;
+  std::optional<forms::OleColor> ChooseColor(forms::OleColor initial) override;
+  bool OpenUrl(std::string_view url) override;
 
   // True once Quit was called; the caller then does not enter the event loop.
   bool QuitRequested() const { return quitRequested_; }
 
  private:
   TimerScheduler timers_;
+  TrayIcons trays_;
   std::unique_ptr<QLockFile> instanceLock_;
   std::optional<bool> otherInstance_;
   bool quitRequested_ = false;

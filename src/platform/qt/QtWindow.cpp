@@ -1,5 +1,6 @@
 #include "platform/qt/QtWindow.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -8,8 +9,11 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyleOptionGroupBox>
 #include <QWindow>
 #include <algorithm>
+#include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -50,6 +54,42 @@ QColor Resolved(forms::OleColor color) {
   return ToQColor(forms::TranslateColor(color));
 }
 
+// An image control: its picture unscaled at the top-left corner, and a left click (press and
+// release on it) reported as a click.
+class ImageWidget : public QWidget {
+ public:
+  ImageWidget(QWidget* parent, std::function<void()> onClick)
+      : QWidget(parent), onClick_(std::move(onClick)) {}
+
+  void SetPicture(const std::shared_ptr<const forms::Bitmap>& picture) {
+    if (picture == source_) return;
+    source_ = picture;
+    image_ = picture ? ToQImage(*picture) : QImage();
+    update();
+  }
+
+ protected:
+  void paintEvent(QPaintEvent* /*event*/) override {
+    QPainter painter(this);
+    if (!image_.isNull()) painter.drawImage(QPoint(0, 0), image_);
+  }
+  void mousePressEvent(QMouseEvent* event) override {
+    pressed_ = event->button() == Qt::LeftButton;
+  }
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    const bool click = pressed_ && event->button() == Qt::LeftButton &&
+                       rect().contains(event->position().toPoint());
+    pressed_ = false;
+    if (click && onClick_) onClick_();
+  }
+
+ private:
+  std::function<void()> onClick_;
+  std::shared_ptr<const forms::Bitmap> source_;
+  QImage image_;
+  bool pressed_ = false;
+};
+
 // The child widget kind a text box needs.
 bool IsMultiLineWidget(const QWidget* widget) {
   return qobject_cast<const QPlainTextEdit*>(widget) != nullptr;
@@ -64,7 +104,8 @@ FormWindow::FormWindow(forms::Form& form) : form_(&form) {
   setMouseTracking(true);
   raiseTimer_.setInterval(kRaiseIntervalMs);
   connect(&raiseTimer_, &QTimer::timeout, this, [this] {
-    if (isVisible()) raise();
+    // An open popup menu (the tray menu, perhaps popped up over the digits) stays in front.
+    if (isVisible() && QApplication::activePopupWidget() == nullptr) raise();
   });
 }
 
@@ -193,6 +234,11 @@ void FormWindow::SyncControls() {
         SyncUserControl(static_cast<forms::UserControl&>(*control));
         windowed.push_back(control);
         break;
+      case forms::ControlKind::Frame:
+        break;  // Painted by the window itself.
+      case forms::ControlKind::Image:
+        SyncImage(static_cast<forms::Image&>(*control));
+        break;  // Takes no focus, so it has no place in the tab order.
     }
   }
   std::stable_sort(windowed.begin(), windowed.end(),
@@ -238,8 +284,19 @@ void FormWindow::SyncTextBox(forms::TextBox& box) {
     if (edit->text() != text) edit->setText(text);
     const Qt::Alignment alignment = ToQtAlignment(box.GetAlignment()) | Qt::AlignVCenter;
     if (edit->alignment() != alignment) edit->setAlignment(alignment);
+    if (edit->isReadOnly() != box.Locked()) edit->setReadOnly(box.Locked());
   } else if (auto* plain = qobject_cast<QPlainTextEdit*>(widget)) {
     if (plain->toPlainText() != text) plain->setPlainText(text);
+    if (plain->isReadOnly() != box.Locked()) plain->setReadOnly(box.Locked());
+    const forms::ScrollBars bars = box.GetScrollBars();
+    const bool vertical = bars == forms::ScrollBars::Vertical || bars == forms::ScrollBars::Both;
+    const bool horizontal =
+        bars == forms::ScrollBars::Horizontal || bars == forms::ScrollBars::Both;
+    plain->setVerticalScrollBarPolicy(vertical ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    plain->setHorizontalScrollBarPolicy(horizontal ? Qt::ScrollBarAlwaysOn
+                                                   : Qt::ScrollBarAlwaysOff);
+    // Without a horizontal bar, long lines wrap at the box's width.
+    plain->setLineWrapMode(horizontal ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
   }
   QPalette palette = widget->palette();
   palette.setColor(QPalette::Base, Resolved(box.BackColor()));
@@ -271,6 +328,20 @@ void FormWindow::SyncButton(forms::CommandButton& button) {
   const QRect geometry = ToPixels(button.Left(), button.Top(), button.Width(), button.Height());
   if (push->geometry() != geometry) push->setGeometry(geometry);
   if (push->isHidden() == button.Visible()) push->setVisible(button.Visible());
+}
+
+void FormWindow::SyncImage(forms::Image& image) {
+  QWidget*& widget = children_[&image];
+  if (widget == nullptr) {
+    widget = new ImageWidget(this, [this, &image] {
+      if (form_ == nullptr) return;
+      forms::Dispatch([&] { image.Click(); });
+    });
+  }
+  static_cast<ImageWidget*>(widget)->SetPicture(image.Picture());
+  const QRect geometry = ToPixels(image.Left(), image.Top(), image.Width(), image.Height());
+  if (widget->geometry() != geometry) widget->setGeometry(geometry);
+  if (widget->isHidden() == image.Visible()) widget->setVisible(image.Visible());
 }
 
 void FormWindow::SyncUserControl(forms::UserControl& control) {
@@ -360,10 +431,13 @@ void FormWindow::Paint(QPainter& painter) {
   // background colour.
   painter.fillRect(rect(), Resolved(form_->BackColor()));
   if (!picture_.isNull()) painter.drawImage(QPoint(0, 0), picture_);
-  // Labels in their order on the form, later ones on top.
+  // Labels and frames in their order on the form, later ones on top.
   for (const forms::Control* control : form_->Controls()) {
-    if (control->Kind() == forms::ControlKind::Label && control->Visible()) {
+    if (!control->Visible()) continue;
+    if (control->Kind() == forms::ControlKind::Label) {
       PaintLabel(painter, static_cast<const forms::Label&>(*control));
+    } else if (control->Kind() == forms::ControlKind::Frame) {
+      PaintFrame(painter, static_cast<const forms::Frame&>(*control));
     }
   }
 }
@@ -392,6 +466,30 @@ void FormWindow::PaintLabel(QPainter& painter, const forms::Label& label) {
     painter.setClipRect(area);
   }
   painter.drawText(area, flags, text);
+  painter.restore();
+}
+
+void FormWindow::PaintFrame(QPainter& painter, const forms::Frame& frame) {
+  // The style's group box: a border with the caption set into its top edge. What lies below
+  // (the form's picture) shows through.
+  // Styles place the caption from the origin rather than from the option's rectangle, so the
+  // frame is drawn in its own coordinates.
+  const QRect area = ToPixels(frame.Left(), frame.Top(), frame.Width(), frame.Height());
+  painter.save();
+  painter.translate(area.topLeft());
+  painter.setFont(ToQFont(frame.GetFont()));
+  QStyleOptionGroupBox option;
+  option.initFrom(this);
+  option.rect = QRect(QPoint(0, 0), area.size());
+  option.fontMetrics = painter.fontMetrics();
+  option.text = ToQString(frame.Caption());
+  option.textAlignment = Qt::AlignLeft;
+  option.textColor = Resolved(frame.ForeColor());
+  option.subControls = QStyle::SC_GroupBoxFrame;
+  if (!option.text.isEmpty()) option.subControls |= QStyle::SC_GroupBoxLabel;
+  option.lineWidth = 1;
+  option.midLineWidth = 0;
+  style()->drawComplexControl(QStyle::CC_GroupBox, &option, &painter, this);
   painter.restore();
 }
 
@@ -523,10 +621,21 @@ bool FormWindow::event(QEvent* event) {
 void FormWindow::RunModal() {
   if (form_ == nullptr || modalLoop_ != nullptr || !form_->IsLoaded() || !form_->Visible()) return;
   QPointer<FormWindow> self(this);
-  // Modality takes effect when a window is shown.
+  // The modal window belongs to the window that opened it, as a dialog to its parent: the window
+  // manager keeps it in front of that one (also when both stay on top) and lets it take the
+  // focus.
+  QWidget* opener = QApplication::activeWindow();
+  const bool owned = opener != nullptr && opener != this && opener->windowHandle() != nullptr;
+  // Modality and ownership take effect when a window is shown. An owned window blocks only its
+  // opener: the program's other windows, and the tray icon (whose host may be this very form),
+  // keep working.
   syncing_ = true;
   hide();
-  setWindowModality(Qt::ApplicationModal);
+  setWindowModality(owned ? Qt::WindowModal : Qt::ApplicationModal);
+  if (owned) {
+    create();
+    windowHandle()->setTransientParent(opener->windowHandle());
+  }
   ShowWindow();
   syncing_ = false;
   QEventLoop loop;
@@ -534,7 +643,11 @@ void FormWindow::RunModal() {
   loop.exec(QEventLoop::DialogExec);
   if (self == nullptr) return;
   modalLoop_ = nullptr;
-  if (isHidden()) setWindowModality(Qt::NonModal);
+  if (isHidden()) {
+    setWindowModality(Qt::NonModal);
+    // Shown later on its own (from the tray), it belongs to no other window.
+    if (owned && windowHandle() != nullptr) windowHandle()->setTransientParent(nullptr);
+  }
 }
 
 void FormWindow::Detach() {

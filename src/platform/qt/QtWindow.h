@@ -7,11 +7,14 @@
 //      word wrap, opaque or transparent background).
 //  [X] Text boxes (QLineEdit, QPlainTextEdit when multi-line), command buttons (QPushButton) and
 //      user controls (see QtUserControl.h); the user's focus changes go back to the form.
+//  [X] Frames drawn as the style's group box; image controls as child widgets that report left
+//      clicks; text boxes locked (read-only) and with the scroll bars asked for.
 //  [X] Key colour: key pixels cut from sight and from the mouse with a window mask; label text
 //      drawn without antialiasing so no key-coloured fringe remains.
 //  [X] Window region: only its pixels are drawn and hit (combined with the key colour).
 //  [X] Always on top; windows that never activate bypass the window manager, never take the
-//      focus and re-raise themselves every 500 ms (above a full-screen presentation).
+//      focus and re-raise themselves every 500 ms (above a full-screen presentation), except
+//      while a popup menu is open.
 //  [X] Mouse press, move and release on the window body; close requests; activation; focus.
 //  [X] Dragging: the window manager's own move, or following the mouse where there is none.
 //  [X] Modal run in a nested event loop.
@@ -30,6 +33,8 @@
 #include <unordered_map>
 
 #include "forms/Form.h"
+#include "forms/Frame.h"
+#include "forms/Image.h"
 #include "forms/Platform.h"
 #include "forms/UserControl.h"
 #include "platform/qt/QtTrace.h"
@@ -69,6 +74,7 @@ class FormWindow : public QWidget {
   void SyncControls();
   void SyncTextBox(forms::TextBox& box);
   void SyncButton(forms::CommandButton& button);
+  void SyncImage(forms::Image& image);
   void SyncUserControl(forms::UserControl& control);
   void SyncVisibility();
   void ShowWindow();
@@ -77,6 +83,7 @@ class FormWindow : public QWidget {
 
   void Paint(QPainter& painter);
   void PaintLabel(QPainter& painter, const forms::Label& label);
+  void PaintFrame(QPainter& painter, const forms::Frame& frame);
 
   void SendMouse(forms::MouseEventType type, int button, const QMouseEvent& event);
   void FollowMouse(const QPoint& globalPos);

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "forms/Runtime.h"
+#include "forms/Tray.h"
 
 namespace sim {
 namespace {
@@ -242,6 +243,83 @@ void SimPlatform::PointerOut(forms::UserControl& control) {
   // A request is used up by the one notice it brings.
   if (leaveRequests_.erase(control.Handle()) == 0) return;
   forms::Dispatch([&] { control.PointerLeft(); });
+}
+
+void SimPlatform::ResetDesktop() {
+  quitRequested_ = false;
+  trayAvailable_ = true;
+  balloons_.clear();
+  menuChoices_.clear();
+  menuPopups_.clear();
+  colorAnswers_.clear();
+  colorDialogs_.clear();
+  openedUrls_.clear();
+}
+
+void SimPlatform::TraySetIcon(forms::Form& owner, std::uint32_t id, std::string_view picture,
+                              std::string_view tip) {
+  if (!trayAvailable_) return;
+  for (TrayIconRecord& icon : trayIcons_) {
+    if (icon.owner == &owner && icon.id == id) {
+      icon.picture = picture;
+      icon.tip = tip;
+      return;
+    }
+  }
+  trayIcons_.push_back(TrayIconRecord{&owner, id, std::string(picture), std::string(tip)});
+}
+
+void SimPlatform::TrayShowBalloon(forms::Form& owner, std::uint32_t id, std::string_view title,
+                                  std::string_view text, int icon) {
+  for (const TrayIconRecord& shown : trayIcons_) {
+    if (shown.owner == &owner && shown.id == id) {
+      balloons_.push_back(BalloonCall{std::string(title), std::string(text), icon});
+      return;
+    }
+  }
+}
+
+void SimPlatform::TrayDeleteIcon(forms::Form& owner, std::uint32_t id) {
+  std::erase_if(trayIcons_,
+                [&](const TrayIconRecord& icon) { return icon.owner == &owner && icon.id == id; });
+}
+
+bool SimPlatform::SendTrayMessage(int mouseMessage) {
+  if (trayIcons_.empty()) return false;
+  const TrayIconRecord icon = trayIcons_.front();
+  forms::Dispatch([&] { forms::TrayMouseEvent(*icon.owner, icon.id, mouseMessage); });
+  return true;
+}
+
+forms::Menu* SimPlatform::PopupMenu(forms::Form& /*owner*/, forms::Menu& menu) {
+  MenuPopupCall call{menu.Name(), {}};
+  for (const forms::Menu* item : menu.Items()) call.captions.push_back(item->Caption());
+  menuPopups_.push_back(std::move(call));
+  if (menuChoices_.empty()) return nullptr;
+  const std::string choice = menuChoices_.front();
+  menuChoices_.pop_front();
+  if (choice.empty()) return nullptr;
+  for (forms::Menu* item : menu.Items()) {
+    if (item->Name() == choice && !item->IsSeparator()) return item;
+  }
+  throw std::logic_error("no item " + choice + " in menu " + menu.Name());
+}
+
+std::optional<forms::OleColor> SimPlatform::ChooseColor(forms::OleColor initial) {
+  colorDialogs_.push_back(initial);
+  if (colorAnswers_.empty()) throw std::logic_error("unexpected colour dialog");
+  const std::optional<forms::OleColor> answer = colorAnswers_.front();
+  colorAnswers_.pop_front();
+  return answer;
+}
+
+bool SimPlatform::OpenUrl(std::string_view url) {
+  openedUrls_.emplace_back(url);
+  return true;
+}
+
+void SimPlatform::Click(forms::Image& image) {
+  forms::Dispatch([&] { image.Click(); });
 }
 
 int SimPlatform::DragRequests(const forms::Form& form) const {

@@ -12,6 +12,11 @@
 //  [X] User controls: injected pointer, click, key and focus input; pointer-departure requests
 //      answered when a test moves the pointer out; exports that can be taken away; windows of
 //      another process.
+//  [X] Tray: icons and balloons recorded, mouse notifications injected, a switch for a desktop
+//      without a tray.
+//  [X] Popup menus recorded, with the items chosen from a script; image clicks.
+//  [X] Colour dialog answers scripted, with a record of where each dialog started.
+//  [X] URLs handed to the desktop's opener recorded.
 //  [ ] Pixels of text: windows are inspected through their forms' state, not rendered.
 #pragma once
 
@@ -26,6 +31,8 @@
 #include <vector>
 
 #include "forms/Form.h"
+#include "forms/Image.h"
+#include "forms/Menu.h"
 #include "forms/Platform.h"
 #include "forms/UserControl.h"
 
@@ -44,6 +51,25 @@ struct MessageBoxCall {
   std::string text;
   int style = 0;
   std::string title;
+};
+
+struct TrayIconRecord {
+  forms::Form* owner = nullptr;
+  std::uint32_t id = 0;
+  std::string picture;
+  std::string tip;
+};
+
+struct BalloonCall {
+  std::string title;
+  std::string text;
+  int icon = 0;
+};
+
+// A menu as it popped up: its name and the captions of its items ("-" for a separator).
+struct MenuPopupCall {
+  std::string menu;
+  std::vector<std::string> captions;
 };
 
 class SimPlatform : public forms::Platform {
@@ -69,6 +95,15 @@ class SimPlatform : public forms::Platform {
   bool ProvidesExport(std::string_view module, std::string_view function) override;
   std::uint32_t CurrentProcessId() override { return kProcessId; }
   std::optional<std::uint32_t> ForeignWindowProcess(forms::WindowHandle window) override;
+  bool TrayAvailable() override { return trayAvailable_; }
+  void TraySetIcon(forms::Form& owner, std::uint32_t id, std::string_view picture,
+                   std::string_view tip) override;
+  void TrayShowBalloon(forms::Form& owner, std::uint32_t id, std::string_view title,
+                       std::string_view text, int icon) override;
+  void TrayDeleteIcon(forms::Form& owner, std::uint32_t id) override;
+  forms::Menu* PopupMenu(forms::Form& owner, forms::Menu& menu) override;
+  std::optional<forms::OleColor> ChooseColor(forms::OleColor initial) override;
+  bool OpenUrl(std::string_view url) override;
 
   // --- Time ----------------------------------------------------------------------------------
   std::int64_t NowMs() const { return nowMs_; }
@@ -111,6 +146,29 @@ class SimPlatform : public forms::Platform {
   // The next drag the program starts moves its window by this many pixels, as if the user had
   // dragged it there and let go.
   void QueueDrag(int dxPixels, int dyPixels) { queuedDrags_.push_back({dxPixels, dyPixels}); }
+
+  // --- Tray, menus, colour dialog, opened addresses ------------------------------------------
+  // Forgets the records and scripts below and the quit request, and brings the tray back.
+  void ResetDesktop();
+  // Without a tray, icons and balloons show nothing (TrayIcons() stays empty).
+  void SetTrayAvailable(bool available) { trayAvailable_ = available; }
+  const std::vector<TrayIconRecord>& TrayIcons() const { return trayIcons_; }
+  const std::vector<BalloonCall>& Balloons() const { return balloons_; }
+  // The mouse acts on the first icon: `mouseMessage` is forms::kWmLButtonDown and the like.
+  // Returns false when no icon is shown.
+  bool SendTrayMessage(int mouseMessage);
+  // The next popup menu chooses the item of this name; "" closes it without a choice. A menu
+  // with nothing queued closes without a choice.
+  void QueueMenuChoice(std::string itemName) { menuChoices_.push_back(std::move(itemName)); }
+  const std::vector<MenuPopupCall>& MenuPopups() const { return menuPopups_; }
+  // The next colour dialog confirms `color`, or is cancelled (nullopt). A dialog with nothing
+  // queued is a test error.
+  void QueueColorAnswer(std::optional<forms::OleColor> color) { colorAnswers_.push_back(color); }
+  // The colour each dialog started on.
+  const std::vector<forms::OleColor>& ColorDialogs() const { return colorDialogs_; }
+  const std::vector<std::string>& OpenedUrls() const { return openedUrls_; }
+  // A click on an image control.
+  void Click(forms::Image& image);
 
   // --- Environment ---------------------------------------------------------------------------
   void SetScreen(forms::ScreenMetrics screen) { screen_ = screen; }
@@ -169,6 +227,14 @@ class SimPlatform : public forms::Platform {
   std::set<std::pair<std::string, std::string>> removedExports_;
   std::map<forms::WindowHandle, std::uint32_t> foreignWindows_;
   std::deque<std::pair<int, int>> queuedDrags_;
+  bool trayAvailable_ = true;
+  std::vector<TrayIconRecord> trayIcons_;
+  std::vector<BalloonCall> balloons_;
+  std::deque<std::string> menuChoices_;
+  std::vector<MenuPopupCall> menuPopups_;
+  std::deque<std::optional<forms::OleColor>> colorAnswers_;
+  std::vector<forms::OleColor> colorDialogs_;
+  std::vector<std::string> openedUrls_;
 };
 
 }  // namespace sim

@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "TrayFixture.h"
+#include "forms/Shell.h"
+
+namespace {
+
+constexpr const char* kNotes =
+    "【版本说明】\r\n[1.0.0说明] - 2008.12.24\r\n初始版本!\r\n【功能说明】\r\nTembrel软件!";
+
+class AboutWindowTest : public TrayTest {
+ protected:
+  void Close() {
+    forms::Dispatch([&] { About().CloseRequested(); });
+  }
+  static bool Inside(const forms::Control& inner, const forms::Control& outer) {
+    return inner.Left() >= outer.Left() && inner.Top() >= outer.Top() &&
+           inner.Left() + inner.Width() <= outer.Left() + outer.Width() &&
+           inner.Top() + inner.Height() <= outer.Top() + outer.Height();
+  }
+};
+
+TEST_F(AboutWindowTest, IsAFixedDialogWithTheNotesAndTwoLinks) {
+  StartProgram();
+  tray::FrmAbout& about = About();
+  EXPECT_FALSE(about.Visible());
+  EXPECT_EQ(about.Caption(), "关于本程序");
+  EXPECT_EQ(about.GetBorderStyle(), forms::BorderStyle::FixedDialog);
+  EXPECT_FALSE(about.ShowInTaskbar());
+  EXPECT_EQ(about.Icon(), "tray_icon.png");
+  // In front of the setup window, which floats on top of everything.
+  EXPECT_TRUE(about.Topmost());
+  EXPECT_EQ(about.Width(), 4245);
+  EXPECT_EQ(about.Height(), 5100);
+  EXPECT_EQ(about.Left(), 12000);
+  EXPECT_EQ(about.Top(), 3705);
+  ASSERT_NE(about.Picture(), nullptr);
+  EXPECT_EQ(about.Picture()->Width(), 400);
+  EXPECT_EQ(about.Picture()->Height(), 250);
+
+  EXPECT_EQ(about.Frame1.Caption(), "Fenwrick专版");
+  EXPECT_EQ(about.Label3.Caption(), "程序运行有可能出现未知问题。");
+  EXPECT_EQ(about.Label4.Caption(), "如有疑问请联系本人！");
+  EXPECT_EQ(about.Label7.Caption(), "Fenwrick官网");
+  EXPECT_EQ(about.Label6.Caption(), "本人主站");
+  for (const forms::Label* link : {&about.Label6, &about.Label7}) {
+    EXPECT_EQ(link->ForeColor(), 255u);
+    EXPECT_TRUE(link->GetFont().underline);
+    EXPECT_FALSE(link->GetFont().bold);
+    EXPECT_EQ(link->GetFont().size, 9);
+  }
+  ASSERT_NE(about.Image1.Picture(), nullptr);
+  EXPECT_EQ(about.Image1.Picture()->Width(), 43);
+  EXPECT_EQ(about.Image1.Picture()->Height(), 44);
+
+  EXPECT_EQ(about.txtSM.Text(), kNotes);
+  EXPECT_TRUE(about.txtSM.MultiLine());
+  EXPECT_EQ(about.txtSM.GetScrollBars(), forms::ScrollBars::Vertical);
+}
+
+TEST_F(AboutWindowTest, EverythingSitsInsideTheWindowAndTheFrame) {
+  StartProgram();
+  tray::FrmAbout& about = About();
+  const forms::Control* framed[] = {&about.Label3, &about.Label4, &about.Image1, &about.Label7,
+                                    &about.Label6};
+  for (const forms::Control* control : framed) {
+    EXPECT_TRUE(Inside(*control, about.Frame1)) << control->Name();
+  }
+  for (const forms::Control* control : about.Controls()) {
+    EXPECT_GE(control->Left(), 0) << control->Name();
+    EXPECT_LE(control->Left() + control->Width(), about.Width()) << control->Name();
+    EXPECT_LE(control->Top() + control->Height(), about.Height()) << control->Name();
+  }
+  EXPECT_GE(about.txtSM.Top(), about.Frame1.Top() + about.Frame1.Height());
+  // The two links share a line and do not touch.
+  EXPECT_EQ(about.Label7.Top(), about.Label6.Top());
+  EXPECT_LT(about.Label7.Left() + about.Label7.Width(), about.Label6.Left());
+}
+
+TEST_F(AboutWindowTest, ClosingOnlyHidesItAndItComesBackAsItWas) {
+  StartProgram();
+  Choose("MenuAbout");
+  tray::FrmAbout* shown = &About();
+  EXPECT_TRUE(shown->Visible());
+  EXPECT_EQ(sim_.ModalRuns(), 0);  // modeless from the menu
+
+  Close();
+  EXPECT_FALSE(shown->Visible());
+  EXPECT_EQ(tray::frmAboutIfLoaded(), shown);
+  // The program's own unload request is refused the same way.
+  bool unloaded = true;
+  forms::Dispatch([&] { unloaded = shown->Unload(); });
+  EXPECT_FALSE(unloaded);
+  EXPECT_EQ(tray::frmAboutIfLoaded(), shown);
+
+  // The tray keeps working, and shows the same window again.
+  Choose("MenuAbout");
+  EXPECT_EQ(&About(), shown);
+  EXPECT_TRUE(About().Visible());
+  EXPECT_EQ(About().txtSM.Text(), kNotes);
+  EXPECT_EQ(sim_.TrayIcons().size(), 1u);
+  EXPECT_EQ(sim_.Balloons().size(), 1u);
+}
+
+TEST_F(AboutWindowTest, TheSetupWindowShowsItModal) {
+  StartProgram();
+  sim_.Press(app::frmMain().lblaAbout, forms::kLeftButton);
+  EXPECT_EQ(sim_.ModalRuns(), 1);
+  EXPECT_TRUE(About().Visible());
+  Close();
+  EXPECT_FALSE(About().Visible());
+  EXPECT_TRUE(app::frmMain().Visible());
+}
+
+TEST_F(AboutWindowTest, LinksOpenTheTwoPagesBesideTheProgram) {
+  StartProgram();
+  Choose("MenuAbout");
+  sim_.Click(About().Image1);
+  sim_.Press(About().Label6, forms::kLeftButton);
+  sim_.Press(About().Label7, forms::kLeftButton);
+  const std::string home = forms::FileUrl(folder_ / "help.html");
+  const std::string site = forms::FileUrl(folder_ / "about.html");
+  EXPECT_EQ(sim_.OpenedUrls(), (std::vector<std::string>{home, home, site}));
+  // The pages are not in this test's folder: each click says so in the event log.
+  const auto missing = std::count_if(
+      sim_.EventLog().begin(), sim_.EventLog().end(),
+      [](const std::string& line) { return line.find("missing") != std::string::npos; });
+  EXPECT_EQ(missing, 3);
+  // A right press on a link opens nothing.
+  sim_.Press(About().Label7, forms::kRightButton);
+  EXPECT_EQ(sim_.OpenedUrls().size(), 3u);
+}
+
+TEST_F(AboutWindowTest, FileUrlsEncodeEverythingButPlainCharacters) {
+  struct Case {
+    const char* path;
+    const char* url;
+  };
+  const Case cases[] = {
+      {"/opt/speaker-timer/help.html", "file:///opt/speaker-timer/help.html"},
+      {"/home/a b/x_y~z.html", "file:///home/a%20b/x_y~z.html"},
+      {"/tmp/#?%&.html", "file:///tmp/%23%3F%25%26.html"},
+      {"/演讲/help.html", "file:///%E6%BC%94%E8%AE%B2/help.html"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(forms::FileUrl(c.path), c.url) << c.path;
+}
+
+TEST_F(AboutWindowTest, OnASmallScreenItMovesInToBeWhole) {
+  struct Case {
+    int width;
+    int height;
+    int left;
+    int top;
+  };
+  const Case cases[] = {
+      {1280, 800, 12000, 3705},
+      {1024, 768, 1024 * 15 - 4245 - 150, 3705},
+      {800, 600, 800 * 15 - 4245 - 150, 600 * 15 - 5100 - 600},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.width);
+    TearDown();
+    SetUp();
+    sim_.SetScreen(forms::ScreenMetrics{c.width, c.height, 15, 15});
+    StartProgram();
+    EXPECT_EQ(About().Left(), c.left);
+    EXPECT_EQ(About().Top(), c.top);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,62 @@
+// A fresh program with its tray icon, and the steps a speaker takes with the tray menu.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "ProgramFixture.h"
+#include "app/frmMain.h"
+#include "app/modSystem.h"
+#include "forms/Tray.h"
+#include "timer/frmAddTime.h"
+#include "timer/frmTime.h"
+#include "tray/frmAbout.h"
+
+class TrayTest : public ProgramTest {
+ protected:
+  void SetUp() override {
+    ProgramTest::SetUp();
+    sim_.ResetDesktop();
+  }
+
+  // A left press on the tray icon, choosing `item` ("" closes the menu without a choice).
+  void Choose(const std::string& item) {
+    sim_.QueueMenuChoice(item);
+    ASSERT_TRUE(sim_.SendTrayMessage(forms::kWmLButtonDown));
+  }
+
+  // From the setup window: types `minutes` and starts the countdown.
+  void StartCountdown(const std::string& minutes) {
+    app::frmMain().txtSetTime.SetText(minutes);
+    sim_.Click(app::frmMain().cmdOK);
+  }
+  void StartCountUp() { sim_.Click(app::frmMain().cmdOK2); }
+
+  // The timer window the tray commands act on, if it is loaded.
+  timer::TimerWindow* InUse() {
+    if (app::TimerMode == 1) return timer::frmTimeIfLoaded();
+    return timer::frmAddTimeIfLoaded();
+  }
+  std::string Digits() { return InUse()->lblTime.Caption(); }
+
+  tray::FrmAbout& About() { return tray::frmAbout(); }
+  std::string PauseCaption() { return About().MenuZT.Caption(); }
+  std::string HideCaption() { return About().MenuHide.Caption(); }
+};
+
+// The two timers the tray menu acts on, started from the setup window, with what they show at
+// their start and after 5, 6 and 7 seconds.
+struct TimerCase {
+  const char* name;
+  bool countdown;
+  const char* atStart;
+  const char* after5;
+  const char* after6;
+  const char* after7;
+};
+
+inline constexpr TimerCase kTimerCases[] = {
+    {"countdown", true, "10:00", "09:55", "09:54", "09:53"},
+    {"count-up", false, "00:00", "00:05", "00:06", "00:07"},
+};
