@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: the unit tests under AddressSanitizer and
-# UndefinedBehaviorSanitizer, then the unit and end-to-end tests of the normal build.
+# UndefinedBehaviorSanitizer, then the unit, crash-safety, fuzz (a fixed number of inputs per
+# target) and end-to-end tests of the normal build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -10,7 +11,7 @@ bash scripts/build.sh build-asan -DSPEAKER_TIMER_SANITIZE=ON -DSPEAKER_TIMER_BUI
 echo "== Unit tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 (cd build-asan && ctest --output-on-failure -j"$(nproc)")
 
-bash scripts/build.sh build -DSPEAKER_TIMER_BUILD_QT=ON
-echo "== Unit and end-to-end tests"
+bash scripts/build.sh build -DSPEAKER_TIMER_BUILD_QT=ON -DSPEAKER_TIMER_BUILD_FUZZ=ON
+echo "== Unit, crash-safety, fuzz and end-to-end tests"
 cd build
 ctest --output-on-failure

@@ -73,10 +73,6 @@ std::optional<std::string> ConvertWithGbk(std::string_view input, bool toGbk,
   return std::nullopt;
 }
 
-std::size_t SkipOneByte(std::string_view, std::size_t) {
-  return 1;
-}
-
 bool IsTrailByte(unsigned char byte) {
   return byte >= 0x40 && byte <= 0xFE && byte != 0x7F;
 }
@@ -86,6 +82,37 @@ bool IsContinuationByte(unsigned char byte) {
 }
 
 constexpr const char* kReplacementCharacter = "\xEF\xBF\xBD";
+
+// Length of the well-formed UTF-8 sequence that starts at `pos`, or 0 when none does. Judged by
+// the standard's table of well-formed byte sequences: no overlong forms, no surrogates, nothing
+// above U+10FFFF. (glibc's UTF-8 converter accepts the old five- and six-byte forms and code
+// points up to 0x7FFFFFFF, so it cannot be the judge.)
+std::size_t ValidUtf8Length(std::string_view text, std::size_t pos) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[pos + i]); };
+  const unsigned char lead = byte(0);
+  if (lead < 0x80) return 1;
+  std::size_t length = 0;
+  unsigned char low = 0x80;  // range of the second byte
+  unsigned char high = 0xBF;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    if (lead == 0xE0) low = 0xA0;   // overlong below U+0800
+    if (lead == 0xED) high = 0x9F;  // surrogates
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    if (lead == 0xF0) low = 0x90;   // overlong below U+10000
+    if (lead == 0xF4) high = 0x8F;  // above U+10FFFF
+  } else {
+    return 0;
+  }
+  if (pos + length > text.size() || byte(1) < low || byte(1) > high) return 0;
+  for (std::size_t i = 2; i < length; ++i) {
+    if (!IsContinuationByte(byte(i))) return 0;
+  }
+  return length;
+}
 
 }  // namespace
 
@@ -102,15 +129,29 @@ std::string GbkToUtf8Lossy(std::string_view gbk) {
 }
 
 bool IsValidUtf8(std::string_view text) {
-  Converter converter("UTF-8", "UTF-8");
-  return converter.IsOpen() && converter.Convert(text, nullptr, &SkipOneByte).has_value();
+  for (std::size_t pos = 0; pos < text.size();) {
+    const std::size_t length = ValidUtf8Length(text, pos);
+    if (length == 0) return false;
+    pos += length;
+  }
+  return true;
 }
 
 std::string SanitizeUtf8(std::string_view text) {
   if (IsValidUtf8(text)) return std::string(text);
-  Converter converter("UTF-8", "UTF-8");
-  if (!converter.IsOpen()) return std::string();
-  return converter.Convert(text, kReplacementCharacter, &SkipOneByte).value_or(std::string());
+  std::string out;
+  out.reserve(text.size() + 16);
+  for (std::size_t pos = 0; pos < text.size();) {
+    const std::size_t length = ValidUtf8Length(text, pos);
+    if (length == 0) {
+      out += kReplacementCharacter;
+      ++pos;
+    } else {
+      out.append(text.substr(pos, length));
+      pos += length;
+    }
+  }
+  return out;
 }
 
 std::size_t GbkCharLength(std::string_view text, std::size_t pos) {

@@ -25,6 +25,7 @@ std::string GbkToUtf8Lossy(std::string_view gbk);
 // valid sequence becomes U+FFFD.
 std::string SanitizeUtf8(std::string_view text);
 
+// Whether the text is well-formed UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
 bool IsValidUtf8(std::string_view text);
 
 // Length in bytes (1 or 2) of the code page 936 character that starts at `pos`: a lead byte

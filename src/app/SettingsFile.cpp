@@ -1,11 +1,13 @@
 #include "app/SettingsFile.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <random>
 
 #include "app/PrivateProfile.h"
@@ -85,6 +87,33 @@ FileDescriptor CreateTemporaryNextTo(const std::filesystem::path& target,
   return FileDescriptor();
 }
 
+// Removes the temporary files that writers of `target` left behind when they were killed between
+// creating one and renaming it: those of processes that have ended. A running process's
+// temporary file is its own business, and so is any other file of the folder.
+void RemoveAbandonedTemporaries(const std::filesystem::path& target) {
+  const std::string prefix = "." + target.filename().string() + ".tmp-";
+  const std::filesystem::path folder = target.parent_path().empty() ? "." : target.parent_path();
+  std::error_code error;
+  for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
+       entry.increment(error)) {
+    // Named as CreateTemporaryNextTo makes them: prefix, then the writer's process ID and "-".
+    const std::string name = entry->path().filename().string();
+    if (!name.starts_with(prefix)) continue;
+    pid_t pid = 0;
+    const char* digits = name.data() + prefix.size();
+    const char* nameEnd = name.data() + name.size();
+    const auto [after, parsed] = std::from_chars(digits, nameEnd, pid);
+    if (parsed != std::errc() || after == nameEnd || *after != '-' || pid <= 0 ||
+        pid == ::getpid()) {
+      continue;
+    }
+    // Running, or another user's: not ours to judge.
+    if (::kill(pid, 0) == 0 || errno != ESRCH) continue;
+    // A failure leaves it for the next write.
+    ::unlink(entry->path().c_str());
+  }
+}
+
 void SyncFolder(const std::filesystem::path& folder) {
   const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
@@ -118,6 +147,7 @@ bool ReplaceFileAtomically(const std::filesystem::path& path, std::string_view b
   }
   // The new content is in place; a failed folder sync only weakens durability after a crash.
   SyncFolder(path.parent_path());
+  RemoveAbandonedTemporaries(path);
   return true;
 }
 

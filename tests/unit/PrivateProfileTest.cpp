@@ -72,6 +72,42 @@ TEST(GbkTest, LossyConversionReplacesOnlyTheBadBytes) {
   EXPECT_EQ(SanitizeUtf8("中"), "中");
 }
 
+// Found by fuzzing: the system's UTF-8 converter let through the old five- and six-byte forms and
+// code points above U+10FFFF.
+TEST(GbkTest, OnlyWellFormedUtf8IsValid) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string sanitized;  // each byte that starts no well-formed sequence becomes U+FFFD
+  };
+  const std::string bad = "\uFFFD";
+  const std::vector<Case> cases = {
+      {"ASCII and Chinese", "a中", "a中"},
+      {"highest code point", "\xF4\x8F\xBF\xBF", "\xF4\x8F\xBF\xBF"},
+      {"noncharacter U+FFFE", "\xEF\xBF\xBE", "\xEF\xBF\xBE"},
+      {"above U+10FFFF", "\xF4\x90\x80\x80", bad + bad + bad + bad},
+      {"lead byte F6", "a\xF6\x80\xA0\x80", "a" + bad + bad + bad + bad},
+      {"five-byte form", "\xF8\x88\x80\x80\x80", bad + bad + bad + bad + bad},
+      {"surrogate", "\xED\xA0\x80", bad + bad + bad},
+      {"overlong two bytes", "\xC0\xAF", bad + bad},
+      {"overlong three bytes", "\xE0\x80\xAF", bad + bad + bad},
+      {"overlong four bytes", "\xF0\x80\x80\xAF", bad + bad + bad + bad},
+      {"cut short", "\xE4\xB8", bad + bad},
+      {"lone continuation",
+       "\x80"
+       "a",
+       bad + "a"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(IsValidUtf8(c.text), c.text == c.sanitized) << c.name;
+    EXPECT_EQ(SanitizeUtf8(c.text), c.sanitized) << c.name;
+  }
+  // Such bytes after the byte-order mark read as replacement characters and cannot be written.
+  const std::string file = kBom + "[配置]\r\n默认时间=\xF6\x80\xA0\x80\r\n";
+  EXPECT_EQ(GetProfileString(file, kSection, kTimeKey, "Null"), bad + bad + bad + bad);
+  EXPECT_EQ(WriteProfileString(kBom, kSection, kTimeKey, "\xF6\x80\xA0\x80"), std::nullopt);
+}
+
 TEST(GbkTest, CharLengthFollowsLeadAndTrailBytes) {
   struct Case {
     std::string text;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -162,6 +163,33 @@ TEST_F(SettingsFileTest, WriteIntoReadOnlyFolderFailsAndKeepsOldFile) {
   EXPECT_EQ(FolderEntries(), std::set<std::string>{"SysSet.ini"});
 }
 
+// Root writes anywhere, so the test above skips for root; an ordinary user (a child process that
+// gives up root) meets the same read-only folder.
+TEST_F(SettingsFileTest, ReadOnlyFolderStopsAnOrdinaryUserToo) {
+  if (::geteuid() != 0) GTEST_SKIP() << "not root: the test above covers this";
+  const std::string bytes = Gbk("[配置]\r\n默认时间=10\r\n");
+  WriteRaw(IniPath(), bytes);
+  fs::permissions(folder_, fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+  fs::permissions(IniPath(), fs::perms::owner_read | fs::perms::owner_write |
+                                 fs::perms::others_read | fs::perms::others_write);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    constexpr uid_t kNobody = 65534;
+    if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) _exit(10);
+    // Writable file, read-only folder: the file may not be replaced either.
+    if (WriteIniAt(folder_, kSection, kTimeKey, "25", kFileName)) _exit(11);
+    if (ReadIniAt(folder_, kSection, kTimeKey, kFileName) != "10") _exit(12);
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "10: could not give up root, 11: written, 12: misread";
+  EXPECT_EQ(ReadRaw(IniPath()), bytes);
+  EXPECT_EQ(FolderEntries(), std::set<std::string>{"SysSet.ini"});
+}
+
 TEST_F(SettingsFileTest, UnreadableFileIsNotOverwritten) {
   const std::string bytes = Gbk("[配置]\r\n颜色=255\r\n");
   WriteRaw(IniPath(), bytes);
@@ -203,6 +231,93 @@ TEST_F(SettingsFileTest, FailedReplaceRemovesTemporaryFile) {
   EXPECT_FALSE(ReplaceFileAtomically(target, "new"));
   EXPECT_EQ(FolderEntries(), std::set<std::string>{"occupied"});
   EXPECT_EQ(ReadRaw(target / "inside"), "keep");
+}
+
+// Files as people and other programs leave them: each is read, then one value is written into it.
+TEST_F(SettingsFileTest, FileShapesReadAndWriteAsThePrivateProfileFunctionsDo) {
+  const std::string bom = "\xEF\xBB\xBF";
+  const std::string longKey(200, 'k');
+  const std::string longChineseKey = [] {
+    std::string key;
+    for (int i = 0; i < 200; ++i) key += "键";
+    return key;
+  }();
+  struct Case {
+    const char* name;
+    std::string before;  // bytes on disk
+    std::string key;     // in section 配置
+    std::string read;    // what ReadIniAt gives for it first
+    std::string value;   // then written
+    std::string after;   // bytes on disk afterwards
+  };
+  const std::vector<Case> cases = {
+      {"UTF-8 with byte-order mark", bom + "[配置]\r\n默认时间=二十五\r\n", kTimeKey, "二十五",
+       "三十", bom + "[配置]\r\n默认时间=三十\r\n"},
+      {"CR LF and LF mixed, replace", Gbk("[配置]\n默认时间=1\r\n颜色=2\n"), kTimeKey, "1", "25",
+       Gbk("[配置]\n默认时间=25\r\n颜色=2\n")},
+      {"CR LF and LF mixed, new key", Gbk("[配置]\r\n颜色=2\n\r\n[其他]\n"), kTimeKey, "Null", "25",
+       Gbk("[配置]\r\n颜色=2\n默认时间=25\r\n\r\n[其他]\n")},
+      {"no section header", Gbk("默认时间=10\r\n颜色=1"), kTimeKey, "Null", "25",
+       Gbk("默认时间=10\r\n颜色=1\r\n[配置]\r\n默认时间=25\r\n")},
+      {"duplicate sections: the first counts", Gbk("[配置]\r\n颜色=1\r\n[配置]\r\n默认时间=9\r\n"),
+       kTimeKey, "Null", "25", Gbk("[配置]\r\n颜色=1\r\n默认时间=25\r\n[配置]\r\n默认时间=9\r\n")},
+      {"duplicate keys: the first counts", Gbk("[配置]\r\n默认时间=1\r\n默认时间=2\r\n"), kTimeKey,
+       "1", "25", Gbk("[配置]\r\n默认时间=25\r\n默认时间=2\r\n")},
+      {"key of 200 characters", Gbk("[配置]\r\n" + longKey + "=5\r\n"), longKey, "5", "6",
+       Gbk("[配置]\r\n" + longKey + "=6\r\n")},
+      {"new key of 200 Chinese characters", Gbk("[配置]\r\n"), longChineseKey, "Null", "7",
+       Gbk("[配置]\r\n" + longChineseKey + "=7\r\n")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteRaw(IniPath(), c.before);
+    EXPECT_EQ(ReadIniAt(folder_, kSection, c.key, kFileName), c.read);
+    ASSERT_TRUE(WriteIniAt(folder_, kSection, c.key, c.value, kFileName));
+    EXPECT_EQ(ReadRaw(IniPath()), c.after);
+    EXPECT_EQ(ReadIniAt(folder_, kSection, c.key, kFileName), c.value);
+  }
+}
+
+TEST_F(SettingsFileTest, FileOfOneMegabyteIsReadAndWrittenInPlace) {
+  // Our section between half a megabyte of other sections on either side.
+  const auto others = [](const std::string& prefix) {
+    std::string text;
+    for (int i = 0; text.size() < 512 * 1024; ++i) {
+      text += "[" + prefix + std::to_string(i) + "]\r\nkey=" + std::string(100, 'x') + "\r\n";
+    }
+    return text;
+  };
+  const std::string above = others("a");
+  const std::string below = others("b");
+  WriteRaw(IniPath(), above + Gbk("[配置]\r\n默认时间=10\r\n") + below);
+  EXPECT_EQ(ReadIniAt(folder_, kSection, kTimeKey, kFileName), "10");
+  EXPECT_EQ(ReadIniAt(folder_, "b3000", "key", kFileName), std::string(100, 'x'));
+
+  ASSERT_TRUE(WriteIniAt(folder_, kSection, kTimeKey, "25", kFileName));
+  ASSERT_TRUE(WriteIniAt(folder_, kSection, kColourKey, "255", kFileName));
+  EXPECT_EQ(ReadRaw(IniPath()), above + Gbk("[配置]\r\n默认时间=25\r\n颜色=255\r\n") + below);
+  EXPECT_EQ(FolderEntries(), std::set<std::string>{"SysSet.ini"});
+}
+
+// A writer killed between creating its temporary file and renaming it leaves that file behind
+// (tests/crash kills writers at such moments); the next write removes it.
+TEST_F(SettingsFileTest, WriteRemovesTemporaryFilesOfWritersThatEnded) {
+  const pid_t ended = fork();
+  ASSERT_GE(ended, 0);
+  if (ended == 0) _exit(0);
+  ASSERT_EQ(waitpid(ended, nullptr, 0), ended);
+  const std::string ofEnded = ".SysSet.ini.tmp-" + std::to_string(ended) + "-0-123";
+  const std::string ofRunning = ".SysSet.ini.tmp-1-0-456";  // process 1 always runs
+  const std::string ofThisProcess = ".SysSet.ini.tmp-" + std::to_string(::getpid()) + "-7-8";
+  const std::string otherFile = ".other.ini.tmp-" + std::to_string(ended) + "-0-123";
+  for (const std::string& name : {ofEnded, ofRunning, ofThisProcess, otherFile}) {
+    WriteRaw(folder_ / name, "[配置");
+  }
+
+  ASSERT_TRUE(WriteIniAt(folder_, kSection, kTimeKey, "25", kFileName));
+  EXPECT_EQ(FolderEntries(),
+            (std::set<std::string>{"SysSet.ini", ofRunning, ofThisProcess, otherFile}));
+  EXPECT_EQ(ReadIniAt(folder_, kSection, kTimeKey, kFileName), "25");
 }
 
 }  // namespace

@@ -1,0 +1,187 @@
+#!/usr/bin/env bash
+# Two starts of the real program at the same moment, on a private virtual desktop (Xvfb and
+# openbox): exactly one copy runs and shows the setup window, the other shows the refusal box
+# 程序已启动 and ends once it is closed. The copy that runs is then killed with kill -9, and the
+# next pair starts at once, so every round after the first also starts over a lock left by a
+# killed process. Last, a single start after kill -9 runs without a refusal.
+#
+# Usage: two_starts.sh <path-to-speaker-timer> [rounds=5]
+# Prints one line per check and ends with "N passed, N failed"; exits non-zero on any failure.
+set -u -o pipefail
+
+if [ $# -lt 1 ] || [ ! -x "$1" ]; then
+  echo "usage: $0 <path-to-speaker-timer> [rounds]" >&2
+  echo "0 passed, 1 failed"
+  exit 2
+fi
+ROUNDS=${2:-5}
+SETUP_TITLE='MaredoCorvaskBY:Lindqvar'
+REFUSAL_TITLE='错误提示'
+
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/speaker-timer-starts.XXXXXX")
+# The program keeps SysSet.ini beside itself: a copy of its own keeps the build folder's alone.
+mkdir -p "$WORK/program" "$WORK/runtime"
+cp "$1" "$WORK/program/speaker-timer"
+BINARY="$WORK/program/speaker-timer"
+# The single-instance lock lives in the runtime folder: a private one keeps other runs apart.
+chmod 700 "$WORK/runtime"
+export XDG_RUNTIME_DIR="$WORK/runtime"
+unset WAYLAND_DISPLAY
+export QT_QPA_PLATFORM=xcb
+
+PASSED=0
+FAILED=0
+PIDS=()
+
+# True when the process has ended (gone, or a zombie not yet reaped).
+ended() {
+  local state
+  [ -r "/proc/$1/status" ] || return 0
+  state=$(awk '/^State:/ {print $2}' "/proc/$1/status" 2>/dev/null) || return 0
+  [ -z "$state" ] || [ "$state" = Z ] || [ "$state" = X ]
+}
+
+running() { ! ended "$1"; }
+
+cleanup() {
+  local i
+  for ((i = ${#PIDS[@]} - 1; i >= 0; i--)); do
+    ended "${PIDS[$i]}" || kill -KILL "${PIDS[$i]}" 2>/dev/null
+  done
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+
+# wait_for SECONDS command...: retries every 100 ms until the command succeeds or time is up.
+wait_for() {
+  local limit=$(($(now_ms) + $1 * 1000))
+  shift
+  until "$@"; do
+    [ "$(now_ms)" -ge "$limit" ] && return 1
+    sleep 0.1
+  done
+}
+
+check() {
+  local name=$1
+  shift
+  if "$@"; then
+    PASSED=$((PASSED + 1))
+    echo "PASS  $name"
+  else
+    FAILED=$((FAILED + 1))
+    echo "FAIL  $name"
+    return 1
+  fi
+}
+
+finish() {
+  echo "$PASSED passed, $FAILED failed"
+  [ "$FAILED" -eq 0 ]
+  exit
+}
+
+windows() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null; }
+window_count() { windows "$1" | grep -c . || true; }
+count_is() { [ "$(window_count "$1")" -eq "$2" ]; }
+# A search can miss a window that is being mapped or raised at that moment: a count holds when
+# it is seen five times over half a second.
+count_stays() {
+  local i
+  for i in 1 2 3 4 5; do
+    count_is "$1" "$2" || return 1
+    sleep 0.1
+  done
+}
+both_shown() { count_is "$SETUP_TITLE" 1 && count_is "$REFUSAL_TITLE" 1; }
+window_pid() { xdotool getwindowpid "$(windows "$1" | head -n1)" 2>/dev/null; }
+one_of() {
+  local wanted=$1
+  shift
+  local pid
+  for pid in "$@"; do [ "$pid" = "$wanted" ] && return 0; done
+  return 1
+}
+
+# Presses Return in the refusal box, as a person would. Not `xdotool key --window`: the box
+# closes on the key press, the window is gone before the release, and xdotool stops on the error
+# without releasing the key; the held key then repeats into the next box.
+close_refusal_box() {
+  local box
+  box=$(windows "$REFUSAL_TITLE" | head -n1)
+  [ -n "$box" ] || return 0
+  xdotool windowactivate "$box" 2>/dev/null
+  sleep 0.3
+  xdotool key Return
+}
+
+# --- The desktop
+exec 3>"$WORK/display"
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+PIDS+=($!)
+exec 3>&-
+wait_for 10 test -s "$WORK/display" || { echo "Xvfb did not start"; finish; }
+export DISPLAY=":$(cat "$WORK/display")"
+openbox --sm-disable >/dev/null 2>&1 &
+PIDS+=($!)
+wait_for 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window' ||
+  { echo "openbox did not start"; finish; }
+
+# Starts two copies that wait for the same signal and then begin together; sets FIRST and SECOND.
+start_two_at_once() {
+  rm -f "$WORK/go"
+  (while [ ! -e "$WORK/go" ]; do :; done; exec "$BINARY") >"$WORK/first.log" 2>&1 &
+  FIRST=$!
+  (while [ ! -e "$WORK/go" ]; do :; done; exec "$BINARY") >"$WORK/second.log" 2>&1 &
+  SECOND=$!
+  PIDS+=("$FIRST" "$SECOND")
+  sleep 0.2
+  touch "$WORK/go"
+}
+
+for round in $(seq "$ROUNDS"); do
+  if [ "$round" -eq 1 ]; then
+    echo "-- round 1: two starts at once"
+  else
+    echo "-- round $round: two starts at once, right after kill -9 of the copy that ran"
+  fi
+  start_two_at_once
+  if ! check "one setup window and one refusal box appear" wait_for 30 both_shown; then
+    echo "      setup windows: $(window_count "$SETUP_TITLE"), refusal boxes: $(window_count "$REFUSAL_TITLE")"
+    for pid in "$FIRST" "$SECOND"; do
+      if ended "$pid"; then
+        wait "$pid"
+        echo "      copy $pid: ended with status $?"
+      else
+        echo "      copy $pid: running"
+      fi
+    done
+    sed 's/^/      first: /' "$WORK/first.log"
+    sed 's/^/      second: /' "$WORK/second.log"
+  fi
+  WINNER=$(window_pid "$SETUP_TITLE")
+  REFUSED=$(window_pid "$REFUSAL_TITLE")
+  check "the setup window and the refusal box belong to the two copies, one each" \
+    eval 'one_of "$WINNER" "$FIRST" "$SECOND" && one_of "$REFUSED" "$FIRST" "$SECOND" && [ "$WINNER" != "$REFUSED" ]'
+  close_refusal_box
+  check "the refused copy ends once its box is closed" \
+    eval '[ -n "$REFUSED" ] && wait_for 10 ended "$REFUSED"'
+  check "the other copy keeps running" eval '[ -n "$WINNER" ] && running "$WINNER"'
+  check "still exactly one setup window" wait_for 5 count_stays "$SETUP_TITLE" 1
+  # Whatever happened, end both before the next round.
+  kill -KILL "$FIRST" "$SECOND" 2>/dev/null
+  wait_for 10 eval 'ended "$FIRST" && ended "$SECOND"'
+  wait_for 10 count_is "$SETUP_TITLE" 0
+done
+
+echo "-- a single start after kill -9"
+"$BINARY" >"$WORK/single.log" 2>&1 &
+SINGLE=$!
+PIDS+=("$SINGLE")
+check "the setup window appears" wait_for 30 count_is "$SETUP_TITLE" 1
+check "one setup window and no refusal box" \
+  eval 'wait_for 5 count_stays "$SETUP_TITLE" 1 && count_stays "$REFUSAL_TITLE" 0' 
+check "the copy keeps running" running "$SINGLE"
+finish
