@@ -40,14 +40,29 @@ std::string Describe(std::string_view file, const fuzz::ProfileName& name) {
          Printable(name.key);
 }
 
-// The folder the on-disk reads use, made once per run.
+// The folder the on-disk reads use, made once per run and removed when the run ends.
+class TemporaryFolder {
+ public:
+  TemporaryFolder()
+      : path_(fs::temp_directory_path() / ("profile-read-fuzz-" + std::to_string(::getpid()))) {
+    fs::create_directories(path_);
+  }
+  TemporaryFolder(const TemporaryFolder&) = delete;
+  TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+  ~TemporaryFolder() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+  }
+
+  const fs::path& Path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
 const fs::path& Folder() {
-  static const fs::path folder = [] {
-    fs::path path = fs::temp_directory_path() / ("profile-read-fuzz-" + std::to_string(::getpid()));
-    fs::create_directories(path);
-    return path;
-  }();
-  return folder;
+  static const TemporaryFolder folder;
+  return folder.Path();
 }
 
 void CheckOnDisk(const std::string& file, const std::vector<fuzz::ProfileName>& names) {

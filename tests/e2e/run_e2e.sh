@@ -15,6 +15,9 @@
 # shellcheck disable=SC2317
 
 set -u -o pipefail
+# No "grep -q" at the end of a pipe here: it stops reading at the first match, the writer then
+# dies of SIGPIPE once its output passes a pipe buffer, and pipefail turns the match into a
+# failure. "grep ... >/dev/null" reads everything.
 
 if [ $# -lt 1 ] || [ ! -x "$1" ]; then
   echo "usage: $0 <path-to-speaker-timer>" >&2
@@ -192,7 +195,7 @@ activate() {
   done
   return 1
 }
-window_gone() { ! xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
+window_gone() { ! xwininfo -id "$1" 2>/dev/null | grep 'Map State: IsViewable' >/dev/null; }
 
 # ---------------------------------------------------------------------------------------------
 # Screenshots
@@ -291,7 +294,7 @@ write_settings() {
 }
 settings_text() { iconv -f GBK -t UTF-8 "$APPDIR/SysSet.ini" 2>/dev/null | tr -d '\r'; }
 settings_have() {
-  settings_text | grep -qxF "$1" && return 0
+  settings_text | grep -xF "$1" >/dev/null && return 0
   DETAIL="SysSet.ini: $(settings_text | tr '\n' ' ')"
   return 1
 }
@@ -398,7 +401,7 @@ start_xvfb() {
   return 1
 }
 require "virtual X server starts" start_xvfb
-screen_ok() { xdpyinfo 2>/dev/null | grep -q "dimensions: *${SCREEN_W}x${SCREEN_H} pixels"; }
+screen_ok() { xdpyinfo 2>/dev/null | grep "dimensions: *${SCREEN_W}x${SCREEN_H} pixels" >/dev/null; }
 require "virtual screen ${SCREEN_W}x${SCREEN_H} is up" wait_for 10 screen_ok
 ROOT_ID=$(xwininfo -root | awk '/Window id:/ {print $4; exit}')
 
@@ -423,7 +426,7 @@ cat >"$WORK/openbox.xml" <<'XML'
   </applications>
 </openbox_config>
 XML
-wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep 'window id' >/dev/null; }
 wm_up_or_ended() { wm_ready || ended "$WM"; }
 start_wm() {
   local attempt
@@ -441,12 +444,29 @@ start_wm() {
 }
 require "window manager is up" start_wm
 
-trayer --edge bottom --align left --widthtype pixel --width 200 --height 32 --SetDockType true \
-  --transparent false >"$WORK/trayer.log" 2>&1 &
-PIDS+=($!)
-disown $!
-tray_ready() { xwininfo -root -tree 2>/dev/null | grep -q '("panel" "trayer")'; }
-require "tray host is up" wait_for 20 tray_ready
+tray_ready() { xwininfo -root -tree 2>/dev/null | grep '("panel" "trayer")' >/dev/null; }
+tray_up_or_ended() { tray_ready || ended "$TRAY"; }
+# Like the window manager, the tray host gets a few tries; its log is printed if none works, as
+# the artifacts folder is gone by the time anyone reads a CI log.
+start_tray() {
+  local attempt
+  for attempt in 1 2 3; do
+    echo "-- trayer, attempt $attempt" >>"$WORK/trayer.log"
+    trayer --edge bottom --align left --widthtype pixel --width 200 --height 32 \
+      --SetDockType true --transparent false >>"$WORK/trayer.log" 2>&1 &
+    TRAY=$!
+    disown "$TRAY"
+    PIDS+=("$TRAY")
+    wait_for 20 tray_up_or_ended
+    tray_ready && ! ended "$TRAY" && return 0
+    if ended "$TRAY"; then echo "-- trayer ended" >>"$WORK/trayer.log"; else
+      echo "-- trayer runs, but no panel window after 20 s" >>"$WORK/trayer.log"; fi
+    stop_pid "$TRAY"
+  done
+  DETAIL="trayer.log: $(tr '\n' ' ' <"$WORK/trayer.log")"
+  return 1
+}
+require "tray host is up" start_tray
 
 # The desktop: a full-screen window (xev, which logs the clicks that reach it) with a two-colour
 # checkerboard as its background, so every see-through pixel has a known colour.
@@ -802,7 +822,7 @@ press_setup "${COUNTDOWN_AT[@]}"
 check "0-minute countdown opens the digits window" wait_for 10 has_window "$DIGITS_TITLE"
 require "reminder appears" wait_for 10 has_window "$POPUP_TITLE"
 POPUP=$(visible_window "$POPUP_TITLE")
-message_set() { trace_of "$MARK" Form2 Label2 | cut -f2 | grep -q .; }
+message_set() { trace_of "$MARK" Form2 Label2 | cut -f2 | grep . >/dev/null; }
 check "reminder shows its message" wait_for 10 message_set
 ARRIVED=$(now_ms)
 message_after_rise() {

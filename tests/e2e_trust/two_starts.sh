@@ -3,7 +3,8 @@
 # openbox): exactly one copy runs and shows the setup window, the other shows the refusal box
 # 程序已启动 and ends once it is closed. The copy that runs is then killed with kill -9, and the
 # next pair starts at once, so every round after the first also starts over a lock left by a
-# killed process. Last, a single start after kill -9 runs without a refusal.
+# killed process; every other time that process is a zombie nobody has reaped, whose process ID
+# still exists. Last, a single start after kill -9 runs without a refusal.
 #
 # Usage: two_starts.sh <path-to-speaker-timer> [rounds=5]
 # Prints one line per check and ends with "N passed, N failed"; exits non-zero on any failure.
@@ -42,6 +43,7 @@ ended() {
 }
 
 running() { ! ended "$1"; }
+zombie() { [ "$(awk '/^State:/ {print $2}' "/proc/$1/status" 2>/dev/null)" = Z ]; }
 
 cleanup() {
   local i
@@ -130,36 +132,61 @@ wait_for 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q wi
   { echo "openbox did not start"; finish; }
 
 # Starts two copies that wait for the same signal and then begin together; sets FIRST and SECOND.
+# With "unreaped" their parent is a process that never collects its ended children, so a copy
+# killed later stays a zombie, still holding its process ID (as when the desktop that started it
+# does not reap).
 start_two_at_once() {
-  rm -f "$WORK/go"
-  (while [ ! -e "$WORK/go" ]; do :; done; exec "$BINARY") >"$WORK/first.log" 2>&1 &
-  FIRST=$!
-  (while [ ! -e "$WORK/go" ]; do :; done; exec "$BINARY") >"$WORK/second.log" 2>&1 &
-  SECOND=$!
+  local parent=$1 i
+  rm -f "$WORK/go" "$WORK/pid1" "$WORK/pid2"
+  launch() {
+    echo "$BASHPID" >"$WORK/pid$1.tmp"
+    mv "$WORK/pid$1.tmp" "$WORK/pid$1"
+    while [ ! -e "$WORK/go" ]; do :; done
+    exec "$BINARY" >"$WORK/copy$1.log" 2>&1
+  }
+  if [ "$parent" = unreaped ]; then
+    (
+      launch 1 &
+      launch 2 &
+      exec sleep 3600
+    ) &
+  else
+    launch 1 &
+    launch 2 &
+  fi
+  PIDS+=($!)
+  wait_for 10 test -e "$WORK/pid1" -a -e "$WORK/pid2"
+  FIRST=$(cat "$WORK/pid1")
+  SECOND=$(cat "$WORK/pid2")
   PIDS+=("$FIRST" "$SECOND")
   sleep 0.2
   touch "$WORK/go"
 }
 
 for round in $(seq "$ROUNDS"); do
+  # Every other pair has a parent that does not reap, so the copy killed at the end of that
+  # round leaves a zombie's lock for the next pair.
+  parent=reaped
+  [ $((round % 2)) -eq 0 ] && parent=unreaped
   if [ "$round" -eq 1 ]; then
     echo "-- round 1: two starts at once"
+  elif [ "$parent" = reaped ]; then
+    echo "-- round $round: two starts at once, over the lock of a killed copy that is a zombie"
   else
     echo "-- round $round: two starts at once, right after kill -9 of the copy that ran"
   fi
-  start_two_at_once
+  start_two_at_once "$parent"
   if ! check "one setup window and one refusal box appear" wait_for 30 both_shown; then
     echo "      setup windows: $(window_count "$SETUP_TITLE"), refusal boxes: $(window_count "$REFUSAL_TITLE")"
     for pid in "$FIRST" "$SECOND"; do
       if ended "$pid"; then
-        wait "$pid"
-        echo "      copy $pid: ended with status $?"
+        echo "      copy $pid: ended"
       else
         echo "      copy $pid: running"
       fi
     done
-    sed 's/^/      first: /' "$WORK/first.log"
-    sed 's/^/      second: /' "$WORK/second.log"
+    sed 's/^/      first: /' "$WORK/copy1.log"
+    sed 's/^/      second: /' "$WORK/copy2.log"
   fi
   WINNER=$(window_pid "$SETUP_TITLE")
   REFUSED=$(window_pid "$REFUSAL_TITLE")
@@ -173,6 +200,9 @@ for round in $(seq "$ROUNDS"); do
   # Whatever happened, end both before the next round.
   kill -KILL "$FIRST" "$SECOND" 2>/dev/null
   wait_for 10 eval 'ended "$FIRST" && ended "$SECOND"'
+  if [ "$parent" = unreaped ] && [ -n "$WINNER" ]; then
+    check "the killed copy stays a zombie for the next round" zombie "$WINNER"
+  fi
   wait_for 10 count_is "$SETUP_TITLE" 0
 done
 
