@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPalette>
 #include <QScreen>
@@ -89,6 +90,18 @@ QList<QMessageBox::StandardButton> MessageButtons(int style) {
     default:
       return {QMessageBox::Ok};
   }
+}
+
+// A box sizes itself to its text, so a short text under a longer title ("错误提示" over
+// "程序已启动") leaves the window manager too narrow a title bar and the title is cut. A spacer
+// as wide as the title plus room for the title bar's icon and buttons keeps it whole.
+void KeepTitleVisible(QMessageBox& box) {
+  auto* grid = qobject_cast<QGridLayout*>(box.layout());
+  if (grid == nullptr) return;
+  constexpr int kTitleBarExtras = 140;
+  const int width = box.fontMetrics().horizontalAdvance(box.windowTitle()) + kTitleBarExtras;
+  grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                grid->rowCount(), 0, 1, grid->columnCount());
 }
 
 int MessageResult(QMessageBox::StandardButton button) {
@@ -192,6 +205,7 @@ int QtPlatform::ShowMessageBox(std::string_view text, int style, std::string_vie
   box.setDefaultButton(buttons[defaultIndex]);
   // The program's own windows float above everything; the question must not hide behind them.
   box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+  KeepTitleVisible(box);
   box.exec();
   if (const int result = MessageResult(box.standardButton(box.clickedButton())); result != 0) {
     return result;
