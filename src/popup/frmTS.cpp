@@ -123,6 +123,14 @@ void FrmTS::TmSlide_Timer() {
 
 void FrmTS::Arrive() {
   motion_ = Motion::Resting;
+  // The flashing starts over as at load, so the message that appears now stays black for its
+  // first second instead of turning red a moment after the rise ends. Restarting Timer2 also
+  // restarts its stay-on-top rhythm, which begins again here.
+  Label2.SetForeColor(forms::kBlack);
+  NextIsRed = false;
+  Timer2.SetEnabled(false);
+  Timer2.SetEnabled(true);
+  timer::KeepOnTop(*this);
   if (waitingMessage_) ShowMessage(*std::exchange(waitingMessage_, std::nullopt));
 }
 

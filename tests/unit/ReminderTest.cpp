@@ -115,10 +115,16 @@ TEST_F(ReminderTest, RisesInGrowingStepsAndShowsTheMessageOnArrival) {
 TEST_F(ReminderTest, MessageIsBlackForASecondThenFlashesRedFirst) {
   Show("hello");
   const FrmTS& form = *Popup();
-  // The colour every quarter second from the load to the close, 8000 ms after the arrival.
+  // Black all through the rise.
+  for (int ms = 0; ms < kRiseMs; ms += 10) {
+    ASSERT_EQ(form.Label2.ForeColor(), forms::kBlack) << ms << " ms after the load";
+    sim_.AdvanceBy(10);
+  }
+  // From the arrival (the message appears) to the close 8000 ms later, every quarter second.
+  ASSERT_EQ(Message(), "hello");
   std::vector<forms::OleColor> seen;
   std::vector<forms::OleColor> expected;
-  for (int ms = 0; ms < kRiseMs + 8000; ms += 250) {
+  for (int ms = 0; ms < 8000; ms += 250) {
     seen.push_back(form.Label2.ForeColor());
     expected.push_back(ms < 1000 ? forms::kBlack : (ms / 500) % 2 == 0 ? kRed : forms::kBlack);
     sim_.AdvanceBy(250);
@@ -131,11 +137,17 @@ TEST_F(ReminderTest, StaysOnTopEveryHalfSecond) {
   const FrmTS& form = *Popup();
   const int atLoad = form.TopmostRequests();
   EXPECT_GE(atLoad, 1);  // on top from the first moment
-  for (int tick = 1; tick <= 12; ++tick) {
-    sim_.AdvanceBy(499);
-    ASSERT_EQ(form.TopmostRequests(), atLoad + tick - 1);
+  // Every 500 ms during the rise, once on arrival, then every 500 ms from the arrival on.
+  std::vector<int> due;
+  for (int ms = 500; ms < kRiseMs; ms += 500) due.push_back(ms);
+  for (int ms = kRiseMs; ms <= kRiseMs + 6000; ms += 500) due.push_back(ms);
+  int now = 0;
+  for (std::size_t i = 0; i < due.size(); ++i) {
+    sim_.AdvanceBy(due[i] - 1 - now);
+    ASSERT_EQ(form.TopmostRequests(), atLoad + static_cast<int>(i)) << due[i] - 1 << " ms";
     sim_.AdvanceBy(1);
-    ASSERT_EQ(form.TopmostRequests(), atLoad + tick);
+    now = due[i];
+    ASSERT_EQ(form.TopmostRequests(), atLoad + static_cast<int>(i) + 1) << now << " ms";
     ASSERT_TRUE(form.Topmost());
   }
 }
