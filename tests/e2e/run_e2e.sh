@@ -866,18 +866,18 @@ popup_cut_away() {
 }
 check "reminder's key-coloured parts show the desktop" popup_cut_away
 check "digits stay hidden after time-up" shows_desktop "$SHOT" "300x120+$((SCREEN_W - 300))+0"
-# The message's colour changes, straight from the trace: black (0) and red (255) in turn, one
-# change every half second (the first change may come soon after the message: the blinking runs
-# from the moment the reminder loads, the message is set when it has risen).
+# The message's colour changes, straight from the trace: black (0) for the first second after the
+# message appears, then red (255) and black in turn, one change every half second.
 blinks() {
   local changes
   changes=$(tail -n +"$((MARK + 1))" "$TRACE" |
     awk -F'\t' '$2 == "Form2" && $3 == "Label2" && $4 != "" {print $1, $6}' |
-    awk '$2 != last {print; last = $2}')
+    awk 'NR == 1 || $2 != last {print; last = $2}')
   DETAIL="message colour changes (ms colour): $(tr '\n' ' ' <<<"$changes")"
   [ "$(wc -l <<<"$changes")" -ge 5 ] || return 1
   awk 'NR > 1 {
          if (!(($2 == 0 && c == 255) || ($2 == 255 && c == 0))) bad = 1
+         if (NR == 2 && ($1 - t < 750 || $1 - t > 1250)) bad = 1
          if (NR > 2 && ($1 - t < 250 || $1 - t > 750)) bad = 1
        }
        {t = $1; c = $2}
