@@ -77,10 +77,15 @@ void AppendQuoted(std::string& out, std::string_view text) {
   out += '"';
 }
 
+// The shortest text that reads back as the same double. A whole number gets ".0", since the
+// reader takes a number without a point or exponent for a Long ("-0" would even come back as 0).
 std::string NumberText(double value) {
   char buffer[64];
   auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return error == std::errc() ? std::string(buffer, end) : std::string("0");
+  if (error != std::errc()) return "0.0";
+  std::string text(buffer, end);
+  if (text.find_first_of(".eE") == std::string::npos) text += ".0";
+  return text;
 }
 
 const char* BooleanText(bool value) {

@@ -127,6 +127,8 @@ TEST(PropertyBagTest, TextFormRoundTripsEveryKindOfValue) {
   bag.WriteProperty("Style", std::int16_t{6});
   bag.WriteProperty("ColorButtonUp", std::int32_t{-2147483635});
   bag.WriteProperty("Ratio", 0.1);
+  bag.WriteProperty("WholeDouble", 5.0);  // stays a Double, not a Long
+  bag.WriteProperty("NegativeZero", -0.0);
   bag.WriteProperty("Checked", true);
   bag.WriteProperty("Picture", TwoPixels());
   bag.WriteProperty("Nothing", PictureRef{});
@@ -139,6 +141,9 @@ TEST(PropertyBagTest, TextFormRoundTripsEveryKindOfValue) {
     SCOPED_TRACE(bag.Entries()[i].key);
     EXPECT_EQ(read->Entries()[i].key, bag.Entries()[i].key);
     EXPECT_TRUE(read->Entries()[i].value.SameAs(bag.Entries()[i].value));
+    // Integers and Longs share one text form; a Double keeps its kind.
+    EXPECT_EQ(std::holds_alternative<double>(read->Entries()[i].value.Get()),
+              std::holds_alternative<double>(bag.Entries()[i].value.Get()));
   }
   EXPECT_EQ(read->ToText(), text);
 }
