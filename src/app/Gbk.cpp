@@ -114,9 +114,21 @@ std::size_t ValidUtf8Length(std::string_view text, std::size_t pos) {
   return length;
 }
 
+// Whether the UTF-8 text holds a Unicode tag character (U+E0000..U+E007F, F3 A0 80 80 to
+// F3 A0 81 BF). glibc's converters drop those without an error, so a conversion that meets one
+// would lose text and still report success.
+bool HoldsTagCharacter(std::string_view utf8) {
+  for (std::size_t pos = utf8.find("\xF3\xA0"); pos != std::string_view::npos;
+       pos = utf8.find("\xF3\xA0", pos + 1)) {
+    if (pos + 2 < utf8.size() && (utf8[pos + 2] == '\x80' || utf8[pos + 2] == '\x81')) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::optional<std::string> Utf8ToGbk(std::string_view utf8) {
+  if (HoldsTagCharacter(utf8)) return std::nullopt;
   return ConvertWithGbk(utf8, true, nullptr);
 }
 

@@ -54,7 +54,9 @@ TEST(GbkTest, ConvertsBothWaysLikeWindowsCodePage936) {
 }
 
 TEST(GbkTest, RejectsWhatCannotBeConverted) {
-  for (const std::string& utf8 : {"😀"s, "a\xFF"s, "\xE4\xB8"s, "\xC0\xAF"s}) {
+  // The last two: Unicode tag characters (U+E0000, U+E007F), which glibc drops without an error.
+  for (const std::string& utf8 :
+       {"😀"s, "a\xFF"s, "\xE4\xB8"s, "\xC0\xAF"s, "\xF3\xA0\x80\x80"s, "10\xF3\xA0\x81\xBF"s}) {
     EXPECT_EQ(Utf8ToGbk(utf8), std::nullopt) << testing::PrintToString(utf8);
   }
   for (const std::string& gbk : {"\xFF"s, "a\x81"s, "\x81\x20"s, "\x81\x7F"s}) {
