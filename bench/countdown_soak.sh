@@ -7,6 +7,8 @@
 #   bash bench/countdown_soak.sh [minutes=10] [program=build/speaker-timer]
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# shellcheck source=scripts/lib/desktop.sh
+source scripts/lib/desktop.sh
 minutes="${1:-10}"
 program=$(readlink -f "${2:-build/speaker-timer}")
 [ -x "$program" ] || { echo "no program at $program (run scripts/build.sh first)" >&2; exit 2; }
@@ -25,19 +27,12 @@ trace="$work/trace.tsv"
 pids=()
 cleanup() {
   for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill -KILL "${pids[$i]}" 2>/dev/null || true; done
+  stop_virtual_desktop
   [ -n "${SOAK_KEEP:-}" ] && cp "$trace" "$SOAK_KEEP" 2>/dev/null; rm -rf "$work"
 }
 trap cleanup EXIT
 
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
-exec 3>&-
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(cat "$work/display")"
-openbox --sm-disable >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep window >/dev/null && break; sleep 0.1; done
+start_virtual_desktop "$work"
 
 SPEAKER_TIMER_TRACE="$trace" "$work/program/speaker-timer" >"$work/program.log" 2>&1 &
 pids+=($!)

@@ -4,20 +4,15 @@
 #   bash bench/startup.sh [runs=10]     (after scripts/build.sh)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# shellcheck source=scripts/lib/desktop.sh
+source scripts/lib/desktop.sh
 runs="${1:-10}"
 program="$PWD/build/speaker-timer"
 work=$(mktemp -d)
 chmod 700 "$work"
 export XDG_RUNTIME_DIR="$work"
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(cat "$work/display")"
-openbox --sm-disable >/dev/null 2>&1 &
-wm=$!
-for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep window >/dev/null && break; sleep 0.1; done
-trap 'kill "$wm" "$xvfb" 2>/dev/null || true; rm -rf "$work"' EXIT
+trap 'stop_virtual_desktop; rm -rf "$work"' EXIT
+start_virtual_desktop "$work"
 
 times=()
 peaks=()

@@ -12,6 +12,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
+# shellcheck source=scripts/lib/desktop.sh
+source scripts/lib/desktop.sh
 program=$(readlink -f "${1:-build/speaker-timer}")
 [ -x "$program" ] || { echo "no program at $program (run scripts/build.sh first)" >&2; exit 2; }
 command -v valgrind >/dev/null || { echo "valgrind is not installed (apt-get install valgrind)" >&2; exit 2; }
@@ -29,40 +31,15 @@ unset WAYLAND_DISPLAY
 pids=()
 cleanup() {
   for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill -KILL "${pids[$i]}" 2>/dev/null || true; done
+  stop_virtual_desktop
   rm -rf "$work"
 }
 trap cleanup EXIT
 
-ended() {
-  local state
-  [ -r "/proc/$1/status" ] || return 0
-  state=$(awk '/^State:/ {print $2}' "/proc/$1/status" 2>/dev/null) || return 0
-  [ -z "$state" ] || [ "$state" = Z ] || [ "$state" = X ]
-}
-wait_for() {
-  local limit=$(($(date +%s) + $1))
-  shift
-  until "$@"; do
-    [ "$(date +%s)" -lt "$limit" ] || return 1
-    sleep 0.2
-  done
-}
 shown() { xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; }
 first_window() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1; }
 
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
-exec 3>&-
-wait_for 10 test -s "$work/display"
-export DISPLAY=":$(cat "$work/display")"
-openbox --sm-disable >/dev/null 2>&1 &
-pids+=($!)
-wait_for 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window'
-trayer --edge bottom --align left --widthtype pixel --width 200 --height 32 --SetDockType true \
-  --transparent false >/dev/null 2>&1 &
-pids+=($!)
-wait_for 10 sh -c "xwininfo -root -tree 2>/dev/null | grep -q '(\"panel\" \"trayer\")'"
+start_virtual_desktop "$work" tray
 
 # One log per process (run.<pid>.log): a library may fork a helper, whose log repeats the parent's
 # heap; only the program's own process counts.

@@ -14,17 +14,13 @@ echo "No display found: running the program on a virtual display (Xvfb) instead.
 runtime=$(mktemp -d)
 chmod 700 "$runtime"
 export XDG_RUNTIME_DIR="$runtime"
-exec 3>"$runtime/display"
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$runtime/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(cat "$runtime/display")"
-openbox --sm-disable >/dev/null 2>&1 &
-wm=$!
+# shellcheck source=scripts/lib/desktop.sh
+source scripts/lib/desktop.sh
+trap stop_virtual_desktop EXIT
+start_virtual_desktop "$runtime"
 ./build/speaker-timer &
 program=$!
-cleanup() { kill "$program" "$wm" "$xvfb" 2>/dev/null || true; }
-trap cleanup EXIT
+trap 'kill "$program" 2>/dev/null || true; stop_virtual_desktop' EXIT
 
 window=""
 for _ in $(seq 100); do

@@ -15,9 +15,6 @@
 # shellcheck disable=SC2317
 
 set -u -o pipefail
-# No "grep -q" at the end of a pipe here: it stops reading at the first match, the writer then
-# dies of SIGPIPE once its output passes a pipe buffer, and pipefail turns the match into a
-# failure. "grep ... >/dev/null" reads everything.
 
 if [ $# -lt 1 ] || [ ! -x "$1" ]; then
   echo "usage: $0 <path-to-speaker-timer>" >&2
@@ -26,6 +23,9 @@ if [ $# -lt 1 ] || [ ! -x "$1" ]; then
 fi
 BINARY=$(readlink -f "$1")
 ROOT=$(cd "$(dirname "$0")/../.." && pwd)
+# ended, running, now_ms, wait_for, wm_ready, tray_ready, trayer_command.
+# shellcheck source=scripts/lib/desktop.sh
+source "$ROOT/scripts/lib/desktop.sh"
 
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/speaker-timer-e2e.XXXXXX")
 if [ -n "${E2E_ARTIFACTS:-}" ]; then
@@ -56,16 +56,6 @@ PIDS=()
 # ---------------------------------------------------------------------------------------------
 # Processes
 
-# True when the process has ended (gone, or a zombie nobody has reaped yet).
-ended() {
-  local state
-  [ -r "/proc/$1/status" ] || return 0
-  state=$(awk '/^State:/ {print $2}' "/proc/$1/status" 2>/dev/null) || return 0
-  [ -z "$state" ] || [ "$state" = Z ] || [ "$state" = X ]
-}
-
-running() { ! ended "$1"; }
-
 # Ends one process started here: TERM, then KILL if it has not ended after a few seconds.
 stop_pid() {
   local pid=$1
@@ -88,20 +78,7 @@ trap cleanup EXIT
 trap 'echo "FAIL  run interrupted"; FAILED=$((FAILED + 1)); finish' INT TERM
 
 # ---------------------------------------------------------------------------------------------
-# Waiting and checking
-
-now_ms() { echo $(($(date +%s%N) / 1000000)); }
-
-# wait_for SECONDS command...: runs the command every 100 ms until it succeeds or time runs out.
-wait_for() {
-  local limit=$(($(now_ms) + $1 * 1000))
-  shift
-  while true; do
-    "$@" && return 0
-    [ "$(now_ms)" -ge "$limit" ] && return 1
-    sleep 0.1
-  done
-}
+# Checking
 
 # check "what is checked" command...: one line per check; a failing command may set DETAIL.
 check() {
@@ -426,7 +403,6 @@ cat >"$WORK/openbox.xml" <<'XML'
   </applications>
 </openbox_config>
 XML
-wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep 'window id' >/dev/null; }
 wm_up_or_ended() { wm_ready || ended "$WM"; }
 start_wm() {
   local attempt
@@ -444,7 +420,6 @@ start_wm() {
 }
 require "window manager is up" start_wm
 
-tray_ready() { xwininfo -root -tree 2>/dev/null | grep '("panel" "trayer")' >/dev/null; }
 tray_up_or_ended() { tray_ready || ended "$TRAY"; }
 # Like the window manager, the tray host gets a few tries; its log is printed if none works, as
 # the artifacts folder is gone by the time anyone reads a CI log.
@@ -452,8 +427,7 @@ start_tray() {
   local attempt
   for attempt in 1 2 3; do
     echo "-- trayer, attempt $attempt" >>"$WORK/trayer.log"
-    trayer --edge bottom --align left --widthtype pixel --width 200 --height 32 \
-      --SetDockType true --transparent false >>"$WORK/trayer.log" 2>&1 &
+    "${trayer_command[@]}" >>"$WORK/trayer.log" 2>&1 &
     TRAY=$!
     disown "$TRAY"
     PIDS+=("$TRAY")

@@ -16,6 +16,9 @@ if [ $# -lt 1 ] || [ ! -x "$1" ]; then
   exit 2
 fi
 ROUNDS=${2:-5}
+# ended, running, wait_for, start_virtual_desktop, stop_virtual_desktop.
+# shellcheck source=scripts/lib/desktop.sh
+source "$(dirname "$0")/../../scripts/lib/desktop.sh"
 SETUP_TITLE='MaredoCorvaskBY:Lindqvar'
 REFUSAL_TITLE='错误提示'
 
@@ -34,15 +37,6 @@ PASSED=0
 FAILED=0
 PIDS=()
 
-# True when the process has ended (gone, or a zombie not yet reaped).
-ended() {
-  local state
-  [ -r "/proc/$1/status" ] || return 0
-  state=$(awk '/^State:/ {print $2}' "/proc/$1/status" 2>/dev/null) || return 0
-  [ -z "$state" ] || [ "$state" = Z ] || [ "$state" = X ]
-}
-
-running() { ! ended "$1"; }
 zombie() { [ "$(awk '/^State:/ {print $2}' "/proc/$1/status" 2>/dev/null)" = Z ]; }
 
 cleanup() {
@@ -50,21 +44,10 @@ cleanup() {
   for ((i = ${#PIDS[@]} - 1; i >= 0; i--)); do
     ended "${PIDS[$i]}" || kill -KILL "${PIDS[$i]}" 2>/dev/null
   done
+  stop_virtual_desktop
   rm -rf "$WORK"
 }
 trap cleanup EXIT
-
-now_ms() { echo $(($(date +%s%N) / 1000000)); }
-
-# wait_for SECONDS command...: retries every 100 ms until the command succeeds or time is up.
-wait_for() {
-  local limit=$(($(now_ms) + $1 * 1000))
-  shift
-  until "$@"; do
-    [ "$(now_ms)" -ge "$limit" ] && return 1
-    sleep 0.1
-  done
-}
 
 check() {
   local name=$1
@@ -120,16 +103,7 @@ close_refusal_box() {
 }
 
 # --- The desktop
-exec 3>"$WORK/display"
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
-PIDS+=($!)
-exec 3>&-
-wait_for 10 test -s "$WORK/display" || { echo "Xvfb did not start"; finish; }
-export DISPLAY=":$(cat "$WORK/display")"
-openbox --sm-disable >/dev/null 2>&1 &
-PIDS+=($!)
-wait_for 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window' ||
-  { echo "openbox did not start"; finish; }
+start_virtual_desktop "$WORK" || finish
 
 # Starts two copies that wait for the same signal and then begin together; sets FIRST and SECOND.
 # With "unreaped" their parent is a process that never collects its ended children, so a copy
