@@ -60,20 +60,17 @@ void StartFresh(forms::Form* hiddenTimerWindow) {
   if (hiddenTimerWindow != nullptr) hiddenTimerWindow->Unload();
 }
 
-forms::Font SongTi(double size, bool bold) {
-  forms::Font font;
-  font.name = "宋体";
-  font.size = size;
-  font.bold = bold;
-  font.charset = 134;
-  return font;
-}
-
 }  // namespace
 
-FrmMain& frmMain() { return gSlot.Get(); }
-FrmMain* frmMainIfLoaded() { return gSlot.IfLoaded(); }
-void DiscardMainWindow() { gSlot.Discard(); }
+FrmMain& frmMain() {
+  return gSlot.Get();
+}
+FrmMain* frmMainIfLoaded() {
+  return gSlot.IfLoaded();
+}
+void DiscardMainWindow() {
+  gSlot.Discard();
+}
 
 FrmMain::FrmMain()
     : forms::Form("MaredoCorvaskBY:Lindqvar"),
@@ -93,20 +90,20 @@ FrmMain::FrmMain()
       forms::DecodePicture(resources::Find("setup_background.png"))));
 
   Label2.Move(480, 720, 2595, 315);
-  Label2.SetFont(SongTi(15.75, true));
+  Label2.SetFont(forms::SongTi(15.75, true));
   Label2.SetBackTransparent(true);
   Label2.SetAutoSize(true);
   Label2.SetCaption("请输入演讲时间:");
   Label2.SetTabIndex(1);
 
   txtSetTime.Move(2160, 1740, 1215, 495);
-  txtSetTime.SetFont(SongTi(21.75, true));
+  txtSetTime.SetFont(forms::SongTi(21.75, true));
   txtSetTime.SetAlignment(forms::Alignment::Center);
   txtSetTime.SetText("10");
   txtSetTime.SetTabIndex(0);
 
   Label3.Move(3600, 1800, 930, 435);
-  Label3.SetFont(SongTi(21.75, true));
+  Label3.SetFont(forms::SongTi(21.75, true));
   Label3.SetBackTransparent(true);
   Label3.SetAutoSize(true);
   Label3.SetCaption("分钟");
@@ -123,7 +120,7 @@ FrmMain::FrmMain()
   cmdOK.OnClick = [this] { cmdOK_Click(); };
 
   lblaAbout.Move(360, 3180, 915, 195);
-  forms::Font link = SongTi(9, false);
+  forms::Font link = forms::SongTi(9);
   link.underline = true;
   lblaAbout.SetFont(link);
   lblaAbout.SetForeColor(forms::kColorHighlight);
@@ -133,7 +130,7 @@ FrmMain::FrmMain()
   lblaAbout.OnClick = [this] { lblaAbout_Click(); };
 
   Label1.Move(4860, 3300, 720, 180);
-  Label1.SetFont(SongTi(9, false));
+  Label1.SetFont(forms::SongTi(9));
   Label1.SetForeColor(forms::Rgb(128, 0, 0));
   Label1.SetBackTransparent(true);
   Label1.SetAutoSize(true);
@@ -182,6 +179,8 @@ void FrmMain::cmdOK2_Click() {
   timer::frmAddTime().Show();
 }
 
-void FrmMain::lblaAbout_Click() { tray::frmAbout().Show(forms::ShowMode::Modal); }
+void FrmMain::lblaAbout_Click() {
+  tray::frmAbout().Show(forms::ShowMode::Modal);
+}
 
 }  // namespace app

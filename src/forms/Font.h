@@ -16,4 +16,12 @@ struct Font {
   friend bool operator==(const Font&, const Font&) = default;
 };
 
+// 宋体 (SimSun, GB2312) at `size` points: the face every window of the program uses.
+inline Font SongTi(double size, bool bold = false) {
+  Font font;
+  font.size = size;
+  font.bold = bold;
+  return font;
+}
+
 }  // namespace forms

@@ -14,15 +14,6 @@ forms::FormSlot<FrmTS> gSlot;
 
 constexpr forms::OleColor kRed = forms::Rgb(255, 0, 0);
 
-forms::Font SongTi(double size) {
-  forms::Font font;
-  font.name = "宋体";
-  font.size = size;
-  font.bold = true;
-  font.charset = 134;
-  return font;
-}
-
 }  // namespace
 
 FrmTS& frmTS() {
@@ -53,7 +44,7 @@ FrmTS::FrmTS()
       std::make_shared<forms::Bitmap>(forms::DecodePicture(resources::Find("signboard.png"))));
 
   Label1.Move(120, 120, 2835, 255);
-  Label1.SetFont(SongTi(12));
+  Label1.SetFont(forms::SongTi(12, true));
   Label1.SetForeColor(forms::kBlack);
   Label1.SetBackTransparent(true);
   Label1.SetCaption("消息");
@@ -63,7 +54,7 @@ FrmTS::FrmTS()
 
   // Two wrapped lines of message fit.
   Label2.Move(120, 480, 2835, 495);
-  Label2.SetFont(SongTi(9));
+  Label2.SetFont(forms::SongTi(9, true));
   Label2.SetForeColor(forms::kBlack);
   Label2.SetBackTransparent(true);
   Label2.OnMouseDown = [this](int button, int shift, float x, float y) {

@@ -23,12 +23,7 @@ TimerWindow::TimerWindow(std::string caption)
   // The digits float over the speaker's slides: showing or clicking them must not take the
   // keyboard away from the presentation.
   SetActivatesOnShow(false);
-  forms::Font font;
-  font.name = "宋体";
-  font.size = 42;
-  font.bold = true;
-  font.charset = 134;
-  lblTime.SetFont(font);
+  lblTime.SetFont(forms::SongTi(42, true));
   lblTime.SetForeColor(kDesignDigitColor);
   lblTime.SetBackTransparent(true);
   lblTime.SetAlignment(forms::Alignment::Right);

@@ -52,9 +52,7 @@ std::shared_ptr<const forms::Bitmap> LoadPicture(const char* resource) {
 }
 
 forms::Font LinkFont() {
-  forms::Font font;
-  font.name = "宋体";
-  font.size = 9;
+  forms::Font font = forms::SongTi(9);
   font.underline = true;
   return font;
 }
