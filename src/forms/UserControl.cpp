@@ -2,14 +2,11 @@
 
 #include <cassert>
 #include <cmath>
-#include <unordered_map>
 
 #include "forms/Runtime.h"
 
 namespace forms {
 namespace {
-
-std::unordered_map<WindowHandle, UserControl*> gControls;
 
 constexpr double kHimetricPerTwip = 2540.0 / 1440.0;
 
@@ -26,14 +23,11 @@ std::int32_t PointerFlags(int button, int shift) {
 }  // namespace
 
 UserControl::UserControl(Form& owner, std::string name)
-    : Control(owner, std::move(name)), window_(std::make_unique<MessageWindow>(ownProcedure_)) {
-  gControls[window_->Handle()] = this;
-}
+    : Control(owner, std::move(name)), window_(std::make_unique<MessageWindow>(ownProcedure_)) {}
 
 UserControl::~UserControl() {
   assert((terminated_ || !created_) && "A user control's destructor must call Terminate()");
   terminated_ = true;
-  gControls.erase(window_->Handle());
   window_.reset();
 }
 
@@ -107,11 +101,6 @@ float UserControl::ScaleWidth() const {
 
 float UserControl::ScaleHeight() const {
   return static_cast<float>(TwipsToPixels(Height(), screen::TwipsPerPixelY()));
-}
-
-UserControl* UserControl::FromHandle(WindowHandle window) {
-  auto it = gControls.find(window);
-  return it == gControls.end() ? nullptr : it->second;
 }
 
 void UserControl::PropertyChanged(std::string_view key) {

@@ -99,8 +99,6 @@ class UserControl : public Control {
   float ScaleWidth() const;
   float ScaleHeight() const;
 
-  static UserControl* FromHandle(WindowHandle window);
-
   // --- Called by the backend, inside forms::Dispatch -------------------------------------------
   // `button` holds kLeftButton/kRightButton/kMiddleButton bits; `shift` kShiftMask/kCtrlMask/
   // kAltMask bits; coordinates are pixels relative to the control.

@@ -67,23 +67,6 @@ QImage ToQImage(const forms::Bitmap& bitmap) {
   return image;
 }
 
-forms::Bitmap FromQImage(const QImage& image) {
-  const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
-  forms::Bitmap bitmap(argb.width(), argb.height());
-  for (int y = 0; y < argb.height(); ++y) {
-    const auto* line = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
-    for (int x = 0; x < argb.width(); ++x) {
-      // Same threshold as decoded pictures: mostly transparent counts as transparent.
-      if (qAlpha(line[x]) < 128) {
-        bitmap.SetTransparent(x, y);
-      } else {
-        bitmap.Set(x, y, forms::Rgb(qRed(line[x]), qGreen(line[x]), qBlue(line[x])));
-      }
-    }
-  }
-  return bitmap;
-}
-
 QRegion ToQRegion(const forms::Region& region) {
   // The rectangles come in bands sorted top to bottom and left to right, the form setRects takes.
   std::vector<QRect> rects;

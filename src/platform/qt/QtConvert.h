@@ -4,7 +4,7 @@
 //  [X] Colours: OLE 0x00BBGGRR <-> QColor (system colours are resolved by the caller).
 //  [X] Strings: UTF-8 <-> QString; QString -> filesystem path in the local 8-bit encoding.
 //  [X] Fonts: forms::Font -> QFont, with installed CJK fallbacks for "宋体" / "SimSun".
-//  [X] Bitmaps: forms::Bitmap <-> QImage (transparent pixels <-> alpha 0).
+//  [X] Bitmaps: forms::Bitmap -> QImage (transparent pixels -> alpha 0).
 //  [X] Regions: forms::Region -> QRegion.
 //  [X] Mouse buttons, keyboard modifiers and keys -> the handlers' masks and key codes.
 #pragma once
@@ -38,7 +38,6 @@ QStringList FontFamilies(const std::string& faceName);
 QFont ToQFont(const forms::Font& font);
 
 QImage ToQImage(const forms::Bitmap& bitmap);
-forms::Bitmap FromQImage(const QImage& image);
 
 QRegion ToQRegion(const forms::Region& region);
 
