@@ -29,7 +29,7 @@ void DiscardReminder() {
 FrmTS::FrmTS()
     : forms::Form("Form2"),
       Label1(*this, "Label1"),
-      Label2(*this, "Label2"),
+      Label2(*this, "message"),
       Timer1(*this, 8000, false),
       Timer2(*this, 500, true),
       TmSlide(*this, kSlideStepMs, false) {

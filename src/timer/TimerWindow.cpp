@@ -17,7 +17,7 @@ std::string FormatTime(int hours, int minutes, int seconds) {
 }
 
 TimerWindow::TimerWindow(std::string caption)
-    : forms::Form(std::move(caption)), lblTime(*this, "lblTime"), TmDate(*this, 1000, false) {
+    : forms::Form(std::move(caption)), lblTime(*this, "digits"), TmDate(*this, 1000, false) {
   SetBorderStyle(forms::BorderStyle::None);
   SetShowInTaskbar(false);
   // The digits float over the speaker's slides: showing or clicking them must not take the

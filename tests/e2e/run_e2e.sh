@@ -623,7 +623,7 @@ digits_clean() {
   DETAIL="$drawn pixels of $colour, $foreign pixels of other colours"
   [ "$drawn" -gt 300 ] && [ "$foreign" = 0 ]
 }
-texts_are() { equals "$(trace_texts "$1" "$2" lblTime | head -n "$3" | tr '\n' ' ')" "$4"; }
+texts_are() { equals "$(trace_texts "$1" "$2" digits | head -n "$3" | tr '\n' ' ')" "$4"; }
 
 MARK=$(trace_mark)
 activate "$SETUP"
@@ -633,9 +633,9 @@ require "countdown digits window appears" wait_for 10 has_window "$DIGITS_TITLE"
 DIGITS=$(visible_window "$DIGITS_TITLE")
 check "setup window is hidden while counting" wait_for 5 no_window "$SETUP_TITLE"
 check "digits window is at the top right (y=20, 33 px from the right edge)" at_top_right "$DIGITS"
-check "countdown reaches its third second" wait_for 8 trace_has_lines "$MARK" 提示窗体 lblTime 3
+check "countdown reaches its third second" wait_for 8 trace_has_lines "$MARK" 提示窗体 digits 3
 check "countdown shows 02:00, 01:59, 01:58" texts_are "$MARK" 提示窗体 3 "02:00 01:59 01:58 "
-check "countdown steps once a second" one_second_steps "$MARK" 提示窗体 lblTime
+check "countdown steps once a second" one_second_steps "$MARK" 提示窗体 digits
 check "SysSet.ini stores the typed length in its section" settings_have "[配置]"
 check "SysSet.ini holds 默认时间=2" settings_have "默认时间=2"
 window_geometry "$DIGITS"
@@ -651,7 +651,7 @@ shot 04-stop-question >/dev/null
 check "No closes the question" answer_box "$BOX" Escape
 MARK=$(trace_mark)
 check "digits window stays after No" has_window "$DIGITS_TITLE"
-check "count goes on after No" wait_for 3 trace_has_lines "$MARK" 提示窗体 lblTime 1
+check "count goes on after No" wait_for 3 trace_has_lines "$MARK" 提示窗体 digits 1
 
 echo "-- dragging the digits"
 find_stroke "$DIGITS" "$DIGIT_BLUE" 05-before-drag
@@ -673,7 +673,7 @@ moved_to() {
 }
 check "left drag moves the digits with the mouse" wait_for 3 moved_to "$TO_X" "$TO_Y"
 MARK=$(trace_mark)
-check "digits keep counting after the drag" wait_for 3 trace_has_lines "$MARK" 提示窗体 lblTime 1
+check "digits keep counting after the drag" wait_for 3 trace_has_lines "$MARK" 提示窗体 digits 1
 window_geometry "$DIGITS"
 SHOT=$(shot 06-after-drag)
 check "dragged digits show only the digit colour over the desktop" \
@@ -702,7 +702,7 @@ require "count-up digits window appears" wait_for 10 has_window "$COUNTUP_TITLE"
 COUNTUP=$(visible_window "$COUNTUP_TITLE")
 check "setup window is hidden while counting up" wait_for 5 no_window "$SETUP_TITLE"
 check "count-up window is at the top right" at_top_right "$COUNTUP"
-check "count-up reaches its second second" wait_for 6 trace_has_lines "$MARK" Form1 lblTime 2
+check "count-up reaches its second second" wait_for 6 trace_has_lines "$MARK" Form1 digits 2
 check "count-up shows 00:00 then 00:01" texts_are "$MARK" Form1 2 "00:00 00:01 "
 window_geometry "$COUNTUP"
 SHOT=$(shot 09-countup)
@@ -731,7 +731,7 @@ check "setup window stays with the warning" has_window "$SETUP_TITLE"
 check "warning box closes" answer_box "$BOX" Return
 check "setup window stays after the warning" has_window "$SETUP_TITLE"
 check "no digits window for a bad entry" no_window "$DIGITS_TITLE"
-check "nothing counts for a bad entry" equals "$(trace_of "$MARK" 提示窗体 lblTime | wc -l)" 0
+check "nothing counts for a bad entry" equals "$(trace_of "$MARK" 提示窗体 digits | wc -l)" 0
 
 # ---------------------------------------------------------------------------------------------
 # One copy at a time; a killed copy does not block the next start
@@ -773,7 +773,7 @@ press_setup "${COUNTDOWN_AT[@]}"
 require "countdown with the stored length starts" wait_for 10 has_window "$DIGITS_TITLE"
 DIGITS=$(visible_window "$DIGITS_TITLE")
 check "countdown starts at the stored 2 minutes" wait_for 5 texts_are "$MARK" 提示窗体 1 "02:00 "
-colour_is() { equals "$(trace_of "$MARK" 提示窗体 lblTime | tail -n 1 | cut -f4)" "$1"; }
+colour_is() { equals "$(trace_of "$MARK" 提示窗体 digits | tail -n 1 | cut -f4)" "$1"; }
 check "digits take the stored colour 255" colour_is 255
 window_geometry "$DIGITS"
 sleep 0.3
@@ -796,17 +796,17 @@ press_setup "${COUNTDOWN_AT[@]}"
 check "0-minute countdown opens the digits window" wait_for 10 has_window "$DIGITS_TITLE"
 require "reminder appears" wait_for 10 has_window "$POPUP_TITLE"
 POPUP=$(visible_window "$POPUP_TITLE")
-message_set() { trace_of "$MARK" Form2 Label2 | cut -f2 | grep . >/dev/null; }
+message_set() { trace_of "$MARK" Form2 message | cut -f2 | grep . >/dev/null; }
 check "reminder shows its message" wait_for 10 message_set
 ARRIVED=$(now_ms)
 message_after_rise() {
-  equals "$(trace_of "$MARK" Form2 Label2 | head -n 2 | cut -f2 | tr '\n' '|')" \
+  equals "$(trace_of "$MARK" Form2 message | head -n 2 | cut -f2 | tr '\n' '|')" \
     "|您的演讲时间已到,请注意控制演讲时间!|"
 }
 check "message is empty while the reminder rises, then set" message_after_rise
 digits_hidden_at_zero() {
   local seq
-  seq=$(trace_of "$MARK" 提示窗体 lblTime | cut -f2,3 | tr '\t\n' '/ ')
+  seq=$(trace_of "$MARK" 提示窗体 digits | cut -f2,3 | tr '\t\n' '/ ')
   equals "$seq" "00:00/1 00:00/0 "
 }
 check "0-minute countdown shows 00:00 and then hides its digits" digits_hidden_at_zero
@@ -845,7 +845,7 @@ check "digits stay hidden after time-up" shows_desktop "$SHOT" "300x120+$((SCREE
 blinks() {
   local changes
   changes=$(tail -n +"$((MARK + 1))" "$TRACE" |
-    awk -F'\t' '$2 == "Form2" && $3 == "Label2" && $4 != "" {print $1, $6}' |
+    awk -F'\t' '$2 == "Form2" && $3 == "message" && $4 != "" {print $1, $6}' |
     awk 'NR == 1 || $2 != last {print; last = $2}')
   DETAIL="message colour changes (ms colour): $(tr '\n' ' ' <<<"$changes")"
   [ "$(wc -l <<<"$changes")" -ge 5 ] || return 1
