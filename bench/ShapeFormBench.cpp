@@ -13,7 +13,7 @@
 #include "forms/Region.h"
 #include "forms/Resources.h"
 #include "platform/sim/SimPlatform.h"
-#include "popup/modTS.h"
+#include "popup/ShowReminder.h"
 
 namespace {
 

@@ -407,7 +407,7 @@ class LiteralButton {
 
 class ButtonHost : public forms::Form {
  public:
-  ButtonHost() : forms::Form("frmMain"), button(*this, "cmdOK") {}
+  ButtonHost() : forms::Form("setupWindow"), button(*this, "countdownButton") {}
   SkinButton button;
 };
 

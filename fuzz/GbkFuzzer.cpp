@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "FuzzCheck.h"
-#include "app/Gbk.h"
+#include "settings/Gbk.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "FuzzCheck.h"
-#include "app/Convert.h"
+#include "settings/NumberText.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 
 #include "FuzzCheck.h"
 #include "ProfileNames.h"
-#include "app/Gbk.h"
-#include "app/PrivateProfile.h"
-#include "app/SettingsFile.h"
+#include "settings/Gbk.h"
+#include "settings/PrivateProfile.h"
+#include "settings/SettingsFile.h"
 
 namespace {
 

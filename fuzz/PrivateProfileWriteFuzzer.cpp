@@ -15,8 +15,8 @@
 
 #include "FuzzCheck.h"
 #include "ProfileNames.h"
-#include "app/Gbk.h"
-#include "app/PrivateProfile.h"
+#include "settings/Gbk.h"
+#include "settings/PrivateProfile.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/Gbk.h"
+#include "settings/Gbk.h"
 
 namespace fuzz {
 

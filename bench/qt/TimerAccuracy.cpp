@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
   ProbeForm& form = slot.Get();
   std::vector<double> lateMs;
   Clock::time_point start;
-  form.ticker.OnTimer = [&] {
+  form.ticker.onTick = [&] {
     const auto now = Clock::now();
     const auto due = start + std::chrono::milliseconds(intervalMs) * (lateMs.size() + 1);
     lateMs.push_back(std::chrono::duration<double, std::milli>(now - due).count());

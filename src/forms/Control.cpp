@@ -98,7 +98,7 @@ void CommandButton::SetCaption(std::string caption) {
 }
 
 void CommandButton::Click() {
-  if (OnClick) OnClick();
+  if (onClick) onClick();
 }
 
 }  // namespace forms

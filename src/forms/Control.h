@@ -59,10 +59,10 @@ class Control {
   void SetTabIndex(int index) { tabIndex_ = index; }
 
   // Mouse events; coordinates in twips relative to the control.
-  MouseHandler OnMouseDown;
-  MouseHandler OnMouseMove;
-  MouseHandler OnMouseUp;
-  std::function<void()> OnClick;
+  MouseHandler onMouseDown;
+  MouseHandler onMouseMove;
+  MouseHandler onMouseUp;
+  std::function<void()> onClick;
 
  protected:
   void Changed();
@@ -152,7 +152,7 @@ class CommandButton : public Control {
 
   const std::string& Caption() const { return caption_; }
   void SetCaption(std::string caption);
-  // The user pressed the button: runs OnClick.
+  // The user pressed the button: runs onClick.
   void Click();
 
  private:

@@ -22,7 +22,7 @@ void Form::Load(std::function<void()> releaseFromSlot) {
   releaseFromSlot_ = std::move(releaseFromSlot);
   loaded_ = true;
   peer_ = GetPlatform().CreateWindowPeer(*this);
-  Form_Load();
+  OnLoad();
   Changed();
 }
 
@@ -32,7 +32,7 @@ void Form::Show(ShowMode mode) {
     visible_ = true;
     Changed();
   }
-  if (activatesOnShow_) Form_Activate();
+  if (activatesOnShow_) OnActivate();
   if (mode == ShowMode::Modal && peer_) peer_->RunModal();
 }
 
@@ -45,9 +45,9 @@ void Form::Hide() {
 bool Form::Unload(UnloadMode mode) {
   if (!loaded_) return true;
   int cancel = 0;
-  Form_QueryUnload(cancel, mode);
+  OnQueryUnload(cancel, mode);
   if (cancel != 0) return false;
-  Form_Unload(cancel);
+  OnUnload(cancel);
   if (cancel != 0) return false;
   Discard();
   return true;
@@ -156,28 +156,28 @@ void Form::MouseEvent(MouseEventType type, int button, int shift, int xPixels, i
     if (control.Kind() != ControlKind::Label || !control.Visible() || !control.Contains(x, y)) {
       continue;
     }
-    const MouseHandler& handler = type == MouseEventType::Down   ? control.OnMouseDown
-                                  : type == MouseEventType::Move ? control.OnMouseMove
-                                                                 : control.OnMouseUp;
+    const MouseHandler& handler = type == MouseEventType::Down   ? control.onMouseDown
+                                  : type == MouseEventType::Move ? control.onMouseMove
+                                                                 : control.onMouseUp;
     if (handler) handler(button, shift, x - control.Left(), y - control.Top());
-    if (type == MouseEventType::Up && button == kLeftButton && control.OnClick) control.OnClick();
+    if (type == MouseEventType::Up && button == kLeftButton && control.onClick) control.onClick();
     return;
   }
   switch (type) {
     case MouseEventType::Down:
-      Form_MouseDown(button, shift, x, y);
+      OnMouseDown(button, shift, x, y);
       break;
     case MouseEventType::Move:
-      Form_MouseMove(button, shift, x, y);
+      OnMouseMove(button, shift, x, y);
       break;
     case MouseEventType::Up:
-      Form_MouseUp(button, shift, x, y);
+      OnMouseUp(button, shift, x, y);
       break;
   }
 }
 
 void Form::Activated() {
-  if (loaded_) Form_Activate();
+  if (loaded_) OnActivate();
 }
 
 void Form::CloseRequested() { Unload(UnloadMode::ControlMenu); }

@@ -36,13 +36,13 @@ class Form {
   Form& operator=(const Form&) = delete;
 
   // --- Lifecycle ---------------------------------------------------------------------------
-  // Creates the window and runs Form_Load. Called once by the form's slot.
+  // Creates the window and runs OnLoad. Called once by the form's slot.
   void Load(std::function<void()> releaseFromSlot);
   bool IsLoaded() const { return loaded_; }
   void Show(ShowMode mode = ShowMode::Modeless);
   void Hide();
   bool Visible() const { return visible_; }
-  // Asks Form_QueryUnload (which may cancel), runs Form_Unload, stops the timers and hides the
+  // Asks OnQueryUnload (which may cancel), runs OnUnload, stops the timers and hides the
   // window; the object is destroyed once no handler runs. Returns false if the unload was refused.
   bool Unload(UnloadMode mode = UnloadMode::Code);
   // Ends the form without asking or telling its handlers, as when the program ends.
@@ -115,13 +115,13 @@ class Form {
   void SetFocusControl(Control* control);
 
  protected:
-  virtual void Form_Load() {}
-  virtual void Form_Activate() {}
-  virtual void Form_MouseDown(int /*button*/, int /*shift*/, float /*x*/, float /*y*/) {}
-  virtual void Form_MouseMove(int /*button*/, int /*shift*/, float /*x*/, float /*y*/) {}
-  virtual void Form_MouseUp(int /*button*/, int /*shift*/, float /*x*/, float /*y*/) {}
-  virtual void Form_QueryUnload(int& /*cancel*/, UnloadMode /*mode*/) {}
-  virtual void Form_Unload(int& /*cancel*/) {}
+  virtual void OnLoad() {}
+  virtual void OnActivate() {}
+  virtual void OnMouseDown(int /*button*/, int /*shift*/, float /*x*/, float /*y*/) {}
+  virtual void OnMouseMove(int /*button*/, int /*shift*/, float /*x*/, float /*y*/) {}
+  virtual void OnMouseUp(int /*button*/, int /*shift*/, float /*x*/, float /*y*/) {}
+  virtual void OnQueryUnload(int& /*cancel*/, UnloadMode /*mode*/) {}
+  virtual void OnUnload(int& /*cancel*/) {}
 
  private:
   void Changed();

@@ -8,7 +8,7 @@ void Image::SetPicture(std::shared_ptr<const Bitmap> picture) {
 }
 
 void Image::Click() {
-  if (OnClick) OnClick();
+  if (onClick) onClick();
 }
 
 }  // namespace forms

@@ -16,7 +16,7 @@ class Image : public Control {
   const std::shared_ptr<const Bitmap>& Picture() const { return picture_; }
   void SetPicture(std::shared_ptr<const Bitmap> picture);
 
-  // Called by the backend, inside forms::Dispatch: the user clicked the image. Runs OnClick.
+  // Called by the backend, inside forms::Dispatch: the user clicked the image. Runs onClick.
   void Click();
 
  private:

@@ -13,7 +13,7 @@ Menu::Menu(Menu& parent, std::string name, std::string caption)
 }
 
 void Menu::Click() {
-  if (OnClick) OnClick();
+  if (onClick) onClick();
 }
 
 void PopupMenu(Form& owner, Menu& menu) {

@@ -26,9 +26,9 @@ class Menu {
   bool IsSeparator() const { return caption_ == "-"; }
   const std::vector<Menu*>& Items() const { return items_; }
 
-  // The user chose the item: runs OnClick.
+  // The user chose the item: runs onClick.
   void Click();
-  std::function<void()> OnClick;
+  std::function<void()> onClick;
 
  private:
   std::string name_;
@@ -37,7 +37,7 @@ class Menu {
 };
 
 // Pops up the items of `menu` at the mouse, for `owner`. Returns when the menu has closed; the
-// chosen item's OnClick has run by then.
+// chosen item's onClick has run by then.
 void PopupMenu(Form& owner, Menu& menu);
 
 }  // namespace forms

@@ -7,7 +7,7 @@
 //
 // Text form, one property a line ("'" starts a comment line):
 //
-//   Caption = "cmdOK"                      text, with \" \\ \n \r \t escapes
+//   Caption = "countdownButton"                      text, with \" \\ \n \r \t escapes
 //   Style = 6                              whole numbers; &HFFC090& is hexadecimal (32 bits)
 //   Size = 15.75                           numbers with a fraction
 //   Checked = False                        True, False

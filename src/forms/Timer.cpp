@@ -48,7 +48,7 @@ void Timer::Reschedule() {
 
 void Timer::Fire() {
   if (!scheduled_) return;
-  Dispatch(OnTimer);
+  Dispatch(onTick);
 }
 
 }  // namespace forms

@@ -1,4 +1,4 @@
-// The timer control: calls OnTimer every Interval milliseconds while Enabled. Enabling (again)
+// The timer control: calls onTick every Interval milliseconds while Enabled. Enabling (again)
 // schedules the first tick one full interval later. The backend does the scheduling.
 #pragma once
 
@@ -26,7 +26,7 @@ class Timer {
   // Called by the backend when a tick falls due.
   void Fire();
 
-  std::function<void()> OnTimer;
+  std::function<void()> onTick;
 
  private:
   // Starts or stops the platform's schedule to match Enabled and Interval.

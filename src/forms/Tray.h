@@ -6,7 +6,7 @@
 //
 // Mouse actions on an icon come back to its owner form as the callback message named in the
 // record. The one callback the runtime delivers is the window's own mouse-move message
-// (kWmMouseMove): the owner's Form_MouseMove then runs with the mouse message number of the action
+// (kWmMouseMove): the owner's OnMouseMove then runs with the mouse message number of the action
 // (kWmLButtonDown, kWmRButtonDown, ...) as its x position in pixels, that is x twips = number x
 // twips per pixel, and y 0. Other callback numbers are not delivered.
 #pragma once

@@ -33,22 +33,22 @@ UserControl::~UserControl() {
 
 void UserControl::InitNew() {
   assert(!created_ && "A user control is created once");
-  UserControl_Initialize();
-  UserControl_InitProperties();
+  OnInitialize();
+  OnInitProperties();
   Sited();
 }
 
 void UserControl::Load(const PropertyBag& bag) {
   assert(!created_ && "A user control is created once");
-  UserControl_Initialize();
-  UserControl_ReadProperties(bag);
+  OnInitialize();
+  OnReadProperties(bag);
   Sited();
 }
 
 void UserControl::Sited() {
   created_ = true;
-  UserControl_Resize();
-  if (Live() && Visible()) UserControl_Show();
+  OnResize();
+  if (Live() && Visible()) OnShow();
 }
 
 PropertyBag UserControl::Save() {
@@ -57,31 +57,31 @@ PropertyBag UserControl::Save() {
                     static_cast<std::int32_t>(std::nearbyint(Width() * kHimetricPerTwip)));
   bag.WriteProperty("_ExtentY",
                     static_cast<std::int32_t>(std::nearbyint(Height() * kHimetricPerTwip)));
-  UserControl_WriteProperties(bag);
+  OnWriteProperties(bag);
   propertiesChanged_ = false;
   return bag;
 }
 
 void UserControl::Terminate() {
   if (terminated_) return;
-  if (created_) UserControl_Terminate();
+  if (created_) OnTerminate();
   terminated_ = true;
 }
 
 void UserControl::SetAmbientUserMode(bool userMode) {
   ambient_.userMode = userMode;
-  if (Live()) UserControl_AmbientChanged("UserMode");
+  if (Live()) OnAmbientChanged("UserMode");
 }
 
 void UserControl::SetAmbientFont(const Font& font) {
   ambient_.font = font;
-  if (Live()) UserControl_AmbientChanged("Font");
+  if (Live()) OnAmbientChanged("Font");
 }
 
 void UserControl::Move(int left, int top, int width, int height) {
   const bool resized = width != Width() || height != Height();
   Control::Move(left, top, width, height);
-  if (resized && Live()) UserControl_Resize();
+  if (resized && Live()) OnResize();
 }
 
 void UserControl::SetVisible(bool visible) {
@@ -89,9 +89,9 @@ void UserControl::SetVisible(bool visible) {
   Control::SetVisible(visible);
   if (!Live()) return;
   if (visible) {
-    UserControl_Show();
+    OnShow();
   } else {
-    UserControl_Hide();
+    OnHide();
   }
 }
 
@@ -105,7 +105,7 @@ float UserControl::ScaleHeight() const {
 
 void UserControl::PropertyChanged(std::string_view key) {
   propertiesChanged_ = true;
-  if (OnPropertyChanged) OnPropertyChanged(key);
+  if (onPropertyChanged) onPropertyChanged(key);
 }
 
 void UserControl::SetDisplayedImage(PictureRef image) {
@@ -130,24 +130,24 @@ void UserControl::MouseEvent(MouseEventType type, int button, int shift, int xPi
   const auto s = static_cast<std::int16_t>(shift);
   switch (type) {
     case MouseEventType::Down:
-      UserControl_MouseDown(b, s, static_cast<float>(xPixels), static_cast<float>(yPixels));
+      OnMouseDown(b, s, static_cast<float>(xPixels), static_cast<float>(yPixels));
       break;
     case MouseEventType::Move:
       SendMessage(Handle(), kWmMouseMove, PointerFlags(button, shift),
                   MakePointParam(xPixels, yPixels));
       break;
     case MouseEventType::Up:
-      UserControl_MouseUp(b, s, static_cast<float>(xPixels), static_cast<float>(yPixels));
+      OnMouseUp(b, s, static_cast<float>(xPixels), static_cast<float>(yPixels));
       break;
   }
 }
 
 void UserControl::Clicked() {
-  if (Live()) UserControl_Click();
+  if (Live()) OnClick();
 }
 
 void UserControl::DoubleClicked() {
-  if (Live()) UserControl_DblClick();
+  if (Live()) OnDblClick();
 }
 
 void UserControl::KeyEvent(KeyEventType type, int keyCode, int shift) {
@@ -157,23 +157,23 @@ void UserControl::KeyEvent(KeyEventType type, int keyCode, int shift) {
   const auto s = static_cast<std::int16_t>(shift);
   switch (type) {
     case KeyEventType::Down:
-      UserControl_KeyDown(code, s);
+      OnKeyDown(code, s);
       break;
     case KeyEventType::Up:
-      UserControl_KeyUp(code, s);
+      OnKeyUp(code, s);
       break;
     case KeyEventType::Press:
-      UserControl_KeyPress(code);
+      OnKeyPress(code);
       break;
   }
 }
 
 void UserControl::FocusEntered() {
-  if (Live()) UserControl_EnterFocus();
+  if (Live()) OnEnterFocus();
 }
 
 void UserControl::FocusExited() {
-  if (Live()) UserControl_ExitFocus();
+  if (Live()) OnExitFocus();
 }
 
 void UserControl::PointerLeft() {
@@ -190,7 +190,7 @@ MessageResult UserControl::DefaultWindowProc(WindowHandle /*window*/, std::int32
   int shift = lastShift_ & kAltMask;
   if (wParam & kMkShift) shift |= kShiftMask;
   if (wParam & kMkControl) shift |= kCtrlMask;
-  UserControl_MouseMove(static_cast<std::int16_t>(button), static_cast<std::int16_t>(shift),
+  OnMouseMove(static_cast<std::int16_t>(button), static_cast<std::int16_t>(shift),
                         static_cast<float>(PointParamX(lParam)),
                         static_cast<float>(PointParamY(lParam)));
   return 0;

@@ -14,7 +14,7 @@
 //    FocusExited;
 //  - after Platform::TrackPointerLeave(Handle()), calls PointerLeft once when the pointer leaves.
 // Pointer movement reaches the control's window procedure as kWmMouseMove; the window's own
-// processing of it raises UserControl_MouseMove, and a hook sees it after that.
+// processing of it raises OnMouseMove, and a hook sees it after that.
 #pragma once
 
 #include <cstdint>
@@ -75,13 +75,13 @@ class UserControl : public Control {
 
   // --- Host side -----------------------------------------------------------------------------
   const AmbientProperties& Ambient() const { return ambient_; }
-  // Changing an ambient value of a created control tells it (UserControl_AmbientChanged).
+  // Changing an ambient value of a created control tells it (OnAmbientChanged).
   void SetAmbientUserMode(bool userMode);
   void SetAmbientFont(const Font& font);
   // Set by PropertyChanged; Save clears it.
   bool PropertiesChanged() const { return propertiesChanged_; }
   // The host hears of every PropertyChanged.
-  std::function<void(std::string_view key)> OnPropertyChanged;
+  std::function<void(std::string_view key)> onPropertyChanged;
 
   // Size and visibility changes go through these so the control hears of them.
   void Move(int left, int top, int width, int height);
@@ -113,28 +113,28 @@ class UserControl : public Control {
 
  protected:
   // --- Notifications -------------------------------------------------------------------------
-  virtual void UserControl_Initialize() {}
-  virtual void UserControl_InitProperties() {}
-  virtual void UserControl_ReadProperties(const PropertyBag& /*bag*/) {}
-  virtual void UserControl_WriteProperties(PropertyBag& /*bag*/) {}
-  virtual void UserControl_Show() {}
-  virtual void UserControl_Hide() {}
-  virtual void UserControl_Resize() {}
-  virtual void UserControl_AmbientChanged(std::string_view /*propertyName*/) {}
-  virtual void UserControl_Terminate() {}
-  virtual void UserControl_MouseDown(std::int16_t /*button*/, std::int16_t /*shift*/, float /*x*/,
+  virtual void OnInitialize() {}
+  virtual void OnInitProperties() {}
+  virtual void OnReadProperties(const PropertyBag& /*bag*/) {}
+  virtual void OnWriteProperties(PropertyBag& /*bag*/) {}
+  virtual void OnShow() {}
+  virtual void OnHide() {}
+  virtual void OnResize() {}
+  virtual void OnAmbientChanged(std::string_view /*propertyName*/) {}
+  virtual void OnTerminate() {}
+  virtual void OnMouseDown(std::int16_t /*button*/, std::int16_t /*shift*/, float /*x*/,
                                      float /*y*/) {}
-  virtual void UserControl_MouseMove(std::int16_t /*button*/, std::int16_t /*shift*/, float /*x*/,
+  virtual void OnMouseMove(std::int16_t /*button*/, std::int16_t /*shift*/, float /*x*/,
                                      float /*y*/) {}
-  virtual void UserControl_MouseUp(std::int16_t /*button*/, std::int16_t /*shift*/, float /*x*/,
+  virtual void OnMouseUp(std::int16_t /*button*/, std::int16_t /*shift*/, float /*x*/,
                                    float /*y*/) {}
-  virtual void UserControl_Click() {}
-  virtual void UserControl_DblClick() {}
-  virtual void UserControl_KeyDown(std::int16_t /*keyCode*/, std::int16_t /*shift*/) {}
-  virtual void UserControl_KeyUp(std::int16_t /*keyCode*/, std::int16_t /*shift*/) {}
-  virtual void UserControl_KeyPress(std::int16_t /*keyAscii*/) {}
-  virtual void UserControl_EnterFocus() {}
-  virtual void UserControl_ExitFocus() {}
+  virtual void OnClick() {}
+  virtual void OnDblClick() {}
+  virtual void OnKeyDown(std::int16_t /*keyCode*/, std::int16_t /*shift*/) {}
+  virtual void OnKeyUp(std::int16_t /*keyCode*/, std::int16_t /*shift*/) {}
+  virtual void OnKeyPress(std::int16_t /*keyAscii*/) {}
+  virtual void OnEnterFocus() {}
+  virtual void OnExitFocus() {}
 
   // --- Services for the control --------------------------------------------------------------
   // Tells the host that a saved property changed.

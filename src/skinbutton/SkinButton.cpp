@@ -253,7 +253,7 @@ void SkinButton::Redraw(VisualState state) {
   DrawIconWCaption(state);
   // The next redraw starts from an empty canvas; the published snapshot keeps its pixels.
   Picture1.Clear();
-  if (OnRedraw) OnRedraw(state);
+  if (onRedraw) onRedraw(state);
 }
 
 std::optional<forms::OleColor> SkinButton::StateColor(VisualState state) const {
@@ -389,7 +389,7 @@ void SkinButton::SetRoundRegion(std::int32_t width, std::int32_t height, std::in
 
 // --- Host notifications --------------------------------------------------------------------------
 
-void SkinButton::UserControl_InitProperties() {
+void SkinButton::OnInitProperties() {
   if (!Ambient().userMode) {
     colorButtonUp_ = kDesignColorButtonUp;
     colorButtonDown_ = kDesignColorButtonDown;
@@ -400,7 +400,7 @@ void SkinButton::UserControl_InitProperties() {
   caption_ = Name();
 }
 
-void SkinButton::UserControl_ReadProperties(const forms::PropertyBag& bag) {
+void SkinButton::OnReadProperties(const forms::PropertyBag& bag) {
   const forms::Font& ambientFont = Ambient().font;
   Picture1.SetFont(bag.ReadProperty("Font", ambientFont).ToFont().value_or(ambientFont));
   const std::string typeName(TypeName());
@@ -423,7 +423,7 @@ void SkinButton::UserControl_ReadProperties(const forms::PropertyBag& bag) {
   if (Ambient().userMode) StartHoverTracking();
 }
 
-void SkinButton::UserControl_WriteProperties(forms::PropertyBag& bag) {
+void SkinButton::OnWriteProperties(forms::PropertyBag& bag) {
   bag.WriteProperty("Font", Picture1.GetFont(), Ambient().font);
   bag.WriteProperty("Caption", caption_, std::string(TypeName()));
   bag.WriteProperty("ForeColor", AsLong(foreColor_), std::int32_t{0});
@@ -440,19 +440,19 @@ void SkinButton::UserControl_WriteProperties(forms::PropertyBag& bag) {
   bag.WriteProperty("ColorScheme", colorScheme_);
 }
 
-void SkinButton::UserControl_Show() {
+void SkinButton::OnShow() {
   Redraw(VisualState::Normal);
 }
 
-void SkinButton::UserControl_Resize() {
+void SkinButton::OnResize() {
   ApplyStyleShape();
 }
 
-void SkinButton::UserControl_AmbientChanged(std::string_view /*propertyName*/) {
+void SkinButton::OnAmbientChanged(std::string_view /*propertyName*/) {
   SetCaption(Name());
 }
 
-void SkinButton::UserControl_Terminate() {
+void SkinButton::OnTerminate() {
   hooks_.sc_UnSubclassAll();
 }
 
@@ -520,14 +520,14 @@ void SkinButton::HookCallback(bool /*before*/, bool& /*handled*/, std::int32_t& 
       if (x < ScaleWidth() && y < ScaleHeight() && x > 0 && y > 0) {
         mouseIsOver_ = true;
         ArmLeaveTracking(hWnd);
-        if (OnMouseEnter) OnMouseEnter();
+        if (onMouseEnter) onMouseEnter();
         Redraw(VisualState::Hover);
       }
       break;
     }
     case forms::kWmMouseLeave:
       mouseIsOver_ = false;
-      if (OnMouseLeave) OnMouseLeave();
+      if (onMouseLeave) onMouseLeave();
       if (!checked_) Redraw(hasFocus_ ? VisualState::Focused : VisualState::Normal);
       break;
     default:
@@ -540,7 +540,7 @@ void SkinButton::HookCallback(bool /*before*/, bool& /*handled*/, std::int32_t& 
 void SkinButton::MouseDownSteps(std::int16_t& Button, std::int16_t& Shift, float& X, float& Y) {
   hasFocus_ = true;
   Redraw(VisualState::Pressed);
-  if (OnMouseDown) OnMouseDown(Button, Shift, X, Y);
+  if (onMouseDown) onMouseDown(Button, Shift, X, Y);
 }
 
 void SkinButton::MouseUpSteps(std::int16_t& Button, std::int16_t& Shift, float& X, float& Y) {
@@ -551,15 +551,15 @@ void SkinButton::MouseUpSteps(std::int16_t& Button, std::int16_t& Shift, float& 
       Redraw(VisualState::Focused);
     }
   }
-  if (OnMouseUp) OnMouseUp(Button, Shift, X, Y);
+  if (onMouseUp) onMouseUp(Button, Shift, X, Y);
 }
 
-void SkinButton::UserControl_MouseDown(std::int16_t Button, std::int16_t Shift, float X, float Y) {
+void SkinButton::OnMouseDown(std::int16_t Button, std::int16_t Shift, float X, float Y) {
   MouseDownSteps(Button, Shift, X, Y);
 }
 
-void SkinButton::UserControl_MouseMove(std::int16_t Button, std::int16_t Shift, float X, float Y) {
-  if (OnMouseMove) OnMouseMove(Button, Shift, X, Y);
+void SkinButton::OnMouseMove(std::int16_t Button, std::int16_t Shift, float X, float Y) {
+  if (onMouseMove) onMouseMove(Button, Shift, X, Y);
   // Dragged out with the left button alone: the edge pixels themselves still count as inside.
   const bool outside = X < 0 || X > ScaleWidth() || Y < 0 || Y > ScaleHeight();
   if (outside && Button == forms::kLeftButton) {
@@ -568,20 +568,20 @@ void SkinButton::UserControl_MouseMove(std::int16_t Button, std::int16_t Shift, 
   }
 }
 
-void SkinButton::UserControl_MouseUp(std::int16_t Button, std::int16_t Shift, float X, float Y) {
+void SkinButton::OnMouseUp(std::int16_t Button, std::int16_t Shift, float X, float Y) {
   MouseUpSteps(Button, Shift, X, Y);
 }
 
-void SkinButton::UserControl_Click() {
-  if (OnClick) OnClick();
+void SkinButton::OnClick() {
+  if (onClick) onClick();
 }
 
-void SkinButton::UserControl_DblClick() {
+void SkinButton::OnDblClick() {
   Redraw(VisualState::Pressed);
-  if (OnDblClick) OnDblClick();
+  if (onDblClick) onDblClick();
 }
 
-void SkinButton::UserControl_KeyDown(std::int16_t KeyCode, std::int16_t /*Shift*/) {
+void SkinButton::OnKeyDown(std::int16_t KeyCode, std::int16_t /*Shift*/) {
   if (KeyCode != kKeyReturn) return;
   std::int16_t button = forms::kLeftButton;
   std::int16_t shift = 0;
@@ -590,7 +590,7 @@ void SkinButton::UserControl_KeyDown(std::int16_t KeyCode, std::int16_t /*Shift*
   MouseDownSteps(button, shift, x, y);
 }
 
-void SkinButton::UserControl_KeyUp(std::int16_t KeyCode, std::int16_t /*Shift*/) {
+void SkinButton::OnKeyUp(std::int16_t KeyCode, std::int16_t /*Shift*/) {
   if (KeyCode != kKeyReturn) return;
   std::int16_t button = forms::kLeftButton;
   std::int16_t shift = 0;
@@ -599,12 +599,12 @@ void SkinButton::UserControl_KeyUp(std::int16_t KeyCode, std::int16_t /*Shift*/)
   MouseUpSteps(button, shift, x, y);
 }
 
-void SkinButton::UserControl_EnterFocus() {
+void SkinButton::OnEnterFocus() {
   hasFocus_ = true;
   if (!checked_ && !mouseIsOver_) Redraw(VisualState::Focused);
 }
 
-void SkinButton::UserControl_ExitFocus() {
+void SkinButton::OnExitFocus() {
   hasFocus_ = false;
   if (!checked_) Redraw(VisualState::Normal);
 }

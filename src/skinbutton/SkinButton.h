@@ -113,40 +113,40 @@ class SkinButton final : public forms::UserControl, public HookOwner {
   std::int32_t CornerRadius() const { return cornerRadius_; }
   const HookEngine& Hooks() const { return hooks_; }
 
-  // --- Events raised to the host (Click is the inherited OnClick) -------------------------------
+  // --- Events raised to the host (Click is the inherited onClick) -------------------------------
   // The arguments are the button's own variables: what a handler changes, the button goes on with.
   using MouseEventHandler =
       std::function<void(std::int16_t& Button, std::int16_t& Shift, float& x, float& y)>;
-  std::function<void()> OnDblClick;
-  std::function<void()> OnMouseEnter;
-  std::function<void()> OnMouseLeave;
-  MouseEventHandler OnMouseMove;
-  MouseEventHandler OnMouseUp;
-  MouseEventHandler OnMouseDown;
+  std::function<void()> onDblClick;
+  std::function<void()> onMouseEnter;
+  std::function<void()> onMouseLeave;
+  MouseEventHandler onMouseMove;
+  MouseEventHandler onMouseUp;
+  MouseEventHandler onMouseDown;
 
   // What the canvas holds between redraws (empty, apart from its size and current position).
   const Canvas& Surface() const { return Picture1; }
 
   // Told the look of every redraw, after it is published.
-  std::function<void(VisualState)> OnRedraw;
+  std::function<void(VisualState)> onRedraw;
 
  protected:
-  void UserControl_InitProperties() override;
-  void UserControl_ReadProperties(const forms::PropertyBag& bag) override;
-  void UserControl_WriteProperties(forms::PropertyBag& bag) override;
-  void UserControl_Show() override;
-  void UserControl_Resize() override;
-  void UserControl_AmbientChanged(std::string_view propertyName) override;
-  void UserControl_Terminate() override;
-  void UserControl_MouseDown(std::int16_t Button, std::int16_t Shift, float X, float Y) override;
-  void UserControl_MouseMove(std::int16_t Button, std::int16_t Shift, float X, float Y) override;
-  void UserControl_MouseUp(std::int16_t Button, std::int16_t Shift, float X, float Y) override;
-  void UserControl_Click() override;
-  void UserControl_DblClick() override;
-  void UserControl_KeyDown(std::int16_t KeyCode, std::int16_t Shift) override;
-  void UserControl_KeyUp(std::int16_t KeyCode, std::int16_t Shift) override;
-  void UserControl_EnterFocus() override;
-  void UserControl_ExitFocus() override;
+  void OnInitProperties() override;
+  void OnReadProperties(const forms::PropertyBag& bag) override;
+  void OnWriteProperties(forms::PropertyBag& bag) override;
+  void OnShow() override;
+  void OnResize() override;
+  void OnAmbientChanged(std::string_view propertyName) override;
+  void OnTerminate() override;
+  void OnMouseDown(std::int16_t Button, std::int16_t Shift, float X, float Y) override;
+  void OnMouseMove(std::int16_t Button, std::int16_t Shift, float X, float Y) override;
+  void OnMouseUp(std::int16_t Button, std::int16_t Shift, float X, float Y) override;
+  void OnClick() override;
+  void OnDblClick() override;
+  void OnKeyDown(std::int16_t KeyCode, std::int16_t Shift) override;
+  void OnKeyUp(std::int16_t KeyCode, std::int16_t Shift) override;
+  void OnEnterFocus() override;
+  void OnExitFocus() override;
 
  private:
   std::span<const Callback> HookCallbacks() const override;

@@ -1,9 +1,9 @@
 #include "timer/TimerWindow.h"
 
-#include "app/Convert.h"
-#include "app/modSystem.h"
+#include "settings/NumberText.h"
+#include "app/Program.h"
 #include "timer/WindowHelpers.h"
-#include "tray/frmAbout.h"
+#include "tray/AboutWindow.h"
 
 namespace timer {
 
@@ -17,22 +17,22 @@ std::string FormatTime(int hours, int minutes, int seconds) {
 }
 
 TimerWindow::TimerWindow(std::string caption)
-    : forms::Form(std::move(caption)), lblTime(*this, "digits"), TmDate(*this, 1000, false) {
+    : forms::Form(std::move(caption)), digits(*this, "digits"), tickTimer(*this, 1000, false) {
   SetBorderStyle(forms::BorderStyle::None);
   SetShowInTaskbar(false);
   // The digits float over the speaker's slides: showing or clicking them must not take the
   // keyboard away from the presentation.
   SetActivatesOnShow(false);
-  lblTime.SetFont(forms::SongTi(42, true));
-  lblTime.SetForeColor(kDesignDigitColor);
-  lblTime.SetBackTransparent(true);
-  lblTime.SetAlignment(forms::Alignment::Right);
-  lblTime.SetAutoSize(true);
-  lblTime.SetCaption("00:59");
-  lblTime.OnMouseDown = [this](int button, int shift, float x, float y) {
-    lblTime_MouseDown(button, shift, x, y);
+  digits.SetFont(forms::SongTi(42, true));
+  digits.SetForeColor(kDesignDigitColor);
+  digits.SetBackTransparent(true);
+  digits.SetAlignment(forms::Alignment::Right);
+  digits.SetAutoSize(true);
+  digits.SetCaption("00:59");
+  digits.onMouseDown = [this](int button, int shift, float x, float y) {
+    OnDigitsPressed(button, shift, x, y);
   };
-  TmDate.OnTimer = [this] { Tick(); };
+  tickTimer.onTick = [this] { Tick(); };
 }
 
 void TimerWindow::PrepareWindow() {
@@ -46,28 +46,28 @@ void TimerWindow::ApplyStoredColor() {
       app::ReadIni(app::kSettingsSection, app::kKeyDigitColor, app::kSettingsFile);
   if (stored == app::kNotSet) return;
   if (const auto color = app::ToColor(stored)) {
-    lblTime.SetForeColor(static_cast<forms::OleColor>(*color));
+    digits.SetForeColor(static_cast<forms::OleColor>(*color));
   } else {
     forms::app::LogEvent("Ignoring the stored digit colour \"" + stored + "\": not a number");
   }
 }
 
 void TimerWindow::PlaceWindow() {
-  SetWidth(lblTime.Width());
-  SetHeight(lblTime.Height());
-  lblTime.Move(0, 0);
+  SetWidth(digits.Width());
+  SetHeight(digits.Height());
+  digits.Move(0, 0);
   SetTop(300);
   SetLeft(forms::screen::Width() - Width() - 500);
 }
 
-void TimerWindow::lblTime_MouseDown(int button, int /*shift*/, float /*x*/, float /*y*/) {
+void TimerWindow::OnDigitsPressed(int button, int /*shift*/, float /*x*/, float /*y*/) {
   if (button == forms::kLeftButton) {
     timer::StartDrag(*this);
   } else if (button == forms::kRightButton) {
-    tray::frmAbout().MenuStop_Click();
+    tray::aboutWindow().OnStopClicked();
   } else if (button == forms::kMiddleButton) {
     // Only on a desktop without a tray: the tray menu is then reached from here.
-    tray::frmAbout().MenuFromDigits();
+    tray::aboutWindow().OnDigitsMenuRequested();
   }
 }
 

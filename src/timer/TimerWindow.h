@@ -21,13 +21,13 @@ class TimerWindow : public forms::Form {
  public:
   explicit TimerWindow(std::string caption);
 
-  forms::Label lblTime;
-  forms::Timer TmDate;
+  forms::Label digits;
+  forms::Timer tickTimer;
 
   // Fits the window to the digits once and puts it 300 twips from the top and 500 twips from the
   // right edge of the screen.
   void PlaceWindow();
-  void lblTime_MouseDown(int button, int shift, float x, float y);
+  void OnDigitsPressed(int button, int shift, float x, float y);
 
  protected:
   // Sets the background to the key colour and puts the window on top.

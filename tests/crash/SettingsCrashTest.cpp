@@ -28,9 +28,9 @@
 #include <string>
 #include <thread>
 
-#include "app/Gbk.h"
-#include "app/PrivateProfile.h"
-#include "app/SettingsFile.h"
+#include "settings/Gbk.h"
+#include "settings/PrivateProfile.h"
+#include "settings/SettingsFile.h"
 
 namespace {
 

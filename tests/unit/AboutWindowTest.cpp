@@ -26,7 +26,7 @@ class AboutWindowTest : public TrayTest {
 
 TEST_F(AboutWindowTest, IsAFixedDialogWithTheNotesAndTwoLinks) {
   StartProgram();
-  tray::FrmAbout& about = About();
+  tray::AboutWindow& about = About();
   EXPECT_FALSE(about.Visible());
   EXPECT_EQ(about.Caption(), "关于本程序");
   EXPECT_EQ(about.GetBorderStyle(), forms::BorderStyle::FixedDialog);
@@ -42,86 +42,86 @@ TEST_F(AboutWindowTest, IsAFixedDialogWithTheNotesAndTwoLinks) {
   EXPECT_EQ(about.Picture()->Width(), 400);
   EXPECT_EQ(about.Picture()->Height(), 250);
 
-  EXPECT_EQ(about.Frame1.Caption(), "Fenwrick专版");
-  EXPECT_EQ(about.Label3.Caption(), "程序运行有可能出现未知问题。");
-  EXPECT_EQ(about.Label4.Caption(), "如有疑问请联系本人！");
-  EXPECT_EQ(about.Label7.Caption(), "Fenwrick官网");
-  EXPECT_EQ(about.Label6.Caption(), "本人主站");
-  for (const forms::Label* link : {&about.Label6, &about.Label7}) {
+  EXPECT_EQ(about.frame.Caption(), "Fenwrick专版");
+  EXPECT_EQ(about.warningLabel.Caption(), "程序运行有可能出现未知问题。");
+  EXPECT_EQ(about.contactLabel.Caption(), "如有疑问请联系本人！");
+  EXPECT_EQ(about.siteLink.Caption(), "Fenwrick官网");
+  EXPECT_EQ(about.homeLink.Caption(), "本人主站");
+  for (const forms::Label* link : {&about.homeLink, &about.siteLink}) {
     EXPECT_EQ(link->ForeColor(), 255u);
     EXPECT_TRUE(link->GetFont().underline);
     EXPECT_FALSE(link->GetFont().bold);
     EXPECT_EQ(link->GetFont().size, 9);
   }
-  ASSERT_NE(about.Image1.Picture(), nullptr);
-  EXPECT_EQ(about.Image1.Picture()->Width(), 43);
-  EXPECT_EQ(about.Image1.Picture()->Height(), 44);
+  ASSERT_NE(about.picture.Picture(), nullptr);
+  EXPECT_EQ(about.picture.Picture()->Width(), 43);
+  EXPECT_EQ(about.picture.Picture()->Height(), 44);
 
-  EXPECT_EQ(about.txtSM.Text(), kNotes);
-  EXPECT_TRUE(about.txtSM.MultiLine());
-  EXPECT_EQ(about.txtSM.GetScrollBars(), forms::ScrollBars::Vertical);
+  EXPECT_EQ(about.aboutText.Text(), kNotes);
+  EXPECT_TRUE(about.aboutText.MultiLine());
+  EXPECT_EQ(about.aboutText.GetScrollBars(), forms::ScrollBars::Vertical);
 }
 
 TEST_F(AboutWindowTest, EverythingSitsInsideTheWindowAndTheFrame) {
   StartProgram();
-  tray::FrmAbout& about = About();
-  const forms::Control* framed[] = {&about.Label3, &about.Label4, &about.Image1, &about.Label7,
-                                    &about.Label6};
+  tray::AboutWindow& about = About();
+  const forms::Control* framed[] = {&about.warningLabel, &about.contactLabel, &about.picture, &about.siteLink,
+                                    &about.homeLink};
   for (const forms::Control* control : framed) {
-    EXPECT_TRUE(Inside(*control, about.Frame1)) << control->Name();
+    EXPECT_TRUE(Inside(*control, about.frame)) << control->Name();
   }
   for (const forms::Control* control : about.Controls()) {
     EXPECT_GE(control->Left(), 0) << control->Name();
     EXPECT_LE(control->Left() + control->Width(), about.Width()) << control->Name();
     EXPECT_LE(control->Top() + control->Height(), about.Height()) << control->Name();
   }
-  EXPECT_GE(about.txtSM.Top(), about.Frame1.Top() + about.Frame1.Height());
+  EXPECT_GE(about.aboutText.Top(), about.frame.Top() + about.frame.Height());
   // The two links share a line and do not touch.
-  EXPECT_EQ(about.Label7.Top(), about.Label6.Top());
-  EXPECT_LT(about.Label7.Left() + about.Label7.Width(), about.Label6.Left());
+  EXPECT_EQ(about.siteLink.Top(), about.homeLink.Top());
+  EXPECT_LT(about.siteLink.Left() + about.siteLink.Width(), about.homeLink.Left());
 }
 
 TEST_F(AboutWindowTest, ClosingOnlyHidesItAndItComesBackAsItWas) {
   StartProgram();
-  Choose("MenuAbout");
-  tray::FrmAbout* shown = &About();
+  Choose("aboutItem");
+  tray::AboutWindow* shown = &About();
   EXPECT_TRUE(shown->Visible());
   EXPECT_EQ(sim_.ModalRuns(), 0);  // modeless from the menu
 
   Close();
   EXPECT_FALSE(shown->Visible());
-  EXPECT_EQ(tray::frmAboutIfLoaded(), shown);
+  EXPECT_EQ(tray::aboutWindowIfLoaded(), shown);
   // The program's own unload request is refused the same way.
   bool unloaded = true;
   forms::Dispatch([&] { unloaded = shown->Unload(); });
   EXPECT_FALSE(unloaded);
-  EXPECT_EQ(tray::frmAboutIfLoaded(), shown);
+  EXPECT_EQ(tray::aboutWindowIfLoaded(), shown);
 
   // The tray keeps working, and shows the same window again.
-  Choose("MenuAbout");
+  Choose("aboutItem");
   EXPECT_EQ(&About(), shown);
   EXPECT_TRUE(About().Visible());
-  EXPECT_EQ(About().txtSM.Text(), kNotes);
+  EXPECT_EQ(About().aboutText.Text(), kNotes);
   EXPECT_EQ(sim_.TrayIcons().size(), 1u);
   EXPECT_EQ(sim_.Balloons().size(), 1u);
 }
 
 TEST_F(AboutWindowTest, TheSetupWindowShowsItModal) {
   StartProgram();
-  sim_.Press(app::frmMain().lblaAbout, forms::kLeftButton);
+  sim_.Press(app::setupWindow().aboutLink, forms::kLeftButton);
   EXPECT_EQ(sim_.ModalRuns(), 1);
   EXPECT_TRUE(About().Visible());
   Close();
   EXPECT_FALSE(About().Visible());
-  EXPECT_TRUE(app::frmMain().Visible());
+  EXPECT_TRUE(app::setupWindow().Visible());
 }
 
 TEST_F(AboutWindowTest, LinksOpenTheTwoPagesBesideTheProgram) {
   StartProgram();
-  Choose("MenuAbout");
-  sim_.Click(About().Image1);
-  sim_.Press(About().Label6, forms::kLeftButton);
-  sim_.Press(About().Label7, forms::kLeftButton);
+  Choose("aboutItem");
+  sim_.Click(About().picture);
+  sim_.Press(About().homeLink, forms::kLeftButton);
+  sim_.Press(About().siteLink, forms::kLeftButton);
   const std::string home = forms::FileUrl(folder_ / "help.html");
   const std::string site = forms::FileUrl(folder_ / "about.html");
   EXPECT_EQ(sim_.OpenedUrls(), (std::vector<std::string>{home, home, site}));
@@ -131,7 +131,7 @@ TEST_F(AboutWindowTest, LinksOpenTheTwoPagesBesideTheProgram) {
       [](const std::string& line) { return line.find("missing") != std::string::npos; });
   EXPECT_EQ(missing, 3);
   // A right press on a link opens nothing.
-  sim_.Press(About().Label7, forms::kRightButton);
+  sim_.Press(About().siteLink, forms::kRightButton);
   EXPECT_EQ(sim_.OpenedUrls().size(), 3u);
 }
 

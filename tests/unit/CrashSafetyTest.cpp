@@ -5,12 +5,12 @@
 #include <string>
 
 #include "ProgramFixture.h"
-#include "app/frmMain.h"
-#include "timer/frmTime.h"
+#include "setup/SetupWindow.h"
+#include "timer/CountdownWindow.h"
 
 namespace {
 
-using app::frmMain;
+using app::setupWindow;
 
 class CrashSafetyTest : public ProgramTest {};
 
@@ -21,13 +21,13 @@ TEST_F(CrashSafetyTest, CountdownStartsSilentlyWhenTheSettingsCannotBeWritten) {
   std::filesystem::create_directory(SettingsPath());
   std::ofstream(SettingsPath() / "inside") << "keep";
   StartProgram();
-  EXPECT_EQ(frmMain().txtSetTime.Text(), "10");
+  EXPECT_EQ(setupWindow().lengthEntry.Text(), "10");
 
-  frmMain().txtSetTime.SetText("25");
-  sim_.Click(frmMain().cmdOK);
+  setupWindow().lengthEntry.SetText("25");
+  sim_.Click(setupWindow().countdownButton);
   EXPECT_TRUE(sim_.MessageBoxes().empty());
-  EXPECT_TRUE(timer::frmTime().Visible());
-  EXPECT_EQ(timer::frmTime().lblTime.Caption(), "25:00");
+  EXPECT_TRUE(timer::countdownWindow().Visible());
+  EXPECT_EQ(timer::countdownWindow().digits.Caption(), "25:00");
   EXPECT_EQ(sim_.EventLog().size(), 1u);
   EXPECT_TRUE(std::filesystem::is_directory(SettingsPath()));
   EXPECT_EQ(std::filesystem::directory_iterator(folder_)->path().filename(), "SysSet.ini");

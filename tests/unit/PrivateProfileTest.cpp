@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "app/Gbk.h"
-#include "app/PrivateProfile.h"
+#include "settings/Gbk.h"
+#include "settings/PrivateProfile.h"
 
 namespace settings {
 namespace {

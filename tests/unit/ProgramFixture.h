@@ -10,8 +10,8 @@
 #include <sstream>
 #include <string>
 
-#include "app/Gbk.h"
-#include "app/modSystem.h"
+#include "settings/Gbk.h"
+#include "app/Program.h"
 #include "forms/Runtime.h"
 #include "platform/sim/SimPlatform.h"
 

@@ -5,33 +5,33 @@
 #include <vector>
 
 #include "ProgramFixture.h"
-#include "app/frmMain.h"
-#include "app/modSystem.h"
+#include "setup/SetupWindow.h"
+#include "app/Program.h"
 #include "forms/Form.h"
-#include "popup/frmTS.h"
-#include "popup/modTS.h"
-#include "timer/frmTime.h"
+#include "popup/ReminderPopup.h"
+#include "popup/ShowReminder.h"
+#include "timer/CountdownWindow.h"
 
 namespace {
 
-using popup::FrmTS;
+using popup::ReminderPopup;
 
 constexpr int kScreenWidth = 1920 * 15;
 constexpr int kScreenHeight = 1080 * 15;
 constexpr int kRestingTop = kScreenHeight - 1830;
-constexpr int kRiseMs = FrmTS::kSlideSteps * FrmTS::kSlideStepMs;
+constexpr int kRiseMs = ReminderPopup::kSlideSteps * ReminderPopup::kSlideStepMs;
 constexpr forms::OleColor kRed = forms::Rgb(255, 0, 0);
 
 class ReminderTest : public ProgramTest {
  protected:
-  FrmTS* Popup() { return popup::frmTSIfLoaded(); }
-  const std::string& Message() { return Popup()->Label2.Caption(); }
+  ReminderPopup* Popup() { return popup::reminderPopupIfLoaded(); }
+  const std::string& Message() { return Popup()->message.Caption(); }
 
   // Shows the reminder and lets it rise all the way.
   void ShowAndArrive(const std::string& message) {
     Show(message);
     sim_.AdvanceBy(kRiseMs);
-    ASSERT_EQ(Popup()->GetMotion(), FrmTS::Motion::Resting);
+    ASSERT_EQ(Popup()->GetMotion(), ReminderPopup::Motion::Resting);
   }
   void Show(const std::string& message) {
     forms::Dispatch([&] { popup::ShowReminder(message); });
@@ -41,7 +41,7 @@ class ReminderTest : public ProgramTest {
 TEST_F(ReminderTest, LoadsShapedBorderlessAndOnTopWithoutTakingTheFocus) {
   Show("hello");
   ASSERT_NE(Popup(), nullptr);
-  const FrmTS& form = *Popup();
+  const ReminderPopup& form = *Popup();
   EXPECT_EQ(form.Caption(), "Form2");
   EXPECT_EQ(form.GetBorderStyle(), forms::BorderStyle::None);
   EXPECT_FALSE(form.ShowInTaskbar());
@@ -65,8 +65,8 @@ TEST_F(ReminderTest, LoadsShapedBorderlessAndOnTopWithoutTakingTheFocus) {
     double points;
     int left, top, width, height;
   };
-  for (const LabelCase& c : {LabelCase{form.Label1, "消息", 12, 120, 120, 2835, 255},
-                             LabelCase{form.Label2, "", 9, 120, 480, 2835, 495}}) {
+  for (const LabelCase& c : {LabelCase{form.title, "消息", 12, 120, 120, 2835, 255},
+                             LabelCase{form.message, "", 9, 120, 480, 2835, 495}}) {
     SCOPED_TRACE(c.label.Name());
     EXPECT_EQ(c.label.Caption(), c.caption);
     EXPECT_EQ(c.label.GetFont().name, "宋体");
@@ -79,33 +79,33 @@ TEST_F(ReminderTest, LoadsShapedBorderlessAndOnTopWithoutTakingTheFocus) {
     EXPECT_EQ(c.label.Width(), c.width);
     EXPECT_EQ(c.label.Height(), c.height);
   }
-  EXPECT_EQ(form.Timer1.Interval(), 8000);
-  EXPECT_FALSE(form.Timer1.Enabled());
-  EXPECT_EQ(form.Timer2.Interval(), 500);
-  EXPECT_TRUE(form.Timer2.Enabled());
-  EXPECT_FALSE(form.NextIsRed);
+  EXPECT_EQ(form.closeTimer.Interval(), 8000);
+  EXPECT_FALSE(form.closeTimer.Enabled());
+  EXPECT_EQ(form.flashTimer.Interval(), 500);
+  EXPECT_TRUE(form.flashTimer.Enabled());
+  EXPECT_FALSE(form.nextIsRed);
 }
 
 TEST_F(ReminderTest, RisesInGrowingStepsAndShowsTheMessageOnArrival) {
   Show("hello");
-  FrmTS& form = *Popup();
+  ReminderPopup& form = *Popup();
   int expectedTop = kScreenHeight;
-  for (int step = 1; step <= FrmTS::kSlideSteps; ++step) {
-    sim_.AdvanceBy(FrmTS::kSlideStepMs - 1);
+  for (int step = 1; step <= ReminderPopup::kSlideSteps; ++step) {
+    sim_.AdvanceBy(ReminderPopup::kSlideStepMs - 1);
     ASSERT_EQ(form.Top(), expectedTop) << "before step " << step;
     sim_.AdvanceBy(1);
     expectedTop -= step;
     ASSERT_EQ(form.Top(), expectedTop) << "after step " << step;
     ASSERT_EQ(form.Left(), kScreenWidth - 3285);
-    if (step < FrmTS::kSlideSteps) {
+    if (step < ReminderPopup::kSlideSteps) {
       ASSERT_EQ(Message(), "") << "the message waits for the arrival";
-      ASSERT_EQ(form.GetMotion(), FrmTS::Motion::Rising);
+      ASSERT_EQ(form.GetMotion(), ReminderPopup::Motion::Rising);
     }
   }
   EXPECT_EQ(form.Top(), kRestingTop);
-  EXPECT_EQ(form.GetMotion(), FrmTS::Motion::Resting);
+  EXPECT_EQ(form.GetMotion(), ReminderPopup::Motion::Resting);
   EXPECT_EQ(Message(), "hello");
-  EXPECT_TRUE(form.Timer1.Enabled());
+  EXPECT_TRUE(form.closeTimer.Enabled());
   // It stays put.
   sim_.AdvanceBy(5000);
   EXPECT_EQ(form.Top(), kRestingTop);
@@ -114,10 +114,10 @@ TEST_F(ReminderTest, RisesInGrowingStepsAndShowsTheMessageOnArrival) {
 
 TEST_F(ReminderTest, MessageIsBlackForASecondThenFlashesRedFirst) {
   Show("hello");
-  const FrmTS& form = *Popup();
+  const ReminderPopup& form = *Popup();
   // Black all through the rise.
   for (int ms = 0; ms < kRiseMs; ms += 10) {
-    ASSERT_EQ(form.Label2.ForeColor(), forms::kBlack) << ms << " ms after the load";
+    ASSERT_EQ(form.message.ForeColor(), forms::kBlack) << ms << " ms after the load";
     sim_.AdvanceBy(10);
   }
   // From the arrival (the message appears) to the close 8000 ms later, every quarter second.
@@ -125,7 +125,7 @@ TEST_F(ReminderTest, MessageIsBlackForASecondThenFlashesRedFirst) {
   std::vector<forms::OleColor> seen;
   std::vector<forms::OleColor> expected;
   for (int ms = 0; ms < 8000; ms += 250) {
-    seen.push_back(form.Label2.ForeColor());
+    seen.push_back(form.message.ForeColor());
     expected.push_back(ms < 1000 ? forms::kBlack : (ms / 500) % 2 == 0 ? kRed : forms::kBlack);
     sim_.AdvanceBy(250);
   }
@@ -134,7 +134,7 @@ TEST_F(ReminderTest, MessageIsBlackForASecondThenFlashesRedFirst) {
 
 TEST_F(ReminderTest, StaysOnTopEveryHalfSecond) {
   Show("hello");
-  const FrmTS& form = *Popup();
+  const ReminderPopup& form = *Popup();
   const int atLoad = form.TopmostRequests();
   EXPECT_GE(atLoad, 1);  // on top from the first moment
   // Every 500 ms during the rise, once on arrival, then every 500 ms from the arrival on.
@@ -154,70 +154,70 @@ TEST_F(ReminderTest, StaysOnTopEveryHalfSecond) {
 
 TEST_F(ReminderTest, ClosesEightSecondsAfterTheMessageBySlidingDown) {
   ShowAndArrive("hello");
-  FrmTS& form = *Popup();
+  ReminderPopup& form = *Popup();
   sim_.AdvanceBy(7999);
-  EXPECT_EQ(form.GetMotion(), FrmTS::Motion::Resting);
+  EXPECT_EQ(form.GetMotion(), ReminderPopup::Motion::Resting);
   sim_.AdvanceBy(1);
-  EXPECT_EQ(form.GetMotion(), FrmTS::Motion::Falling);
-  const forms::OleColor frozen = form.Label2.ForeColor();
+  EXPECT_EQ(form.GetMotion(), ReminderPopup::Motion::Falling);
+  const forms::OleColor frozen = form.message.ForeColor();
   int expectedTop = kRestingTop;
-  for (int step = 1; step < FrmTS::kSlideSteps; ++step) {
-    sim_.AdvanceBy(FrmTS::kSlideStepMs);
+  for (int step = 1; step < ReminderPopup::kSlideSteps; ++step) {
+    sim_.AdvanceBy(ReminderPopup::kSlideStepMs);
     expectedTop += step;
     ASSERT_EQ(Popup(), &form);
     ASSERT_EQ(form.Top(), expectedTop) << "after step " << step;
-    ASSERT_EQ(form.Label2.ForeColor(), frozen) << "no flashing on the way out";
-    ASSERT_EQ(form.Label2.Caption(), "hello");
+    ASSERT_EQ(form.message.ForeColor(), frozen) << "no flashing on the way out";
+    ASSERT_EQ(form.message.Caption(), "hello");
   }
   // The last step takes it 1830 twips below where it rested, just off the screen, and ends it.
-  ASSERT_EQ(expectedTop + FrmTS::kSlideSteps, kScreenHeight);
-  sim_.AdvanceBy(FrmTS::kSlideStepMs);
+  ASSERT_EQ(expectedTop + ReminderPopup::kSlideSteps, kScreenHeight);
+  sim_.AdvanceBy(ReminderPopup::kSlideStepMs);
   EXPECT_EQ(Popup(), nullptr);
   EXPECT_EQ(sim_.NextDueInMs(), -1);  // none of its timers is left
 }
 
 TEST_F(ReminderTest, AnotherMessageRestartsTheEightSeconds) {
   ShowAndArrive("first");
-  FrmTS& form = *Popup();
+  ReminderPopup& form = *Popup();
   sim_.AdvanceBy(5000);
   Show("second");
   EXPECT_EQ(Popup(), &form);
   EXPECT_EQ(Message(), "second");  // at once: the popup is already there
   EXPECT_EQ(form.Top(), kRestingTop);
   sim_.AdvanceBy(7999);
-  EXPECT_EQ(form.GetMotion(), FrmTS::Motion::Resting);
+  EXPECT_EQ(form.GetMotion(), ReminderPopup::Motion::Resting);
   sim_.AdvanceBy(1);
-  EXPECT_EQ(form.GetMotion(), FrmTS::Motion::Falling);
+  EXPECT_EQ(form.GetMotion(), ReminderPopup::Motion::Falling);
 }
 
 TEST_F(ReminderTest, MessagesDuringTheRiseWaitAndTheLatestAppearsOnArrival) {
   Show("first");
-  FrmTS& form = *Popup();
+  ReminderPopup& form = *Popup();
   sim_.AdvanceBy(kRiseMs / 2);
   Show("second");
   EXPECT_EQ(Popup(), &form);
   EXPECT_EQ(Message(), "");
-  EXPECT_FALSE(form.Timer1.Enabled());
+  EXPECT_FALSE(form.closeTimer.Enabled());
   sim_.AdvanceBy(kRiseMs - kRiseMs / 2);
   EXPECT_EQ(form.Top(), kRestingTop);  // the rise went on undisturbed
   EXPECT_EQ(Message(), "second");
   sim_.AdvanceBy(7999);
-  EXPECT_EQ(form.GetMotion(), FrmTS::Motion::Resting);
+  EXPECT_EQ(form.GetMotion(), ReminderPopup::Motion::Resting);
   sim_.AdvanceBy(1);
-  EXPECT_EQ(form.GetMotion(), FrmTS::Motion::Falling);
+  EXPECT_EQ(form.GetMotion(), ReminderPopup::Motion::Falling);
 }
 
 TEST_F(ReminderTest, MessageDuringTheFallBringsAFreshPopup) {
   ShowAndArrive("first");
-  sim_.AdvanceBy(8000 + 10 * FrmTS::kSlideStepMs);
-  ASSERT_EQ(Popup()->GetMotion(), FrmTS::Motion::Falling);
+  sim_.AdvanceBy(8000 + 10 * ReminderPopup::kSlideStepMs);
+  ASSERT_EQ(Popup()->GetMotion(), ReminderPopup::Motion::Falling);
   Show("second");
-  FrmTS& fresh = *Popup();
-  EXPECT_EQ(fresh.GetMotion(), FrmTS::Motion::Rising);
+  ReminderPopup& fresh = *Popup();
+  EXPECT_EQ(fresh.GetMotion(), ReminderPopup::Motion::Rising);
   EXPECT_EQ(fresh.Top(), kScreenHeight);
-  EXPECT_EQ(fresh.Label2.Caption(), "");
-  EXPECT_FALSE(fresh.NextIsRed);
-  EXPECT_EQ(fresh.Label2.ForeColor(), forms::kBlack);
+  EXPECT_EQ(fresh.message.Caption(), "");
+  EXPECT_FALSE(fresh.nextIsRed);
+  EXPECT_EQ(fresh.message.ForeColor(), forms::kBlack);
   sim_.AdvanceBy(kRiseMs);
   EXPECT_EQ(Popup(), &fresh);
   EXPECT_EQ(fresh.Top(), kRestingTop);
@@ -233,21 +233,21 @@ TEST_F(ReminderTest, LoadsAfreshAfterEachClose) {
   EXPECT_TRUE(Popup()->WindowRegion().has_value());
   EXPECT_EQ(Popup()->Top(), kScreenHeight);
   EXPECT_EQ(Message(), "");
-  EXPECT_FALSE(Popup()->NextIsRed);
+  EXPECT_FALSE(Popup()->nextIsRed);
   sim_.AdvanceBy(kRiseMs);
   EXPECT_EQ(Message(), "second");
 }
 
 TEST_F(ReminderTest, DraggedByTheBoardButNotByItsLabels) {
   ShowAndArrive("hello");
-  FrmTS& form = *Popup();
+  ReminderPopup& form = *Popup();
   // A pixel of the board between the two labels, and one of a post.
   const int boardX = 100, boardY = 28, postX = 24, postY = 70;
   ASSERT_TRUE(form.WindowRegion()->Contains(boardX, boardY));
   ASSERT_TRUE(form.WindowRegion()->Contains(postX, postY));
 
-  EXPECT_TRUE(sim_.Press(form.Label1, forms::kLeftButton));
-  EXPECT_TRUE(sim_.Press(form.Label2, forms::kLeftButton));
+  EXPECT_TRUE(sim_.Press(form.title, forms::kLeftButton));
+  EXPECT_TRUE(sim_.Press(form.message, forms::kLeftButton));
   EXPECT_EQ(sim_.DragRequests(form), 0);
   EXPECT_TRUE(sim_.PressForm(form, boardX, boardY, forms::kRightButton));
   EXPECT_EQ(sim_.DragRequests(form), 0);
@@ -264,24 +264,24 @@ TEST_F(ReminderTest, DraggedByTheBoardButNotByItsLabels) {
 
 TEST_F(ReminderTest, SlidesOutFromWhereItWasDragged) {
   ShowAndArrive("hello");
-  FrmTS& form = *Popup();
+  ReminderPopup& form = *Popup();
   sim_.QueueDrag(-300, -200);
   ASSERT_TRUE(sim_.PressForm(form, 100, 28, forms::kLeftButton));
   const int draggedTop = kRestingTop - 200 * 15;
   EXPECT_EQ(form.Top(), draggedTop);
   EXPECT_EQ(form.Left(), kScreenWidth - 3285 - 300 * 15);
-  sim_.AdvanceBy(8000 + kRiseMs - FrmTS::kSlideStepMs);
-  EXPECT_EQ(form.Top(), draggedTop + FrmTS::kSlideDistance - FrmTS::kSlideSteps);
+  sim_.AdvanceBy(8000 + kRiseMs - ReminderPopup::kSlideStepMs);
+  EXPECT_EQ(form.Top(), draggedTop + ReminderPopup::kSlideDistance - ReminderPopup::kSlideSteps);
   EXPECT_EQ(form.Left(), kScreenWidth - 3285 - 300 * 15);
 }
 
 TEST_F(ReminderTest, PressesWhileSlidingDoNotDrag) {
   Show("hello");
-  FrmTS& form = *Popup();
+  ReminderPopup& form = *Popup();
   sim_.AdvanceBy(kRiseMs / 2);
   sim_.PressForm(form, 100, 28, forms::kLeftButton);
-  sim_.AdvanceBy(kRiseMs / 2 + 8000 + 5 * FrmTS::kSlideStepMs);
-  ASSERT_EQ(form.GetMotion(), FrmTS::Motion::Falling);
+  sim_.AdvanceBy(kRiseMs / 2 + 8000 + 5 * ReminderPopup::kSlideStepMs);
+  ASSERT_EQ(form.GetMotion(), ReminderPopup::Motion::Falling);
   sim_.PressForm(form, 100, 28, forms::kLeftButton);
   EXPECT_EQ(sim_.DragRequests(form), 0);
 }
@@ -300,11 +300,11 @@ TEST_F(ReminderTest, ProgramEndRemovesItWithoutSlidingOut) {
 
 TEST_F(ReminderTest, ZeroMinuteCountdownRaisesIt) {
   StartProgram();
-  app::frmMain().txtSetTime.SetText("0");
-  sim_.Click(app::frmMain().cmdOK);
+  app::setupWindow().lengthEntry.SetText("0");
+  sim_.Click(app::setupWindow().countdownButton);
   ASSERT_NE(Popup(), nullptr);
-  EXPECT_EQ(Popup()->GetMotion(), FrmTS::Motion::Rising);
-  EXPECT_FALSE(timer::frmTime().lblTime.Visible());
+  EXPECT_EQ(Popup()->GetMotion(), ReminderPopup::Motion::Rising);
+  EXPECT_FALSE(timer::countdownWindow().digits.Visible());
   sim_.AdvanceBy(kRiseMs);
   EXPECT_EQ(Message(), timer::kTimeUpMessage);
   EXPECT_EQ(Popup()->Top(), kRestingTop);
@@ -313,7 +313,7 @@ TEST_F(ReminderTest, ZeroMinuteCountdownRaisesIt) {
   // The countdown window stays, without digits, and does not raise it again.
   sim_.AdvanceBy(60'000);
   EXPECT_EQ(Popup(), nullptr);
-  EXPECT_TRUE(timer::frmTime().Visible());
+  EXPECT_TRUE(timer::countdownWindow().Visible());
 }
 
 }  // namespace

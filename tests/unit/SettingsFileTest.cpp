@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "app/Gbk.h"
-#include "app/SettingsFile.h"
+#include "settings/Gbk.h"
+#include "settings/SettingsFile.h"
 
 namespace settings {
 namespace {

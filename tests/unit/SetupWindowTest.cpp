@@ -1,17 +1,17 @@
 #include <gtest/gtest.h>
 
-#include "app/Convert.h"
-#include "app/frmMain.h"
-#include "app/modSystem.h"
+#include "settings/NumberText.h"
+#include "setup/SetupWindow.h"
+#include "app/Program.h"
 #include "ProgramFixture.h"
-#include "timer/frmAddTime.h"
-#include "timer/frmTime.h"
+#include "timer/CountUpWindow.h"
+#include "timer/CountdownWindow.h"
 #include "timer/WindowHelpers.h"
-#include "tray/frmAbout.h"
+#include "tray/AboutWindow.h"
 
 namespace {
 
-using app::frmMain;
+using app::setupWindow;
 
 class SetupWindowTest : public ProgramTest {};
 
@@ -19,7 +19,7 @@ TEST_F(SetupWindowTest, StartUpShowsTheCentredSetupWindow) {
   StartProgram();
   EXPECT_EQ(app::TimerMode, 0);
   EXPECT_TRUE(sim_.MessageBoxes().empty());
-  app::FrmMain& form = frmMain();
+  app::SetupWindow& form = setupWindow();
   EXPECT_TRUE(form.Visible());
   EXPECT_EQ(form.Caption(), "MaredoCorvaskBY:Lindqvar");
   EXPECT_EQ(form.Left(), (1920 * 15 - 6045) / 2);
@@ -29,21 +29,21 @@ TEST_F(SetupWindowTest, StartUpShowsTheCentredSetupWindow) {
   EXPECT_EQ(form.BackColor(), timer::kKeyColor);
   EXPECT_EQ(form.KeyColor(), timer::kKeyColor);
   EXPECT_TRUE(form.Topmost());
-  EXPECT_EQ(form.FocusControl(), &form.txtSetTime);
-  EXPECT_EQ(form.txtSetTime.Text(), "10");
-  EXPECT_EQ(form.txtSetTime.BackColor(), forms::kWhite);
+  EXPECT_EQ(form.FocusControl(), &form.lengthEntry);
+  EXPECT_EQ(form.lengthEntry.Text(), "10");
+  EXPECT_EQ(form.lengthEntry.BackColor(), forms::kWhite);
   // Activation replaces the designed captions.
-  EXPECT_EQ(form.cmdOK.Caption(), "倒计时");
-  EXPECT_EQ(form.cmdOK2.Caption(), "正计时");
+  EXPECT_EQ(form.countdownButton.Caption(), "倒计时");
+  EXPECT_EQ(form.countUpButton.Caption(), "正计时");
   // The tray host is loaded and hidden before the setup window appears.
-  EXPECT_FALSE(tray::frmAbout().Visible());
+  EXPECT_FALSE(tray::aboutWindow().Visible());
   // Reading the settings never creates the file.
   EXPECT_FALSE(std::filesystem::exists(SettingsPath()));
 }
 
 TEST_F(SetupWindowTest, PictureOutlinesTheWindow) {
   StartProgram();
-  const forms::Bitmap surface = frmMain().Surface();
+  const forms::Bitmap surface = setupWindow().Surface();
   ASSERT_EQ(surface.Width(), 403);
   ASSERT_EQ(surface.Height(), 252);
   // The picture's transparent corners and the strip it does not cover are key-coloured.
@@ -64,47 +64,47 @@ TEST_F(SetupWindowTest, SecondInstanceIsRefused) {
   EXPECT_EQ(sim_.MessageBoxes()[0].title, "错误提示");
   EXPECT_EQ(sim_.MessageBoxes()[0].style, 48);
   EXPECT_TRUE(sim_.QuitRequested());
-  EXPECT_EQ(app::frmMainIfLoaded(), nullptr);
+  EXPECT_EQ(app::setupWindowIfLoaded(), nullptr);
 }
 
 TEST_F(SetupWindowTest, StoredLengthFillsTheEntry) {
   WriteSettings("[配置]\r\n默认时间= 25 \r\n");
   StartProgram();
-  EXPECT_EQ(frmMain().txtSetTime.Text(), "25");
+  EXPECT_EQ(setupWindow().lengthEntry.Text(), "25");
 }
 
 TEST_F(SetupWindowTest, StoredTextThatIsNoNumberIsShownAsItIs) {
   WriteSettings("[配置]\r\n默认时间=半小时\r\n");
   StartProgram();
-  EXPECT_EQ(frmMain().txtSetTime.Text(), "半小时");
+  EXPECT_EQ(setupWindow().lengthEntry.Text(), "半小时");
 }
 
 TEST_F(SetupWindowTest, CountdownStoresTheLengthForTheNextRun) {
   StartProgram();
-  frmMain().txtSetTime.SetText("25");
-  sim_.Click(frmMain().cmdOK);
+  setupWindow().lengthEntry.SetText("25");
+  sim_.Click(setupWindow().countdownButton);
   EXPECT_EQ(app::TimerMode, 1);
-  EXPECT_FALSE(frmMain().Visible());
-  EXPECT_TRUE(frmMain().IsLoaded());
-  EXPECT_TRUE(timer::frmTime().Visible());
+  EXPECT_FALSE(setupWindow().Visible());
+  EXPECT_TRUE(setupWindow().IsLoaded());
+  EXPECT_TRUE(timer::countdownWindow().Visible());
   // "[配置]\r\n默认时间=25\r\n" in code page 936.
   EXPECT_EQ(SettingsBytes(), "[\xC5\xE4\xD6\xC3]\r\n\xC4\xAC\xC8\xCF\xCA\xB1\xBC\xE4=25\r\n");
 
   // The next run starts with it.
   app::ResetProgram();
   StartProgram();
-  EXPECT_EQ(frmMain().txtSetTime.Text(), "25");
+  EXPECT_EQ(setupWindow().lengthEntry.Text(), "25");
 }
 
 TEST_F(SetupWindowTest, CountUpStoresNothing) {
   WriteSettings("[配置]\r\n默认时间=45\r\n");
   const std::string before = SettingsBytes();
   StartProgram();
-  frmMain().txtSetTime.SetText("7");
-  sim_.Click(frmMain().cmdOK2);
+  setupWindow().lengthEntry.SetText("7");
+  sim_.Click(setupWindow().countUpButton);
   EXPECT_EQ(app::TimerMode, 2);
-  EXPECT_TRUE(timer::frmAddTime().Visible());
-  EXPECT_EQ(timer::frmTimeIfLoaded(), nullptr);
+  EXPECT_TRUE(timer::countUpWindow().Visible());
+  EXPECT_EQ(timer::countdownWindowIfLoaded(), nullptr);
   EXPECT_EQ(SettingsBytes(), before);
 }
 
@@ -114,15 +114,15 @@ TEST_F(SetupWindowTest, UnusableEntryIsRefusedAndKept) {
     TearDown();
     SetUp();
     StartProgram();
-    frmMain().txtSetTime.SetText(entry);
-    sim_.Click(frmMain().cmdOK);
+    setupWindow().lengthEntry.SetText(entry);
+    sim_.Click(setupWindow().countdownButton);
     ASSERT_EQ(sim_.MessageBoxes().size(), 1u);
     EXPECT_EQ(sim_.MessageBoxes()[0].text, app::kBadLengthMessage);
     EXPECT_EQ(sim_.MessageBoxes()[0].style, 48);
-    EXPECT_TRUE(frmMain().Visible());
-    EXPECT_EQ(frmMain().txtSetTime.Text(), entry);
-    EXPECT_EQ(frmMain().FocusControl(), &frmMain().txtSetTime);
-    EXPECT_EQ(timer::frmTimeIfLoaded(), nullptr);
+    EXPECT_TRUE(setupWindow().Visible());
+    EXPECT_EQ(setupWindow().lengthEntry.Text(), entry);
+    EXPECT_EQ(setupWindow().FocusControl(), &setupWindow().lengthEntry);
+    EXPECT_EQ(timer::countdownWindowIfLoaded(), nullptr);
     EXPECT_EQ(app::TimerMode, 0);
     EXPECT_FALSE(std::filesystem::exists(SettingsPath()));
   }
@@ -130,29 +130,29 @@ TEST_F(SetupWindowTest, UnusableEntryIsRefusedAndKept) {
 
 TEST_F(SetupWindowTest, StopBringsTheWindowBackAsItWas) {
   StartProgram();
-  frmMain().Move(1500, 900);
-  frmMain().txtSetTime.SetText("3");
-  sim_.Click(frmMain().cmdOK);
-  frmMain().cmdOK.SetCaption("changed");
+  setupWindow().Move(1500, 900);
+  setupWindow().lengthEntry.SetText("3");
+  sim_.Click(setupWindow().countdownButton);
+  setupWindow().countdownButton.SetCaption("changed");
   sim_.QueueAnswer(forms::kMsgResultYes);
-  sim_.Press(timer::frmTime().lblTime, forms::kRightButton);
-  EXPECT_TRUE(frmMain().Visible());
-  EXPECT_EQ(frmMain().Left(), 1500);
-  EXPECT_EQ(frmMain().Top(), 900);
-  EXPECT_EQ(frmMain().txtSetTime.Text(), "3");
-  EXPECT_EQ(frmMain().cmdOK.Caption(), "倒计时");
+  sim_.Press(timer::countdownWindow().digits, forms::kRightButton);
+  EXPECT_TRUE(setupWindow().Visible());
+  EXPECT_EQ(setupWindow().Left(), 1500);
+  EXPECT_EQ(setupWindow().Top(), 900);
+  EXPECT_EQ(setupWindow().lengthEntry.Text(), "3");
+  EXPECT_EQ(setupWindow().countdownButton.Caption(), "倒计时");
 }
 
 TEST_F(SetupWindowTest, DragsOnTheBodyWithTheLeftButtonAlone) {
   StartProgram();
-  app::FrmMain& form = frmMain();
+  app::SetupWindow& form = setupWindow();
   sim_.MoveMouse(form, 380, 30, forms::kLeftButton);
   EXPECT_EQ(sim_.DragRequests(form), 1);
   sim_.MoveMouse(form, 380, 30, forms::kLeftButton | forms::kRightButton);
   sim_.MoveMouse(form, 380, 30, 0);
   EXPECT_EQ(sim_.DragRequests(form), 1);
   // Over a label the move belongs to the label, not to the window body.
-  sim_.MoveMouse(form, form.Label2.Left() / 15 + 2, form.Label2.Top() / 15 + 2, forms::kLeftButton);
+  sim_.MoveMouse(form, form.prompt.Left() / 15 + 2, form.prompt.Top() / 15 + 2, forms::kLeftButton);
   EXPECT_EQ(sim_.DragRequests(form), 1);
 }
 

@@ -8,8 +8,8 @@
 #include "forms/Form.h"
 #include "forms/Region.h"
 #include "forms/Resources.h"
-#include "popup/frmTS.h"
-#include "popup/modTS.h"
+#include "popup/ReminderPopup.h"
+#include "popup/ShowReminder.h"
 
 namespace {
 
@@ -156,7 +156,7 @@ TEST_F(ShapeFormTest, SignboardShapeIsItsNonKeyPixels) {
       if (picture.At(x, y) != kSignboardKey) expected |= Region::Rect(x, y, x + 1, y + 1);
     }
   }
-  const popup::FrmTS& form = popup::frmTS();
+  const popup::ReminderPopup& form = popup::reminderPopup();
   ASSERT_EQ(form.PixelWidth(), 219);
   ASSERT_EQ(form.PixelHeight(), 101);
   ASSERT_TRUE(form.WindowRegion().has_value());

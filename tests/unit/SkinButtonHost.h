@@ -86,20 +86,20 @@ class SkinButtonFixture : public ::testing::Test {
 
   void Listen() {
     skinbutton::SkinButton& b = Button();
-    b.OnPropertyChanged = [this](std::string_view key) {
+    b.onPropertyChanged = [this](std::string_view key) {
       if (logProperties_) log_.push_back("PC " + std::string(key));
     };
-    b.OnRedraw = [this](skinbutton::VisualState state) {
+    b.onRedraw = [this](skinbutton::VisualState state) {
       log_.push_back(std::string("Redraw ") + LookName(state));
     };
-    b.OnClick = [this] { log_.push_back("Click"); };
-    b.OnDblClick = [this] { log_.push_back("DblClick"); };
-    b.OnMouseEnter = [this] { log_.push_back("MouseEnter"); };
-    b.OnMouseLeave = [this] { log_.push_back("MouseLeave"); };
-    b.OnMouseDown = [this](std::int16_t& button, std::int16_t& shift, float& x, float& y) {
+    b.onClick = [this] { log_.push_back("Click"); };
+    b.onDblClick = [this] { log_.push_back("DblClick"); };
+    b.onMouseEnter = [this] { log_.push_back("MouseEnter"); };
+    b.onMouseLeave = [this] { log_.push_back("MouseLeave"); };
+    b.onMouseDown = [this](std::int16_t& button, std::int16_t& shift, float& x, float& y) {
       log_.push_back(MouseText("MouseDown", button, shift, x, y));
     };
-    b.OnMouseUp = [this](std::int16_t& button, std::int16_t& shift, float& x, float& y) {
+    b.onMouseUp = [this](std::int16_t& button, std::int16_t& shift, float& x, float& y) {
       log_.push_back(MouseText("MouseUp", button, shift, x, y));
     };
   }

@@ -175,7 +175,7 @@ TEST_F(SkinButtonInputTest, LooksAndEventsFollowTheLastInput) {
 
 TEST_F(SkinButtonInputTest, MouseMoveArgumentsAreTheButtonsOwn) {
   std::vector<std::string> moves;
-  Button().OnMouseMove = [&](std::int16_t& button, std::int16_t& shift, float& x, float& y) {
+  Button().onMouseMove = [&](std::int16_t& button, std::int16_t& shift, float& x, float& y) {
     moves.push_back(skinbutton_test::MouseText("MouseMove", button, shift, x, y));
     // A handler that moves the point outside makes the button drop its look.
     x = -1;
@@ -241,10 +241,10 @@ TEST_F(SkinButtonInputTest, TrackingUsesWhicheverExportTheDesktopHas) {
 
 TEST_F(SkinButtonInputTest, TheWindowsOwnProcessingComesBeforeTheHook) {
   std::vector<std::string> order;
-  Button().OnMouseMove = [&](std::int16_t&, std::int16_t&, float&, float&) {
+  Button().onMouseMove = [&](std::int16_t&, std::int16_t&, float&, float&) {
     order.push_back("MouseMove");
   };
-  Button().OnMouseEnter = [&] { order.push_back("MouseEnter"); };
+  Button().onMouseEnter = [&] { order.push_back("MouseEnter"); };
   sim_.MouseMove(Button(), 10, 10);
   EXPECT_EQ(order, (Log{"MouseMove", "MouseEnter"}));
 }

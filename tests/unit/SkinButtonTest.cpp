@@ -8,7 +8,7 @@
 
 #include "ProgramFixture.h"
 #include "SkinButtonHost.h"
-#include "app/frmMain.h"
+#include "setup/SetupWindow.h"
 #include "skinbutton/SkinButton.h"
 
 namespace {
@@ -170,7 +170,7 @@ TEST_F(SkinButtonTest, UncheckingWhileThePointerIsOverShowsHover) {
 
 TEST_F(SkinButtonTest, LoadingStoresValuesAsTheyAreWithoutSetters) {
   std::vector<std::string> changed;
-  Button().OnPropertyChanged = [&](std::string_view key) { changed.emplace_back(key); };
+  Button().onPropertyChanged = [&](std::string_view key) { changed.emplace_back(key); };
   Button().Load(Bag(std::string(kDesignedButton) + "BorderBrightness = 250\n"
                                                    "ForeColor = &H000000FF&\n"
                                                    "DisplayHand = True\n"
@@ -206,7 +206,7 @@ TEST_F(SkinButtonTest, MissingKeysLoadTheirDefaults) {
 }
 
 TEST_F(SkinButtonTest, LoadingRepaintsForTheResizeAndTheShow) {
-  host_->button.OnRedraw = [this](skinbutton::VisualState state) {
+  host_->button.onRedraw = [this](skinbutton::VisualState state) {
     log_.push_back(skinbutton_test::LookName(state));
   };
   Button().Load(Bag(kDesignedButton));
@@ -353,12 +353,12 @@ class SetupWindowButtonsTest : public ProgramTest {};
 
 TEST_F(SetupWindowButtonsTest, ComeFromTheirStoredSettings) {
   StartProgram();
-  app::FrmMain& form = app::frmMain();
+  app::SetupWindow& form = app::setupWindow();
   forms::Font songTi;
   songTi.name = "宋体";
   songTi.size = 9;
   songTi.charset = 134;
-  for (skinbutton::SkinButton* button : {&form.cmdOK, &form.cmdOK2}) {
+  for (skinbutton::SkinButton* button : {&form.countdownButton, &form.countUpButton}) {
     SCOPED_TRACE(button->Name());
     EXPECT_EQ(button->Style(), 6);
     EXPECT_EQ(button->ColorScheme(), skinbutton::csCustom);
@@ -380,9 +380,9 @@ TEST_F(SetupWindowButtonsTest, ComeFromTheirStoredSettings) {
 
 TEST_F(SetupWindowButtonsTest, HoverAndPressLookThroughTheSetupWindow) {
   StartProgram();
-  skinbutton::SkinButton& button = app::frmMain().cmdOK;
+  skinbutton::SkinButton& button = app::setupWindow().countdownButton;
   std::vector<std::string> looks;
-  button.OnRedraw = [&](skinbutton::VisualState state) {
+  button.onRedraw = [&](skinbutton::VisualState state) {
     looks.push_back(skinbutton_test::LookName(state));
   };
   sim_.MouseMove(button, 40, 10);
@@ -390,7 +390,7 @@ TEST_F(SetupWindowButtonsTest, HoverAndPressLookThroughTheSetupWindow) {
   EXPECT_EQ(looks, (std::vector<std::string>{"Hover", "Normal"}));
   sim_.Click(button);
   EXPECT_EQ(app::TimerMode, 1);
-  button.OnRedraw = nullptr;
+  button.onRedraw = nullptr;
 }
 
 }  // namespace

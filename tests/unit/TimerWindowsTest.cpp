@@ -3,29 +3,29 @@
 #include <string>
 #include <vector>
 
-#include "app/frmMain.h"
-#include "app/modSystem.h"
+#include "setup/SetupWindow.h"
+#include "app/Program.h"
 #include "ProgramFixture.h"
-#include "timer/frmAddTime.h"
-#include "timer/frmTime.h"
+#include "timer/CountUpWindow.h"
+#include "timer/CountdownWindow.h"
 #include "timer/WindowHelpers.h"
-#include "tray/frmAbout.h"
+#include "tray/AboutWindow.h"
 
 namespace {
 
-using timer::frmAddTime;
-using timer::frmTime;
+using timer::countUpWindow;
+using timer::countdownWindow;
 
 class CountdownTest : public ProgramTest {
  protected:
   // Types `length` into the setup window and presses the countdown button.
   void StartCountdown(const std::string& length) {
     StartProgram();
-    app::frmMain().txtSetTime.SetText(length);
-    sim_.Click(app::frmMain().cmdOK);
+    app::setupWindow().lengthEntry.SetText(length);
+    sim_.Click(app::setupWindow().countdownButton);
   }
 
-  std::string Digits() { return frmTime().lblTime.Caption(); }
+  std::string Digits() { return countdownWindow().digits.Caption(); }
 
   // The texts shown at load and after each of the next `ticks` seconds.
   std::vector<std::string> Sequence(int ticks) {
@@ -66,7 +66,7 @@ TEST_F(CountdownTest, ShowsTheTalkLengthAndCountsDown) {
     TearDown();
     SetUp();
     StartCountdown(c.entry);
-    ASSERT_NE(timer::frmTimeIfLoaded(), nullptr);
+    ASSERT_NE(timer::countdownWindowIfLoaded(), nullptr);
     EXPECT_EQ(Sequence(static_cast<int>(c.firstTexts.size()) - 1), c.firstTexts);
   }
 }
@@ -76,27 +76,27 @@ TEST_F(CountdownTest, ReachesZeroOnceAndStaysThere) {
   sim_.AdvanceBy(59'000);
   EXPECT_EQ(Digits(), "00:01");
   EXPECT_EQ(Reminders(), 0);
-  EXPECT_TRUE(frmTime().lblTime.Visible());
+  EXPECT_TRUE(countdownWindow().digits.Visible());
 
   sim_.AdvanceBy(1000);  // the 60th tick shows 00:00 and raises the reminder
   EXPECT_EQ(Digits(), "00:00");
   EXPECT_EQ(Reminders(), 1);
-  EXPECT_FALSE(frmTime().lblTime.Visible());
-  EXPECT_FALSE(frmTime().Running);
+  EXPECT_FALSE(countdownWindow().digits.Visible());
+  EXPECT_FALSE(countdownWindow().Running);
 
   sim_.AdvanceBy(3'600'000);  // the timer keeps firing, and nothing changes
   EXPECT_EQ(Digits(), "00:00");
-  EXPECT_EQ(frmTime().Seconds, -1);
+  EXPECT_EQ(countdownWindow().Seconds, -1);
   EXPECT_EQ(Reminders(), 1);
-  EXPECT_TRUE(frmTime().IsLoaded());
+  EXPECT_TRUE(countdownWindow().IsLoaded());
 }
 
 TEST_F(CountdownTest, ZeroMinutesRaisesTheReminderAtOnce) {
   StartCountdown("0");
   EXPECT_EQ(Digits(), "00:00");
   EXPECT_EQ(Reminders(), 1);
-  EXPECT_FALSE(frmTime().lblTime.Visible());
-  EXPECT_TRUE(frmTime().Visible());
+  EXPECT_FALSE(countdownWindow().digits.Visible());
+  EXPECT_TRUE(countdownWindow().Visible());
 }
 
 TEST_F(CountdownTest, TheLongestTalkCountsDownToZero) {
@@ -113,10 +113,10 @@ TEST_F(CountdownTest, PauseKeepsTheNextSecond) {
   StartCountdown("6");
   sim_.AdvanceBy(60'000);
   EXPECT_EQ(Digits(), "05:00");
-  frmTime().TmDate.SetEnabled(false);
+  countdownWindow().tickTimer.SetEnabled(false);
   sim_.AdvanceBy(10'000);
   EXPECT_EQ(Digits(), "05:00");
-  frmTime().TmDate.SetEnabled(true);
+  countdownWindow().tickTimer.SetEnabled(true);
   sim_.AdvanceBy(999);
   EXPECT_EQ(Digits(), "05:00");  // one full interval after continuing
   sim_.AdvanceBy(1);
@@ -125,22 +125,22 @@ TEST_F(CountdownTest, PauseKeepsTheNextSecond) {
 
 TEST_F(CountdownTest, WindowSitsAtTheTopRightAndKeepsItsFirstSize) {
   StartCountdown("60");
-  timer::FrmTime& form = frmTime();
-  EXPECT_EQ(form.Width(), form.lblTime.Width());
-  EXPECT_EQ(form.Height(), form.lblTime.Height());
-  EXPECT_EQ(form.lblTime.Left(), 0);
-  EXPECT_EQ(form.lblTime.Top(), 0);
+  timer::CountdownWindow& form = countdownWindow();
+  EXPECT_EQ(form.Width(), form.digits.Width());
+  EXPECT_EQ(form.Height(), form.digits.Height());
+  EXPECT_EQ(form.digits.Left(), 0);
+  EXPECT_EQ(form.digits.Top(), 0);
   EXPECT_EQ(form.Top(), 300);
   EXPECT_EQ(form.Left(), 1920 * 15 - form.Width() - 500);
   const int wide = form.Width();
   sim_.AdvanceBy(1000);  // 59:59: the label shrinks, the window does not
-  EXPECT_LT(form.lblTime.Width(), wide);
+  EXPECT_LT(form.digits.Width(), wide);
   EXPECT_EQ(form.Width(), wide);
 }
 
 TEST_F(CountdownTest, FloatsSeeThroughOnTopWithoutTakingTheFocus) {
   StartCountdown("10");
-  const timer::FrmTime& form = frmTime();
+  const timer::CountdownWindow& form = countdownWindow();
   EXPECT_TRUE(form.Visible());
   EXPECT_EQ(form.BackColor(), timer::kKeyColor);
   EXPECT_EQ(form.KeyColor(), timer::kKeyColor);
@@ -148,8 +148,8 @@ TEST_F(CountdownTest, FloatsSeeThroughOnTopWithoutTakingTheFocus) {
   EXPECT_FALSE(form.ActivatesOnShow());
   EXPECT_EQ(form.GetBorderStyle(), forms::BorderStyle::None);
   EXPECT_FALSE(form.ShowInTaskbar());
-  EXPECT_EQ(form.lblTime.ForeColor(), forms::Rgb(0, 0, 192));
-  EXPECT_TRUE(form.lblTime.BackTransparent());
+  EXPECT_EQ(form.digits.ForeColor(), forms::Rgb(0, 0, 192));
+  EXPECT_TRUE(form.digits.BackTransparent());
 }
 
 TEST_F(CountdownTest, StoredDigitColour) {
@@ -172,27 +172,27 @@ TEST_F(CountdownTest, StoredDigitColour) {
     SetUp();
     WriteSettings(std::string("[配置]\r\n颜色=") + c.stored + "\r\n");
     StartCountdown("5");
-    EXPECT_EQ(frmTime().lblTime.ForeColor(), c.expected);
+    EXPECT_EQ(countdownWindow().digits.ForeColor(), c.expected);
     TearDown();
     SetUp();
     WriteSettings(std::string("[配置]\r\n颜色=") + c.stored + "\r\n");
     StartProgram();
-    sim_.Click(app::frmMain().cmdOK2);
-    EXPECT_EQ(frmAddTime().lblTime.ForeColor(), c.expected);
+    sim_.Click(app::setupWindow().countUpButton);
+    EXPECT_EQ(countUpWindow().digits.ForeColor(), c.expected);
   }
 }
 
 TEST_F(CountdownTest, LeftPressDragsRightPressAsksToStop) {
   StartCountdown("10");
-  timer::FrmTime& form = frmTime();
-  sim_.Press(form.lblTime, forms::kLeftButton);
+  timer::CountdownWindow& form = countdownWindow();
+  sim_.Press(form.digits, forms::kLeftButton);
   EXPECT_EQ(sim_.DragRequests(form), 1);
-  sim_.Press(form.lblTime, forms::kMiddleButton);
+  sim_.Press(form.digits, forms::kMiddleButton);
   EXPECT_EQ(sim_.DragRequests(form), 1);
   EXPECT_TRUE(sim_.MessageBoxes().empty());
 
   sim_.QueueAnswer(forms::kMsgResultNo);
-  sim_.Press(form.lblTime, forms::kRightButton);
+  sim_.Press(form.digits, forms::kRightButton);
   ASSERT_EQ(sim_.MessageBoxes().size(), 1u);
   EXPECT_EQ(sim_.MessageBoxes()[0].text, tray::kStopQuestion);
   EXPECT_EQ(sim_.MessageBoxes()[0].style, 36);
@@ -201,25 +201,25 @@ TEST_F(CountdownTest, LeftPressDragsRightPressAsksToStop) {
   EXPECT_EQ(Digits(), "09:59");  // No: the countdown runs on
 
   sim_.QueueAnswer(forms::kMsgResultYes);
-  sim_.Press(frmTime().lblTime, forms::kRightButton);
-  EXPECT_EQ(timer::frmTimeIfLoaded(), nullptr);
-  EXPECT_TRUE(app::frmMain().Visible());
-  EXPECT_EQ(app::frmMain().cmdOK.Caption(), "倒计时");
+  sim_.Press(countdownWindow().digits, forms::kRightButton);
+  EXPECT_EQ(timer::countdownWindowIfLoaded(), nullptr);
+  EXPECT_TRUE(app::setupWindow().Visible());
+  EXPECT_EQ(app::setupWindow().countdownButton.Caption(), "倒计时");
   EXPECT_EQ(sim_.NextDueInMs(), -1);  // no timer of the unloaded window is left
 
   // A new start begins fresh.
-  sim_.Click(app::frmMain().cmdOK);
+  sim_.Click(app::setupWindow().countdownButton);
   EXPECT_EQ(Digits(), "10:00");
-  EXPECT_TRUE(frmTime().Running);
+  EXPECT_TRUE(countdownWindow().Running);
 }
 
 class CountUpTest : public ProgramTest {
  protected:
   void StartCountUp() {
     StartProgram();
-    sim_.Click(app::frmMain().cmdOK2);
+    sim_.Click(app::setupWindow().countUpButton);
   }
-  std::string Digits() { return frmAddTime().lblTime.Caption(); }
+  std::string Digits() { return countUpWindow().digits.Caption(); }
 };
 
 TEST_F(CountUpTest, CountsFromZeroWithoutEnd) {
@@ -238,16 +238,16 @@ TEST_F(CountUpTest, CountsFromZeroWithoutEnd) {
 
 TEST_F(CountUpTest, WidensOnceWhenTheHoursAppear) {
   StartCountUp();
-  timer::FrmAddTime& form = frmAddTime();
+  timer::CountUpWindow& form = countUpWindow();
   const int top = form.Top();
   sim_.AdvanceBy(3599'000);
   EXPECT_EQ(Digits(), "59:59");
   const int left = form.Left();
   sim_.AdvanceBy(1000);
   EXPECT_EQ(Digits(), "01:00:00");
-  EXPECT_EQ(form.Width(), form.lblTime.Width());
-  EXPECT_EQ(form.lblTime.Width(),
-            sim_.MeasureText(form.lblTime.GetFont(), "01:00:00").width * 15);
+  EXPECT_EQ(form.Width(), form.digits.Width());
+  EXPECT_EQ(form.digits.Width(),
+            sim_.MeasureText(form.digits.GetFont(), "01:00:00").width * 15);
   EXPECT_EQ(form.Left(), left - 1000);
   EXPECT_EQ(form.Top(), top);
 
@@ -266,10 +266,10 @@ TEST_F(CountUpTest, WidensOnceWhenTheHoursAppear) {
 TEST_F(CountUpTest, PauseContinuesWithTheNextSecond) {
   StartCountUp();
   sim_.AdvanceBy(5000);
-  frmAddTime().TmDate.SetEnabled(false);
+  countUpWindow().tickTimer.SetEnabled(false);
   sim_.AdvanceBy(30'000);
   EXPECT_EQ(Digits(), "00:05");
-  frmAddTime().TmDate.SetEnabled(true);
+  countUpWindow().tickTimer.SetEnabled(true);
   sim_.AdvanceBy(1000);
   EXPECT_EQ(Digits(), "00:06");
 }
@@ -277,12 +277,12 @@ TEST_F(CountUpTest, PauseContinuesWithTheNextSecond) {
 TEST_F(CountUpTest, RightPressStopsAfterYes) {
   StartCountUp();
   sim_.QueueAnswer(forms::kMsgResultNo);
-  sim_.Press(frmAddTime().lblTime, forms::kRightButton);
-  EXPECT_NE(timer::frmAddTimeIfLoaded(), nullptr);
+  sim_.Press(countUpWindow().digits, forms::kRightButton);
+  EXPECT_NE(timer::countUpWindowIfLoaded(), nullptr);
   sim_.QueueAnswer(forms::kMsgResultYes);
-  sim_.Press(frmAddTime().lblTime, forms::kRightButton);
-  EXPECT_EQ(timer::frmAddTimeIfLoaded(), nullptr);
-  EXPECT_TRUE(app::frmMain().Visible());
+  sim_.Press(countUpWindow().digits, forms::kRightButton);
+  EXPECT_EQ(timer::countUpWindowIfLoaded(), nullptr);
+  EXPECT_TRUE(app::setupWindow().Visible());
 }
 
 TEST(TimeTextTest, Formats) {

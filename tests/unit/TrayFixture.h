@@ -6,12 +6,12 @@
 #include <string>
 
 #include "ProgramFixture.h"
-#include "app/frmMain.h"
-#include "app/modSystem.h"
+#include "setup/SetupWindow.h"
+#include "app/Program.h"
 #include "forms/Tray.h"
-#include "timer/frmAddTime.h"
-#include "timer/frmTime.h"
-#include "tray/frmAbout.h"
+#include "timer/CountUpWindow.h"
+#include "timer/CountdownWindow.h"
+#include "tray/AboutWindow.h"
 
 class TrayTest : public ProgramTest {
  protected:
@@ -28,21 +28,21 @@ class TrayTest : public ProgramTest {
 
   // From the setup window: types `minutes` and starts the countdown.
   void StartCountdown(const std::string& minutes) {
-    app::frmMain().txtSetTime.SetText(minutes);
-    sim_.Click(app::frmMain().cmdOK);
+    app::setupWindow().lengthEntry.SetText(minutes);
+    sim_.Click(app::setupWindow().countdownButton);
   }
-  void StartCountUp() { sim_.Click(app::frmMain().cmdOK2); }
+  void StartCountUp() { sim_.Click(app::setupWindow().countUpButton); }
 
   // The timer window the tray commands act on, if it is loaded.
   timer::TimerWindow* InUse() {
-    if (app::TimerMode == 1) return timer::frmTimeIfLoaded();
-    return timer::frmAddTimeIfLoaded();
+    if (app::TimerMode == 1) return timer::countdownWindowIfLoaded();
+    return timer::countUpWindowIfLoaded();
   }
-  std::string Digits() { return InUse()->lblTime.Caption(); }
+  std::string Digits() { return InUse()->digits.Caption(); }
 
-  tray::FrmAbout& About() { return tray::frmAbout(); }
-  std::string PauseCaption() { return About().MenuZT.Caption(); }
-  std::string HideCaption() { return About().MenuHide.Caption(); }
+  tray::AboutWindow& About() { return tray::aboutWindow(); }
+  std::string PauseCaption() { return About().pauseItem.Caption(); }
+  std::string HideCaption() { return About().hideItem.Caption(); }
 };
 
 // The two timers the tray menu acts on, started from the setup window, with what they show at

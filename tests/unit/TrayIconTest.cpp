@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "TrayFixture.h"
-#include "popup/frmTS.h"
-#include "tray/modIco.h"
+#include "popup/ReminderPopup.h"
+#include "tray/TrayIcon.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ TEST_F(TrayIconTest, StartUpAddsTheIconWithItsTwoLineTipAndOneBalloon) {
 
   // A desktop with a tray needs no other hint.
   EXPECT_EQ(LogLines(tray::kNoTrayLogLine), 0);
-  EXPECT_EQ(popup::frmTSIfLoaded(), nullptr);
+  EXPECT_EQ(popup::reminderPopupIfLoaded(), nullptr);
   EXPECT_FALSE(About().Visible());
 }
 
@@ -83,7 +83,7 @@ TEST_F(TrayIconTest, OnlyALeftOrARightPressOpensTheMenu) {
         continue;
       }
       ASSERT_EQ(sim_.MenuPopups().size(), 1u);
-      EXPECT_EQ(sim_.MenuPopups()[0].menu, "MouseMenus");
+      EXPECT_EQ(sim_.MenuPopups()[0].menu, "trayMenu");
       EXPECT_EQ(sim_.MenuPopups()[0].captions, kMenuCaptions);
     }
   }
@@ -91,7 +91,7 @@ TEST_F(TrayIconTest, OnlyALeftOrARightPressOpensTheMenu) {
 
 TEST_F(TrayIconTest, MouseMovesOverTheAboutWindowNeverOpenTheMenu) {
   StartProgram();
-  Choose("MenuAbout");
+  Choose("aboutItem");
   const std::size_t popups = sim_.MenuPopups().size();
   for (const int x : {0, 100, 282}) {
     for (const int buttons : {0, forms::kLeftButton, forms::kRightButton}) {
@@ -109,8 +109,8 @@ TEST_F(TrayIconTest, AMenuClosedWithoutAChoiceChangesNothing) {
   ASSERT_TRUE(sim_.SendTrayMessage(forms::kWmRButtonDown));
   EXPECT_EQ(sim_.MenuPopups().size(), 2u);
   EXPECT_TRUE(sim_.MessageBoxes().empty());
-  EXPECT_TRUE(timer::frmAddTime().TmDate.Enabled());
-  EXPECT_TRUE(timer::frmAddTime().lblTime.Visible());
+  EXPECT_TRUE(timer::countUpWindow().tickTimer.Enabled());
+  EXPECT_TRUE(timer::countUpWindow().digits.Visible());
   EXPECT_EQ(PauseCaption(), tray::kPauseCaption);
 }
 
@@ -142,12 +142,12 @@ TEST_F(TrayIconTest, ExitRemovesTheIconAndItIsNeverAddedAgain) {
   StartProgram();
   StartCountdown("10");
   sim_.QueueAnswer(forms::kMsgResultYes);
-  Choose("MenuStop");
-  Choose("MenuAbout");
+  Choose("stopItem");
+  Choose("aboutItem");
   forms::Dispatch([&] { About().CloseRequested(); });
   EXPECT_EQ(sim_.TrayIcons().size(), 1u);
   EXPECT_EQ(sim_.Balloons().size(), 1u);  // once per run
-  Choose("MenuExit");
+  Choose("exitItem");
   EXPECT_TRUE(sim_.TrayIcons().empty());
   EXPECT_FALSE(sim_.SendTrayMessage(forms::kWmLButtonDown));
 }
@@ -166,15 +166,15 @@ TEST_F(NoTrayTest, StartUpSaysOnceHowToReachTheMenu) {
   EXPECT_TRUE(sim_.Balloons().empty());
   EXPECT_EQ(LogLines(tray::kNoTrayLogLine), 1);
   EXPECT_EQ(LogLines(std::string("Reminder: ") + tray::kNoTrayHint), 1);
-  ASSERT_NE(popup::frmTSIfLoaded(), nullptr);
-  sim_.AdvanceBy(popup::FrmTS::kSlideSteps * popup::FrmTS::kSlideStepMs);
-  EXPECT_EQ(popup::frmTSIfLoaded()->Label2.Caption(), tray::kNoTrayHint);
-  EXPECT_TRUE(app::frmMain().Visible());
+  ASSERT_NE(popup::reminderPopupIfLoaded(), nullptr);
+  sim_.AdvanceBy(popup::ReminderPopup::kSlideSteps * popup::ReminderPopup::kSlideStepMs);
+  EXPECT_EQ(popup::reminderPopupIfLoaded()->message.Caption(), tray::kNoTrayHint);
+  EXPECT_TRUE(app::setupWindow().Visible());
 
   // Nothing more is said during the run.
   StartCountUp();
   sim_.QueueAnswer(forms::kMsgResultYes);
-  sim_.Press(timer::frmAddTime().lblTime, forms::kRightButton);
+  sim_.Press(timer::countUpWindow().digits, forms::kRightButton);
   StartCountUp();
   EXPECT_EQ(LogLines(tray::kNoTrayLogLine), 1);
 }
@@ -186,21 +186,21 @@ TEST_F(NoTrayTest, AMiddlePressOnTheDigitsOpensTheMenu) {
     SetUp();
     StartProgram();
     c.countdown ? StartCountdown("10") : StartCountUp();
-    sim_.QueueMenuChoice("MenuZT");
-    sim_.Press(InUse()->lblTime, forms::kMiddleButton);
+    sim_.QueueMenuChoice("pauseItem");
+    sim_.Press(InUse()->digits, forms::kMiddleButton);
     ASSERT_EQ(sim_.MenuPopups().size(), 1u);
     EXPECT_EQ(sim_.MenuPopups()[0].captions, kMenuCaptions);
-    EXPECT_FALSE(InUse()->TmDate.Enabled());
+    EXPECT_FALSE(InUse()->tickTimer.Enabled());
     EXPECT_EQ(sim_.DragRequests(*InUse()), 0);
 
     // The right button keeps its stop command.
     sim_.QueueAnswer(forms::kMsgResultNo);
-    sim_.Press(InUse()->lblTime, forms::kRightButton);
+    sim_.Press(InUse()->digits, forms::kRightButton);
     EXPECT_EQ(sim_.MessageBoxes().size(), 1u);
     EXPECT_EQ(sim_.MenuPopups().size(), 1u);
 
-    sim_.QueueMenuChoice("MenuExit");
-    sim_.Press(InUse()->lblTime, forms::kMiddleButton);
+    sim_.QueueMenuChoice("exitItem");
+    sim_.Press(InUse()->digits, forms::kMiddleButton);
     EXPECT_TRUE(sim_.QuitRequested());
   }
 }
@@ -212,10 +212,10 @@ TEST_F(TrayIconTest, WithATrayTheMiddleButtonOnTheDigitsDoesNothing) {
     SetUp();
     StartProgram();
     c.countdown ? StartCountdown("10") : StartCountUp();
-    sim_.Press(InUse()->lblTime, forms::kMiddleButton);
+    sim_.Press(InUse()->digits, forms::kMiddleButton);
     EXPECT_TRUE(sim_.MenuPopups().empty());
     EXPECT_TRUE(sim_.MessageBoxes().empty());
-    EXPECT_TRUE(InUse()->TmDate.Enabled());
+    EXPECT_TRUE(InUse()->tickTimer.Enabled());
   }
 }
 

@@ -1,4 +1,4 @@
-#include "app/Convert.h"
+#include "settings/NumberText.h"
 
 #include <string>
 

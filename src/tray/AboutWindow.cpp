@@ -1,4 +1,4 @@
-#include "tray/frmAbout.h"
+#include "tray/AboutWindow.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -7,22 +7,22 @@
 #include <string>
 #include <system_error>
 
-#include "app/frmMain.h"
-#include "app/modSystem.h"
+#include "setup/SetupWindow.h"
+#include "app/Program.h"
 #include "forms/Resources.h"
 #include "forms/Shell.h"
 #include "forms/Tray.h"
-#include "popup/frmTS.h"
-#include "popup/modTS.h"
+#include "popup/ReminderPopup.h"
+#include "popup/ShowReminder.h"
 #include "timer/WindowHelpers.h"
-#include "timer/frmAddTime.h"
-#include "timer/frmTime.h"
-#include "tray/modIco.h"
+#include "timer/CountUpWindow.h"
+#include "timer/CountdownWindow.h"
+#include "tray/TrayIcon.h"
 
 namespace tray {
 namespace {
 
-forms::FormSlot<FrmAbout> gSlot;
+forms::FormSlot<AboutWindow> gSlot;
 
 constexpr const char* kNotes[] = {
     "【版本说明】", "[1.0.0说明] - 2008.12.24", "初始版本!", "【功能说明】", "Tembrel软件!",
@@ -30,7 +30,7 @@ constexpr const char* kNotes[] = {
 
 constexpr forms::OleColor kLinkColor = forms::Rgb(255, 0, 0);
 
-// Frame1's place on the form; the controls it holds are designed relative to it.
+// frame's place on the form; the controls it holds are designed relative to it.
 constexpr int kFrameLeft = 60;
 constexpr int kFrameTop = 0;
 
@@ -61,8 +61,8 @@ forms::Font LinkFont() {
 // count-up otherwise (also before any start). Touching a window that is not loaded loads it,
 // hidden.
 timer::TimerWindow& TimerWindowInUse() {
-  if (app::TimerMode == 1) return timer::frmTime();
-  return timer::frmAddTime();
+  if (app::TimerMode == 1) return timer::countdownWindow();
+  return timer::countUpWindow();
 }
 
 void OpenPage(std::string_view page) {
@@ -77,34 +77,34 @@ void OpenPage(std::string_view page) {
 
 }  // namespace
 
-FrmAbout& frmAbout() {
+AboutWindow& aboutWindow() {
   return gSlot.Get();
 }
-FrmAbout* frmAboutIfLoaded() {
+AboutWindow* aboutWindowIfLoaded() {
   return gSlot.IfLoaded();
 }
 void DiscardAboutWindow() {
   gSlot.Discard();
 }
 
-FrmAbout::FrmAbout()
+AboutWindow::AboutWindow()
     : forms::Form("关于本程序"),
-      Frame1(*this, "Frame1"),
-      Label3(*this, "Label3"),
-      Label4(*this, "Label4"),
-      Image1(*this, "Image1"),
-      Label7(*this, "Label7"),
-      Label6(*this, "Label6"),
-      txtSM(*this, "txtSM"),
-      MouseMenus("MouseMenus", "菜单"),
-      MenuStop(MouseMenus, "MenuStop", "计时停止"),
-      MenuZT(MouseMenus, "MenuZT", kPauseCaption),
-      MenuHide(MouseMenus, "MenuHide", kHideCaption),
-      sie2(MouseMenus, "sie2", "-"),
-      MenuSet(MouseMenus, "MenuSet", "设置计时数字颜色(&S)"),
-      MenuExit(MouseMenus, "MenuExit", "退出(&X)"),
-      sie(MouseMenus, "sie", "-"),
-      MenuAbout(MouseMenus, "MenuAbout", "关于(&A)") {
+      frame(*this, "frame"),
+      warningLabel(*this, "warningLabel"),
+      contactLabel(*this, "contactLabel"),
+      picture(*this, "picture"),
+      siteLink(*this, "siteLink"),
+      homeLink(*this, "homeLink"),
+      aboutText(*this, "aboutText"),
+      trayMenu("trayMenu", "菜单"),
+      stopItem(trayMenu, "stopItem", "计时停止"),
+      pauseItem(trayMenu, "pauseItem", kPauseCaption),
+      hideItem(trayMenu, "hideItem", kHideCaption),
+      firstSeparator(trayMenu, "firstSeparator", "-"),
+      colourItem(trayMenu, "colourItem", "设置计时数字颜色(&S)"),
+      exitItem(trayMenu, "exitItem", "退出(&X)"),
+      secondSeparator(trayMenu, "secondSeparator", "-"),
+      aboutItem(trayMenu, "aboutItem", "关于(&A)") {
   SetBorderStyle(forms::BorderStyle::FixedDialog);
   SetShowInTaskbar(false);
   // The window icon is also the tray icon.
@@ -116,66 +116,66 @@ FrmAbout::FrmAbout()
   timer::KeepOnTop(*this);
 
   // Frame and labels let the background picture show through.
-  Frame1.Move(kFrameLeft, kFrameTop, 4155, 2775);
-  Frame1.SetCaption("Fenwrick专版");
+  frame.Move(kFrameLeft, kFrameTop, 4155, 2775);
+  frame.SetCaption("Fenwrick专版");
 
-  Label3.Move(kFrameLeft + 240, kFrameTop + 480, 2520, 180);
-  Label3.SetBackTransparent(true);
-  Label3.SetAutoSize(true);
-  Label3.SetCaption("程序运行有可能出现未知问题。");
+  warningLabel.Move(kFrameLeft + 240, kFrameTop + 480, 2520, 180);
+  warningLabel.SetBackTransparent(true);
+  warningLabel.SetAutoSize(true);
+  warningLabel.SetCaption("程序运行有可能出现未知问题。");
 
-  Label4.Move(kFrameLeft + 240, kFrameTop + 840, 1800, 180);
-  Label4.SetBackTransparent(true);
-  Label4.SetAutoSize(true);
-  Label4.SetCaption("如有疑问请联系本人！");
+  contactLabel.Move(kFrameLeft + 240, kFrameTop + 840, 1800, 180);
+  contactLabel.SetBackTransparent(true);
+  contactLabel.SetAutoSize(true);
+  contactLabel.SetCaption("如有疑问请联系本人！");
 
-  Image1.Move(kFrameLeft + 2940, kFrameTop + 780, 645, 660);
-  Image1.SetPicture(LoadPicture("about_image.png"));
-  Image1.OnClick = [this] { Image1_Click(); };
+  picture.Move(kFrameLeft + 2940, kFrameTop + 780, 645, 660);
+  picture.SetPicture(LoadPicture("about_image.png"));
+  picture.onClick = [this] { OnPictureClicked(); };
 
   // Designed 1080 x 180 for a face with 12-pixel lines; sized to its text like its neighbours, so
   // the taller lines of a substitute face keep their underline.
-  Label7.Move(kFrameLeft + 360, kFrameTop + 2400, 1080, 180);
-  Label7.SetFont(LinkFont());
-  Label7.SetForeColor(kLinkColor);
-  Label7.SetBackTransparent(true);
-  Label7.SetAutoSize(true);
-  Label7.SetCaption("Fenwrick官网");
-  Label7.OnClick = [this] { Label7_Click(); };
+  siteLink.Move(kFrameLeft + 360, kFrameTop + 2400, 1080, 180);
+  siteLink.SetFont(LinkFont());
+  siteLink.SetForeColor(kLinkColor);
+  siteLink.SetBackTransparent(true);
+  siteLink.SetAutoSize(true);
+  siteLink.SetCaption("Fenwrick官网");
+  siteLink.onClick = [this] { OnSiteLinkClicked(); };
 
-  Label6.Move(kFrameLeft + 2640, kFrameTop + 2400, 720, 180);
-  Label6.SetFont(LinkFont());
-  Label6.SetForeColor(kLinkColor);
-  Label6.SetBackTransparent(true);
-  Label6.SetAutoSize(true);
-  Label6.SetCaption("本人主站");
-  Label6.OnClick = [this] { Label6_Click(); };
+  homeLink.Move(kFrameLeft + 2640, kFrameTop + 2400, 720, 180);
+  homeLink.SetFont(LinkFont());
+  homeLink.SetForeColor(kLinkColor);
+  homeLink.SetBackTransparent(true);
+  homeLink.SetAutoSize(true);
+  homeLink.SetCaption("本人主站");
+  homeLink.onClick = [this] { OnHomeLinkClicked(); };
 
-  txtSM.Move(60, 2820, 4155, 2235);
-  txtSM.SetMultiLine(true);
-  txtSM.SetScrollBars(forms::ScrollBars::Vertical);
+  aboutText.Move(60, 2820, 4155, 2235);
+  aboutText.SetMultiLine(true);
+  aboutText.SetScrollBars(forms::ScrollBars::Vertical);
   // The notes are to be read, not edited; they can still be selected and copied.
-  txtSM.SetLocked(true);
+  aboutText.SetLocked(true);
 
-  MenuStop.OnClick = [this] { MenuStop_Click(); };
-  MenuZT.OnClick = [this] { MenuZT_Click(); };
-  MenuHide.OnClick = [this] { MenuHide_Click(); };
-  MenuSet.OnClick = [this] { MenuSet_Click(); };
-  MenuExit.OnClick = [this] { MenuExit_Click(); };
-  MenuAbout.OnClick = [this] { MenuAbout_Click(); };
+  stopItem.onClick = [this] { OnStopClicked(); };
+  pauseItem.onClick = [this] { OnPauseClicked(); };
+  hideItem.onClick = [this] { OnHideClicked(); };
+  colourItem.onClick = [this] { OnColourClicked(); };
+  exitItem.onClick = [this] { OnExitClicked(); };
+  aboutItem.onClick = [this] { OnAboutClicked(); };
 }
 
-FrmAbout::~FrmAbout() {
+AboutWindow::~AboutWindow() {
   // The icon goes with its host, so no click on it can reach a form that is gone.
   if (TrayIconData.hWnd == this) DeleteTrayIcon();
 }
 
-void FrmAbout::Form_Load() {
+void AboutWindow::OnLoad() {
   // The designed place suits the usual screens; on a smaller one the window moves in just far
   // enough to be whole, title bar and border included.
   SetLeft(std::max(0, std::min(Left(), forms::screen::Width() - Width() - kBorderAllowance)));
   SetTop(std::max(0, std::min(Top(), forms::screen::Height() - Height() - kCaptionAllowance)));
-  txtSM.SetText(NotesText());
+  aboutText.SetText(NotesText());
   AddTrayIcon(*this, kTrayTip);
   ShowTrayBalloon(*this, kBalloonText, kBalloonTitle, forms::kNiifInfo);
   if (!forms::SystemTrayAvailable()) {
@@ -184,94 +184,94 @@ void FrmAbout::Form_Load() {
   }
 }
 
-void FrmAbout::Form_MouseMove(int /*button*/, int /*shift*/, float x, float /*y*/) {
+void AboutWindow::OnMouseMove(int /*button*/, int /*shift*/, float x, float /*y*/) {
   // A tray notification arrives as a mouse move whose x is the mouse message number in pixels
   // (forms/Tray.h). Real moves over the About window stay far below 513: it is 283 pixels wide.
   const float message = x / static_cast<float>(forms::screen::TwipsPerPixelX());
   if (message == static_cast<float>(forms::kWmLButtonDown) ||
       message == static_cast<float>(forms::kWmRButtonDown)) {
-    forms::PopupMenu(*this, MouseMenus);
+    forms::PopupMenu(*this, trayMenu);
   }
 }
 
-void FrmAbout::Form_QueryUnload(int& cancel, forms::UnloadMode /*mode*/) {
+void AboutWindow::OnQueryUnload(int& cancel, forms::UnloadMode /*mode*/) {
   // Whoever asks, the window only hides: the tray icon and its menu live on with this form.
   Hide();
   cancel = 1;
 }
 
-void FrmAbout::MenuFromDigits() {
-  if (!forms::SystemTrayAvailable()) forms::PopupMenu(*this, MouseMenus);
+void AboutWindow::OnDigitsMenuRequested() {
+  if (!forms::SystemTrayAvailable()) forms::PopupMenu(*this, trayMenu);
 }
 
-void FrmAbout::MenuStop_Click() {
+void AboutWindow::OnStopClicked() {
   if (forms::MsgBox(kStopQuestion, forms::kMsgYesNo | forms::kMsgQuestion, "提示") !=
       forms::kMsgResultYes) {
     return;
   }
   forms::Form* timerWindow = app::TimerMode == 1
-                                 ? static_cast<forms::Form*>(timer::frmTimeIfLoaded())
-                                 : static_cast<forms::Form*>(timer::frmAddTimeIfLoaded());
+                                 ? static_cast<forms::Form*>(timer::countdownWindowIfLoaded())
+                                 : static_cast<forms::Form*>(timer::countUpWindowIfLoaded());
   if (timerWindow != nullptr) timerWindow->Unload();
-  app::frmMain().Show();
+  app::setupWindow().Show();
 }
 
-void FrmAbout::MenuZT_Click() {
+void AboutWindow::OnPauseClicked() {
   // The timer's own state decides, so the command always does the right thing and fixes its
   // caption on use.
-  forms::Timer& tmDate = TimerWindowInUse().TmDate;
+  forms::Timer& tmDate = TimerWindowInUse().tickTimer;
   if (tmDate.Enabled()) {
     tmDate.SetEnabled(false);
-    MenuZT.SetCaption(kContinueCaption);
+    pauseItem.SetCaption(kContinueCaption);
   } else {
     tmDate.SetEnabled(true);
-    MenuZT.SetCaption(kPauseCaption);
+    pauseItem.SetCaption(kPauseCaption);
   }
 }
 
-void FrmAbout::MenuHide_Click() {
+void AboutWindow::OnHideClicked() {
   // The caption decides, not the label: after a new start it may only switch the caption.
-  if (MenuHide.Caption() == kHideCaption) {
-    TimerWindowInUse().lblTime.SetVisible(false);
-    MenuHide.SetCaption(kShowCaption);
+  if (hideItem.Caption() == kHideCaption) {
+    TimerWindowInUse().digits.SetVisible(false);
+    hideItem.SetCaption(kShowCaption);
   } else {
-    TimerWindowInUse().lblTime.SetVisible(true);
-    MenuHide.SetCaption(kHideCaption);
+    TimerWindowInUse().digits.SetVisible(true);
+    hideItem.SetCaption(kHideCaption);
   }
 }
 
-void FrmAbout::MenuSet_Click() {
-  CmdDlgOption.ShowColor();
-  const auto color = static_cast<std::int32_t>(CmdDlgOption.Color());
+void AboutWindow::OnColourClicked() {
+  colourDialog.ShowColor();
+  const auto color = static_cast<std::int32_t>(colourDialog.Color());
   // Black is also what a cancel before any confirmed choice reports: it changes nothing.
   if (color == 0) return;
-  TimerWindowInUse().lblTime.SetForeColor(static_cast<forms::OleColor>(color));
+  TimerWindowInUse().digits.SetForeColor(static_cast<forms::OleColor>(color));
   app::WriteIni(app::kSettingsSection, app::kKeyDigitColor, std::to_string(color),
                 app::kSettingsFile);
 }
 
-void FrmAbout::MenuExit_Click() {
+void AboutWindow::OnExitClicked() {
   DeleteTrayIcon();
-  if (forms::Form* form = app::frmMainIfLoaded()) form->Unload();
-  if (forms::Form* form = timer::frmTimeIfLoaded()) form->Unload();
-  if (forms::Form* form = timer::frmAddTimeIfLoaded()) form->Unload();
+  if (forms::Form* form = app::setupWindowIfLoaded()) form->Unload();
+  if (forms::Form* form = timer::countdownWindowIfLoaded()) form->Unload();
+  if (forms::Form* form = timer::countUpWindowIfLoaded()) form->Unload();
   // The program ends now, asking no other window: a reminder on screen vanishes with it,
   // without sliding away, and this form's refusal to close does not apply.
   popup::DiscardReminder();
   forms::app::End();
 }
 
-void FrmAbout::MenuAbout_Click() {
+void AboutWindow::OnAboutClicked() {
   Show();
 }
 
-void FrmAbout::Image1_Click() {
+void AboutWindow::OnPictureClicked() {
   OpenPage(kHomePage);
 }
-void FrmAbout::Label6_Click() {
+void AboutWindow::OnHomeLinkClicked() {
   OpenPage(kHomePage);
 }
-void FrmAbout::Label7_Click() {
+void AboutWindow::OnSiteLinkClicked() {
   OpenPage(kSitePage);
 }
 

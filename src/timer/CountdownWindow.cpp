@@ -1,22 +1,22 @@
-#include "timer/frmTime.h"
+#include "timer/CountdownWindow.h"
 
-#include "app/Convert.h"
-#include "app/frmMain.h"
-#include "popup/modTS.h"
+#include "settings/NumberText.h"
+#include "setup/SetupWindow.h"
+#include "popup/ShowReminder.h"
 
 namespace timer {
 namespace {
-forms::FormSlot<FrmTime> gSlot;
+forms::FormSlot<CountdownWindow> gSlot;
 }  // namespace
 
-FrmTime& frmTime() { return gSlot.Get(); }
-FrmTime* frmTimeIfLoaded() { return gSlot.IfLoaded(); }
+CountdownWindow& countdownWindow() { return gSlot.Get(); }
+CountdownWindow* countdownWindowIfLoaded() { return gSlot.IfLoaded(); }
 
-FrmTime::FrmTime() : TimerWindow("提示窗体") {}
+CountdownWindow::CountdownWindow() : TimerWindow("提示窗体") {}
 
-void FrmTime::Form_Load() {
+void CountdownWindow::OnLoad() {
   PrepareWindow();
-  const auto length = app::ToMinutes(app::frmMain().txtSetTime.Text());
+  const auto length = app::ToMinutes(app::setupWindow().lengthEntry.Text());
   const int minutes = length.value_or(0);
   Hours = minutes / 60;
   Minutes = minutes - 60 * Hours;
@@ -28,15 +28,15 @@ void FrmTime::Form_Load() {
   if (Running) {
     Tick();
   } else {
-    lblTime.SetCaption(FormatTime(0, 0, 0));
+    digits.SetCaption(FormatTime(0, 0, 0));
   }
   PlaceWindow();
-  TmDate.SetEnabled(true);
+  tickTimer.SetEnabled(true);
 }
 
-void FrmTime::Tick() {
+void CountdownWindow::Tick() {
   if (!Running) return;
-  lblTime.SetCaption(FormatTime(Hours, Minutes, Seconds));
+  digits.SetCaption(FormatTime(Hours, Minutes, Seconds));
   Seconds = Seconds - 1;
   if (Hours == 0 && Minutes == 0 && Seconds == -1) {
     // Cleared first: the reminder's slide-in lets other events run, and a tick arriving then must
@@ -55,9 +55,9 @@ void FrmTime::Tick() {
   }
 }
 
-void FrmTime::TimeUp() {
+void CountdownWindow::TimeUp() {
   popup::ShowReminder(kTimeUpMessage);
-  lblTime.SetVisible(false);
+  digits.SetVisible(false);
 }
 
 }  // namespace timer

@@ -1,4 +1,4 @@
-// The form frmAbout. Hidden, it hosts the tray icon and the tray menu, the user's remote control
+// The form aboutWindow. Hidden, it hosts the tray icon and the tray menu, the user's remote control
 // for the running timer; shown, it is the About window. It stays loaded from start-up to exit:
 // closing the About window only hides it.
 #pragma once
@@ -15,7 +15,7 @@ constexpr const char* kStopQuestion = "确定要重新设置倒计时时间?";
 constexpr const char* kTrayTip = "Corvask\r\n     --BY:Halvek";
 constexpr const char* kBalloonTitle = "提醒";
 constexpr const char* kBalloonText = "单击或右键显示菜单!";
-// The switching captions of MenuZT and MenuHide.
+// The switching captions of pauseItem and hideItem.
 constexpr const char* kPauseCaption = "计时暂停";
 constexpr const char* kContinueCaption = "继续计时";
 constexpr const char* kHideCaption = "隐藏";
@@ -30,53 +30,53 @@ constexpr const char* kNoTrayLogLine =
 constexpr const char* kHomePage = "help.html";
 constexpr const char* kSitePage = "about.html";
 
-class FrmAbout : public forms::Form {
+class AboutWindow : public forms::Form {
  public:
-  FrmAbout();
-  ~FrmAbout() override;
+  AboutWindow();
+  ~AboutWindow() override;
 
-  forms::Frame Frame1;
-  forms::Label Label3;
-  forms::Label Label4;
-  forms::Image Image1;
-  forms::Label Label7;
-  forms::Label Label6;
-  forms::TextBox txtSM;
-  forms::CommonDialog CmdDlgOption;
+  forms::Frame frame;
+  forms::Label warningLabel;
+  forms::Label contactLabel;
+  forms::Image picture;
+  forms::Label siteLink;
+  forms::Label homeLink;
+  forms::TextBox aboutText;
+  forms::CommonDialog colourDialog;
 
-  forms::Menu MouseMenus;
-  forms::Menu MenuStop;
-  forms::Menu MenuZT;
-  forms::Menu MenuHide;
-  forms::Menu sie2;
-  forms::Menu MenuSet;
-  forms::Menu MenuExit;
-  forms::Menu sie;
-  forms::Menu MenuAbout;
+  forms::Menu trayMenu;
+  forms::Menu stopItem;
+  forms::Menu pauseItem;
+  forms::Menu hideItem;
+  forms::Menu firstSeparator;
+  forms::Menu colourItem;
+  forms::Menu exitItem;
+  forms::Menu secondSeparator;
+  forms::Menu aboutItem;
 
   // Asks, then unloads the timer window in use and shows the setup window again.
-  void MenuStop_Click();
-  void MenuZT_Click();
-  void MenuHide_Click();
-  void MenuSet_Click();
-  void MenuExit_Click();
-  void MenuAbout_Click();
+  void OnStopClicked();
+  void OnPauseClicked();
+  void OnHideClicked();
+  void OnColourClicked();
+  void OnExitClicked();
+  void OnAboutClicked();
 
-  void Image1_Click();
-  void Label6_Click();
-  void Label7_Click();
+  void OnPictureClicked();
+  void OnHomeLinkClicked();
+  void OnSiteLinkClicked();
 
   // A middle-button press on the digits: where the desktop has no tray, it pops up the tray menu.
-  void MenuFromDigits();
+  void OnDigitsMenuRequested();
 
  protected:
-  void Form_Load() override;
-  void Form_MouseMove(int button, int shift, float x, float y) override;
-  void Form_QueryUnload(int& cancel, forms::UnloadMode mode) override;
+  void OnLoad() override;
+  void OnMouseMove(int button, int shift, float x, float y) override;
+  void OnQueryUnload(int& cancel, forms::UnloadMode mode) override;
 };
 
-FrmAbout& frmAbout();
-FrmAbout* frmAboutIfLoaded();
+AboutWindow& aboutWindow();
+AboutWindow* aboutWindowIfLoaded();
 void DiscardAboutWindow();
 
 }  // namespace tray

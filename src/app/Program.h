@@ -7,8 +7,8 @@
 
 namespace app {
 
-// Which timer window the tray commands act on: 0 none started yet, 1 countdown (frmTime),
-// 2 count-up (frmAddTime). Never reset.
+// Which timer window the tray commands act on: 0 none started yet, 1 countdown (countdownWindow),
+// 2 count-up (countUpWindow). Never reset.
 extern std::int16_t TimerMode;
 
 constexpr std::string_view kSettingsFile = "SysSet.ini";

@@ -1,4 +1,4 @@
-#include "app/SettingsFile.h"
+#include "settings/SettingsFile.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -10,7 +10,7 @@
 #include <charconv>
 #include <random>
 
-#include "app/PrivateProfile.h"
+#include "settings/PrivateProfile.h"
 
 namespace settings {
 namespace {

@@ -1,38 +1,38 @@
-#include "popup/frmTS.h"
+#include "popup/ReminderPopup.h"
 
 #include <memory>
 #include <utility>
 
 #include "forms/Resources.h"
-#include "popup/modTS.h"
+#include "popup/ShowReminder.h"
 #include "timer/WindowHelpers.h"
 
 namespace popup {
 namespace {
 
-forms::FormSlot<FrmTS> gSlot;
+forms::FormSlot<ReminderPopup> gSlot;
 
 constexpr forms::OleColor kRed = forms::Rgb(255, 0, 0);
 
 }  // namespace
 
-FrmTS& frmTS() {
+ReminderPopup& reminderPopup() {
   return gSlot.Get();
 }
-FrmTS* frmTSIfLoaded() {
+ReminderPopup* reminderPopupIfLoaded() {
   return gSlot.IfLoaded();
 }
 void DiscardReminder() {
   gSlot.Discard();
 }
 
-FrmTS::FrmTS()
+ReminderPopup::ReminderPopup()
     : forms::Form("Form2"),
-      Label1(*this, "Label1"),
-      Label2(*this, "message"),
-      Timer1(*this, 8000, false),
-      Timer2(*this, 500, true),
-      TmSlide(*this, kSlideStepMs, false) {
+      title(*this, "title"),
+      message(*this, "message"),
+      closeTimer(*this, 8000, false),
+      flashTimer(*this, 500, true),
+      slideTimer(*this, kSlideStepMs, false) {
   SetBorderStyle(forms::BorderStyle::None);
   SetShowInTaskbar(false);
   // The popup appears over the speaker's slides: the presentation keeps the keyboard (and with it
@@ -43,59 +43,59 @@ FrmTS::FrmTS()
   SetPicture(
       std::make_shared<forms::Bitmap>(forms::DecodePicture(resources::Find("signboard.png"))));
 
-  Label1.Move(120, 120, 2835, 255);
-  Label1.SetFont(forms::SongTi(12, true));
-  Label1.SetForeColor(forms::kBlack);
-  Label1.SetBackTransparent(true);
-  Label1.SetCaption("消息");
-  Label1.OnMouseDown = [this](int button, int shift, float x, float y) {
-    Label1_MouseDown(button, shift, x, y);
+  title.Move(120, 120, 2835, 255);
+  title.SetFont(forms::SongTi(12, true));
+  title.SetForeColor(forms::kBlack);
+  title.SetBackTransparent(true);
+  title.SetCaption("消息");
+  title.onMouseDown = [this](int button, int shift, float x, float y) {
+    OnTitlePressed(button, shift, x, y);
   };
 
   // Two wrapped lines of message fit.
-  Label2.Move(120, 480, 2835, 495);
-  Label2.SetFont(forms::SongTi(9, true));
-  Label2.SetForeColor(forms::kBlack);
-  Label2.SetBackTransparent(true);
-  Label2.OnMouseDown = [this](int button, int shift, float x, float y) {
-    Label2_MouseDown(button, shift, x, y);
+  message.Move(120, 480, 2835, 495);
+  message.SetFont(forms::SongTi(9, true));
+  message.SetForeColor(forms::kBlack);
+  message.SetBackTransparent(true);
+  message.onMouseDown = [this](int button, int shift, float x, float y) {
+    OnMessagePressed(button, shift, x, y);
   };
 
-  Timer1.OnTimer = [this] { Timer1_Timer(); };
-  Timer2.OnTimer = [this] { Timer2_Timer(); };
-  TmSlide.OnTimer = [this] { TmSlide_Timer(); };
+  closeTimer.onTick = [this] { OnCloseTimer(); };
+  flashTimer.onTick = [this] { OnFlashTimer(); };
+  slideTimer.onTick = [this] { OnSlideStep(); };
 }
 
-void FrmTS::Form_Load() {
+void ReminderPopup::OnLoad() {
   ShapeForm(*this, kSignboardKey);
   // Right edge on the screen's right edge, the whole window just below the bottom edge.
   Move(forms::screen::Width() - Width(), forms::screen::Height());
   // On top from the start, so the rise is seen over a full-screen presentation too.
   timer::KeepOnTop(*this);
   Show();
-  TmSlide.SetEnabled(true);
+  slideTimer.SetEnabled(true);
 }
 
-void FrmTS::SetMessage(std::string message) {
+void ReminderPopup::SetMessage(std::string text) {
   switch (motion_) {
     case Motion::Rising:
-      waitingMessage_ = std::move(message);
+      waitingMessage_ = std::move(text);
       break;
     case Motion::Resting:
-      ShowMessage(std::move(message));
+      ShowMessage(std::move(text));
       break;
     case Motion::Falling:
       break;  // closing already; ShowReminder gives the message to a fresh popup
   }
 }
 
-void FrmTS::ShowMessage(std::string message) {
-  Timer1.SetEnabled(false);
-  Label2.SetCaption(std::move(message));
-  Timer1.SetEnabled(true);
+void ReminderPopup::ShowMessage(std::string text) {
+  closeTimer.SetEnabled(false);
+  message.SetCaption(std::move(text));
+  closeTimer.SetEnabled(true);
 }
 
-void FrmTS::TmSlide_Timer() {
+void ReminderPopup::OnSlideStep() {
   ++step_;
   if (motion_ == Motion::Rising) {
     Show();
@@ -104,7 +104,7 @@ void FrmTS::TmSlide_Timer() {
     SetTop(Top() + step_);
   }
   if (step_ < kSlideSteps) return;
-  TmSlide.SetEnabled(false);
+  slideTimer.SetEnabled(false);
   if (motion_ == Motion::Rising) {
     Arrive();
   } else {
@@ -112,56 +112,56 @@ void FrmTS::TmSlide_Timer() {
   }
 }
 
-void FrmTS::Arrive() {
+void ReminderPopup::Arrive() {
   motion_ = Motion::Resting;
   // The flashing starts over as at load, so the message that appears now stays black for its
-  // first second instead of turning red a moment after the rise ends. Restarting Timer2 also
+  // first second instead of turning red a moment after the rise ends. Restarting flashTimer also
   // restarts its stay-on-top rhythm, which begins again here.
-  Label2.SetForeColor(forms::kBlack);
-  NextIsRed = false;
-  Timer2.SetEnabled(false);
-  Timer2.SetEnabled(true);
+  message.SetForeColor(forms::kBlack);
+  nextIsRed = false;
+  flashTimer.SetEnabled(false);
+  flashTimer.SetEnabled(true);
   timer::KeepOnTop(*this);
   if (waitingMessage_) ShowMessage(*std::exchange(waitingMessage_, std::nullopt));
 }
 
-void FrmTS::Timer1_Timer() {
+void ReminderPopup::OnCloseTimer() {
   Unload();
 }
 
-void FrmTS::Timer2_Timer() {
-  if (NextIsRed) {
-    Label2.SetForeColor(kRed);
-    NextIsRed = false;
+void ReminderPopup::OnFlashTimer() {
+  if (nextIsRed) {
+    message.SetForeColor(kRed);
+    nextIsRed = false;
   } else {
-    Label2.SetForeColor(forms::kBlack);
-    NextIsRed = true;
+    message.SetForeColor(forms::kBlack);
+    nextIsRed = true;
   }
   timer::KeepOnTop(*this);
 }
 
-void FrmTS::Form_Unload(int& cancel) {
+void ReminderPopup::OnUnload(int& cancel) {
   cancel = 1;
   if (motion_ == Motion::Falling) return;
   motion_ = Motion::Falling;
   step_ = 0;
   waitingMessage_.reset();
   // The popup is closing: its message no longer flashes or counts down.
-  Timer1.SetEnabled(false);
-  Timer2.SetEnabled(false);
+  closeTimer.SetEnabled(false);
+  flashTimer.SetEnabled(false);
   // From wherever it is now, also part way up or where the user dragged it.
-  TmSlide.SetEnabled(false);
-  TmSlide.SetEnabled(true);
+  slideTimer.SetEnabled(false);
+  slideTimer.SetEnabled(true);
 }
 
-void FrmTS::Form_MouseDown(int button, int /*shift*/, float /*x*/, float /*y*/) {
+void ReminderPopup::OnMouseDown(int button, int /*shift*/, float /*x*/, float /*y*/) {
   // While it slides the popup moves itself, and a drag would fight those moves.
   if (button == forms::kLeftButton && motion_ == Motion::Resting) timer::StartDrag(*this);
 }
 
 // A press on the title or the message takes the press from the form, so it never drags the popup;
 // there is nothing else to do.
-void FrmTS::Label1_MouseDown(int /*button*/, int /*shift*/, float /*x*/, float /*y*/) {}
-void FrmTS::Label2_MouseDown(int /*button*/, int /*shift*/, float /*x*/, float /*y*/) {}
+void ReminderPopup::OnTitlePressed(int /*button*/, int /*shift*/, float /*x*/, float /*y*/) {}
+void ReminderPopup::OnMessagePressed(int /*button*/, int /*shift*/, float /*x*/, float /*y*/) {}
 
 }  // namespace popup

@@ -8,9 +8,9 @@ namespace timer {
 
 constexpr const char* kTimeUpMessage = "您的演讲时间已到,请注意控制演讲时间!";
 
-class FrmTime : public TimerWindow {
+class CountdownWindow : public TimerWindow {
  public:
-  FrmTime();
+  CountdownWindow();
 
   // The time shown at the next tick; one second ahead of the text.
   int Hours = 0;
@@ -23,10 +23,10 @@ class FrmTime : public TimerWindow {
   void TimeUp();
 
  protected:
-  void Form_Load() override;
+  void OnLoad() override;
 };
 
-FrmTime& frmTime();
-FrmTime* frmTimeIfLoaded();
+CountdownWindow& countdownWindow();
+CountdownWindow* countdownWindowIfLoaded();
 
 }  // namespace timer

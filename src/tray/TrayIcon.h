@@ -16,7 +16,7 @@ namespace tray {
 extern forms::NotifyIconData TrayIconData;
 
 // Adds the icon: the owner's window icon as its picture and `tip` as its tooltip. Mouse actions
-// on it reach the owner's Form_MouseMove (see forms/Tray.h).
+// on it reach the owner's OnMouseMove handler (see forms/Tray.h).
 void AddTrayIcon(forms::Form& owner, std::string_view tip);
 // Shows a balloon from the icon with `text`, `title` and the balloon icon `iconKind`
 // (forms::kNiifInfo...); the icon and its tooltip stay as they are.

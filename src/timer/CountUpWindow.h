@@ -5,9 +5,9 @@
 
 namespace timer {
 
-class FrmAddTime : public TimerWindow {
+class CountUpWindow : public TimerWindow {
  public:
-  FrmAddTime();
+  CountUpWindow();
 
   // The time shown at the next tick; one second ahead of the text.
   int Hours = 0;
@@ -17,11 +17,11 @@ class FrmAddTime : public TimerWindow {
   void Tick() override;
 
  protected:
-  void Form_Load() override;
+  void OnLoad() override;
 };
 
-FrmAddTime& frmAddTime();
-FrmAddTime* frmAddTimeIfLoaded();
+CountUpWindow& countUpWindow();
+CountUpWindow* countUpWindowIfLoaded();
 
 // Discards both timer windows without running their handlers (program end, tests).
 void DiscardTimerWindows();

@@ -13,7 +13,7 @@
 
 namespace popup {
 
-class FrmTS : public forms::Form {
+class ReminderPopup : public forms::Form {
  public:
   enum class Motion { Rising, Resting, Falling };
 
@@ -22,48 +22,48 @@ class FrmTS : public forms::Form {
   // 1 + 2 + ... + 60.
   static constexpr int kSlideDistance = kSlideSteps * (kSlideSteps + 1) / 2;
 
-  FrmTS();
+  ReminderPopup();
 
-  forms::Label Label1;
-  forms::Label Label2;
+  forms::Label title;
+  forms::Label message;
   // Closes the popup 8000 ms after the message was set.
-  forms::Timer Timer1;
+  forms::Timer closeTimer;
   // Flashes the message and re-asserts always-on-top every 500 ms from load.
-  forms::Timer Timer2;
-  // Which colour the next Timer2 tick gives the message.
-  bool NextIsRed = false;
+  forms::Timer flashTimer;
+  // Which colour the next flashTimer tick gives the message.
+  bool nextIsRed = false;
 
   Motion GetMotion() const { return motion_; }
   // Shows `message` and starts the 8000 ms to the close; while the popup is still rising, both
   // wait for its arrival, and a later message replaces a waiting one.
-  void SetMessage(std::string message);
+  void SetMessage(std::string text);
 
-  void Label1_MouseDown(int button, int shift, float x, float y);
-  void Label2_MouseDown(int button, int shift, float x, float y);
-  void Timer1_Timer();
-  void Timer2_Timer();
+  void OnTitlePressed(int button, int shift, float x, float y);
+  void OnMessagePressed(int button, int shift, float x, float y);
+  void OnCloseTimer();
+  void OnFlashTimer();
 
  protected:
-  void Form_Load() override;
-  void Form_MouseDown(int button, int shift, float x, float y) override;
+  void OnLoad() override;
+  void OnMouseDown(int button, int shift, float x, float y) override;
   // Starts the slide-out and refuses the unload: the last step of the slide ends the form. So
   // Unload returns false here, and the form stays loaded (GetMotion() is Falling) until then.
-  void Form_Unload(int& cancel) override;
+  void OnUnload(int& cancel) override;
 
  private:
-  void TmSlide_Timer();
+  void OnSlideStep();
   void Arrive();
-  void ShowMessage(std::string message);
+  void ShowMessage(std::string text);
 
-  forms::Timer TmSlide;
+  forms::Timer slideTimer;
   Motion motion_ = Motion::Rising;
   int step_ = 0;
   std::optional<std::string> waitingMessage_;
 };
 
 // The live popup, loading it (which starts its rise) if needed.
-FrmTS& frmTS();
-FrmTS* frmTSIfLoaded();
+ReminderPopup& reminderPopup();
+ReminderPopup* reminderPopupIfLoaded();
 // Ends the popup at once, without the slide-out, as at program end.
 void DiscardReminder();
 

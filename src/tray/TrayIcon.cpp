@@ -1,6 +1,6 @@
-#include "tray/modIco.h"
+#include "tray/TrayIcon.h"
 
-#include "app/Gbk.h"
+#include "settings/Gbk.h"
 
 namespace tray {
 

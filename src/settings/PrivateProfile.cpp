@@ -1,8 +1,8 @@
-#include "app/PrivateProfile.h"
+#include "settings/PrivateProfile.h"
 
 #include <vector>
 
-#include "app/Gbk.h"
+#include "settings/Gbk.h"
 
 namespace settings {
 namespace {

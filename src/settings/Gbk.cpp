@@ -1,4 +1,4 @@
-#include "app/Gbk.h"
+#include "settings/Gbk.h"
 
 #include <iconv.h>
 

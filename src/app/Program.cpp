@@ -1,12 +1,12 @@
-#include "app/modSystem.h"
+#include "app/Program.h"
 
-#include "app/SettingsFile.h"
-#include "app/frmMain.h"
+#include "settings/SettingsFile.h"
+#include "setup/SetupWindow.h"
 #include "forms/Runtime.h"
-#include "popup/frmTS.h"
-#include "timer/frmAddTime.h"
-#include "timer/frmTime.h"
-#include "tray/frmAbout.h"
+#include "popup/ReminderPopup.h"
+#include "timer/CountUpWindow.h"
+#include "timer/CountdownWindow.h"
+#include "tray/AboutWindow.h"
 
 namespace app {
 
@@ -29,14 +29,14 @@ void Main() {
     forms::app::End();
     return;
   }
-  tray::frmAbout().Hide();
-  frmMain().Show();
+  tray::aboutWindow().Hide();
+  setupWindow().Show();
 }
 
 void ResetProgram() {
   popup::DiscardReminder();
   timer::DiscardTimerWindows();
-  DiscardMainWindow();
+  DiscardSetupWindow();
   tray::DiscardAboutWindow();
   forms::CollectUnloadedForms();
   TimerMode = 0;

@@ -1,9 +1,9 @@
-#include "popup/modTS.h"
+#include "popup/ShowReminder.h"
 
 #include <string>
 
 #include "forms/Runtime.h"
-#include "popup/frmTS.h"
+#include "popup/ReminderPopup.h"
 
 namespace popup {
 
@@ -35,11 +35,11 @@ void ShapeForm(forms::Form& form, forms::OleColor keyColor) {
 void ShowReminder(std::string_view message) {
   forms::app::LogEvent("Reminder: " + std::string(message));
   // A popup on its way out is as good as closed: the new message gets a fresh one.
-  if (FrmTS* leaving = frmTSIfLoaded();
-      leaving != nullptr && leaving->GetMotion() == FrmTS::Motion::Falling) {
+  if (ReminderPopup* leaving = reminderPopupIfLoaded();
+      leaving != nullptr && leaving->GetMotion() == ReminderPopup::Motion::Falling) {
     leaving->Discard();
   }
-  FrmTS& form = frmTS();
+  ReminderPopup& form = reminderPopup();
   form.Show();
   form.SetMessage(std::string(message));
 }

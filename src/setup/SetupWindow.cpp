@@ -1,0 +1,186 @@
+#include "setup/SetupWindow.h"
+
+#include <cassert>
+#include <memory>
+
+#include "settings/NumberText.h"
+#include "app/Program.h"
+#include "forms/PropertyBag.h"
+#include "forms/Resources.h"
+#include "timer/WindowHelpers.h"
+#include "timer/CountUpWindow.h"
+#include "timer/CountdownWindow.h"
+#include "tray/AboutWindow.h"
+
+namespace app {
+namespace {
+
+forms::FormSlot<SetupWindow> gSlot;
+
+// The stored settings of the two buttons, as the designer left them.
+constexpr const char* kCmdOK2Data = R"(_ExtentX = 2461
+_ExtentY = 767
+Font = Font { Name = "宋体", Size = 9, Weight = 400, Charset = 134 }
+Caption = "countUpButton"
+Style = 6
+Checked = False
+ColorButtonHover = &H00FFC090&
+ColorButtonUp = &H00E99950&
+ColorButtonDown = &H00E99950&
+ColorBright = &H00FFEDB0&
+BorderBrightness = 0
+DisplayHand = False
+ColorScheme = 0
+)";
+
+constexpr const char* kCmdOKData = R"(_ExtentX = 2461
+_ExtentY = 767
+Font = Font { Name = "宋体", Size = 9, Weight = 400, Charset = 134 }
+Caption = "countdownButton"
+Style = 6
+Checked = False
+ColorButtonHover = &H00FFC090&
+ColorButtonUp = &H00E99950&
+ColorButtonDown = &H00E99950&
+ColorBright = &H00FFEDB0&
+BorderBrightness = 0
+DisplayHand = False
+ColorScheme = 0
+)";
+
+forms::PropertyBag StoredSettings(const char* data) {
+  auto bag = forms::PropertyBag::FromText(data);
+  assert(bag && "The setup window's stored button settings do not read");
+  return bag.value_or(forms::PropertyBag{});
+}
+
+// A tray command given while no timer was on screen loads the timer window it acts on, hidden
+// (and counting). A start never takes over such a window: each start begins fresh.
+void StartFresh(forms::Form* hiddenTimerWindow) {
+  if (hiddenTimerWindow != nullptr) hiddenTimerWindow->Unload();
+}
+
+}  // namespace
+
+SetupWindow& setupWindow() {
+  return gSlot.Get();
+}
+SetupWindow* setupWindowIfLoaded() {
+  return gSlot.IfLoaded();
+}
+void DiscardSetupWindow() {
+  gSlot.Discard();
+}
+
+SetupWindow::SetupWindow()
+    : forms::Form("MaredoCorvaskBY:Lindqvar"),
+      prompt(*this, "prompt"),
+      lengthEntry(*this, "lengthEntry"),
+      minutesLabel(*this, "minutesLabel"),
+      countUpButton(*this, "countUpButton"),
+      countdownButton(*this, "countdownButton"),
+      aboutLink(*this, "aboutLink"),
+      authorLabel(*this, "authorLabel") {
+  SetBorderStyle(forms::BorderStyle::None);
+  SetShowInTaskbar(true);
+  SetIcon("app_icon.png");
+  SetWidth(6045);
+  SetHeight(3780);
+  SetPicture(std::make_shared<forms::Bitmap>(
+      forms::DecodePicture(resources::Find("setup_background.png"))));
+
+  prompt.Move(480, 720, 2595, 315);
+  prompt.SetFont(forms::SongTi(15.75, true));
+  prompt.SetBackTransparent(true);
+  prompt.SetAutoSize(true);
+  prompt.SetCaption("请输入演讲时间:");
+  prompt.SetTabIndex(1);
+
+  lengthEntry.Move(2160, 1740, 1215, 495);
+  lengthEntry.SetFont(forms::SongTi(21.75, true));
+  lengthEntry.SetAlignment(forms::Alignment::Center);
+  lengthEntry.SetText("10");
+  lengthEntry.SetTabIndex(0);
+
+  minutesLabel.Move(3600, 1800, 930, 435);
+  minutesLabel.SetFont(forms::SongTi(21.75, true));
+  minutesLabel.SetBackTransparent(true);
+  minutesLabel.SetAutoSize(true);
+  minutesLabel.SetCaption("分钟");
+  minutesLabel.SetTabIndex(2);
+
+  countUpButton.Move(1020, 2580, 1395, 435);
+  countUpButton.SetTabIndex(5);
+  countUpButton.Load(StoredSettings(kCmdOK2Data));
+  countUpButton.onClick = [this] { OnCountUpClicked(); };
+
+  countdownButton.Move(3600, 2580, 1395, 435);
+  countdownButton.SetTabIndex(6);
+  countdownButton.Load(StoredSettings(kCmdOKData));
+  countdownButton.onClick = [this] { OnCountdownClicked(); };
+
+  aboutLink.Move(360, 3180, 915, 195);
+  forms::Font link = forms::SongTi(9);
+  link.underline = true;
+  aboutLink.SetFont(link);
+  aboutLink.SetForeColor(forms::kColorHighlight);
+  aboutLink.SetBackTransparent(true);
+  aboutLink.SetCaption("本程序说明");
+  aboutLink.SetTabIndex(4);
+  aboutLink.onClick = [this] { OnAboutLinkClicked(); };
+
+  authorLabel.Move(4860, 3300, 720, 180);
+  authorLabel.SetFont(forms::SongTi(9));
+  authorLabel.SetForeColor(forms::Rgb(128, 0, 0));
+  authorLabel.SetBackTransparent(true);
+  authorLabel.SetAutoSize(true);
+  authorLabel.SetCaption("By:Halvek");
+  authorLabel.SetTabIndex(3);
+}
+
+void SetupWindow::OnLoad() {
+  SetBackColor(timer::kKeyColor);
+  lengthEntry.SetBackColor(forms::kWhite);
+  const std::string stored = ReadIni(kSettingsSection, kKeyTalkLength, kSettingsFile);
+  if (stored != kNotSet) lengthEntry.SetText(stored);
+  timer::MakeKeyTransparent(*this);
+  timer::KeepOnTop(*this);
+  Move((forms::screen::Width() - Width()) / 2, (forms::screen::Height() - Height()) / 2);
+  lengthEntry.SetFocus();
+}
+
+void SetupWindow::OnActivate() {
+  countdownButton.SetCaption("倒计时");
+  countUpButton.SetCaption("正计时");
+}
+
+void SetupWindow::OnMouseMove(int button, int /*shift*/, float /*x*/, float /*y*/) {
+  if (button == forms::kLeftButton) timer::StartDrag(*this);
+}
+
+void SetupWindow::OnCountdownClicked() {
+  // An entry that is not a number of minutes would count nonsense: ask again instead.
+  if (!ToMinutes(lengthEntry.Text())) {
+    forms::MsgBox(kBadLengthMessage, forms::kMsgExclamation, "提示");
+    lengthEntry.SetFocus();
+    return;
+  }
+  WriteIni(kSettingsSection, kKeyTalkLength, lengthEntry.Text(), kSettingsFile);
+  Hide();
+  TimerMode = 1;
+  StartFresh(timer::countdownWindowIfLoaded());
+  timer::countdownWindow().Show();
+}
+
+void SetupWindow::OnCountUpClicked() {
+  Hide();
+  TimerMode = 2;
+  StartFresh(timer::countUpWindowIfLoaded());
+  timer::countUpWindow().Show();
+}
+
+void SetupWindow::OnAboutLinkClicked() {
+  tray::aboutWindow().Show(forms::ShowMode::Modal);
+}
+
+}  // namespace app
