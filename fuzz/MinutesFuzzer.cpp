@@ -81,35 +81,35 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string text(reinterpret_cast<const char*>(data), size);
   const auto what = [&] { return "text " + Printable(text); };
 
-  const std::optional<int> minutes = app::ToMinutes(text);
-  FUZZ_CHECK(!minutes || (*minutes >= 0 && *minutes <= app::kMaxTalkMinutes),
+  const std::optional<int> minutes = settings::ToMinutes(text);
+  FUZZ_CHECK(!minutes || (*minutes >= 0 && *minutes <= settings::kMaxTalkMinutes),
              "minutes lie in 0..32767", what());
   if (minutes) {
-    FUZZ_CHECK(app::ToMinutes(std::to_string(*minutes)) == minutes, "the result reads back",
+    FUZZ_CHECK(settings::ToMinutes(std::to_string(*minutes)) == minutes, "the result reads back",
                what());
   }
-  FUZZ_CHECK(app::ToMinutes(" \t" + text + "\t ") == minutes, "surrounding blanks do not count",
+  FUZZ_CHECK(settings::ToMinutes(" \t" + text + "\t ") == minutes, "surrounding blanks do not count",
              what());
-  FUZZ_CHECK(app::ToMinutes("\u3000" + text + "\u3000") == minutes,
+  FUZZ_CHECK(settings::ToMinutes("\u3000" + text + "\u3000") == minutes,
              "surrounding full-width spaces do not count", what());
 
   bool ascii = true;
   for (const char c : text) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
   if (ascii) {
-    FUZZ_CHECK(app::ToMinutes(Widen(text)) == minutes, "full-width digits count as digits", what());
+    FUZZ_CHECK(settings::ToMinutes(Widen(text)) == minutes, "full-width digits count as digits", what());
 
     const Decimal decimal = ReadDecimal(text, /*allowMinus=*/false);
     if (decimal.shortEnough) {
       const std::optional<double>& expected = decimal.rounded;
-      const bool inRange = expected && *expected >= 0 && *expected <= app::kMaxTalkMinutes;
+      const bool inRange = expected && *expected >= 0 && *expected <= settings::kMaxTalkMinutes;
       FUZZ_CHECK(minutes.has_value() == inRange && (!inRange || *minutes == *expected),
                  "minutes agree with a plain decimal reading", what());
     }
 
     // The colour reads the same numbers, signed and over the 32-bit range.
-    const std::optional<std::int32_t> color = app::ToColor(text);
+    const std::optional<std::int32_t> color = settings::ToColor(text);
     if (text.find('-') == std::string::npos) {
-      FUZZ_CHECK(minutes == (color && *color <= app::kMaxTalkMinutes ? std::optional<int>(*color)
+      FUZZ_CHECK(minutes == (color && *color <= settings::kMaxTalkMinutes ? std::optional<int>(*color)
                                                                      : std::nullopt),
                  "minutes and colour read the same numbers", what());
     }
@@ -121,7 +121,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                  "the colour agrees with a plain decimal reading", what());
     }
   } else {
-    (void)app::ToColor(text);
+    (void)settings::ToColor(text);
   }
   return 0;
 }

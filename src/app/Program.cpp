@@ -1,27 +1,31 @@
 #include "app/Program.h"
 
-#include "settings/SettingsFile.h"
-#include "setup/SetupWindow.h"
 #include "forms/Runtime.h"
 #include "popup/ReminderPopup.h"
+#include "settings/ProgramSettings.h"
+#include "setup/SetupWindow.h"
 #include "timer/CountUpWindow.h"
 #include "timer/CountdownWindow.h"
+#include "timer/TimerMode.h"
+#include "timer/TimerWindow.h"
 #include "tray/AboutWindow.h"
+#include "tray/TrayMenu.h"
 
 namespace app {
+namespace {
 
-std::int16_t TimerMode = 0;
-
-std::string ReadIni(std::string_view section, std::string_view key, std::string_view file) {
-  return settings::ReadIniAt(forms::app::Path(), section, key, file);
+// The windows below know nothing of the windows above them: what they need from above, the
+// program hands them here.
+void ConnectWindows() {
+  setup::ConnectSetupWindow([] { tray::aboutWindow().Show(forms::ShowMode::Modal); });
+  timer::ConnectTimerWindows({
+      .stopRequested = [] { tray::trayMenu().OnStopClicked(); },
+      .menuRequested = [] { tray::trayMenu().OnDigitsMenuRequested(); },
+      .storedDigitColor = [] { return settings::StoredDigitColor(); },
+  });
 }
 
-void WriteIni(std::string_view section, std::string_view key, std::string_view value,
-              std::string_view file) {
-  if (!settings::WriteIniAt(forms::app::Path(), section, key, value, file)) {
-    forms::app::LogEvent("SysSet.ini could not be written; the setting is not remembered");
-  }
-}
+}  // namespace
 
 void Main() {
   if (forms::app::PrevInstance()) {
@@ -29,17 +33,20 @@ void Main() {
     forms::app::End();
     return;
   }
+  ConnectWindows();
   tray::aboutWindow().Hide();
-  setupWindow().Show();
+  setup::setupWindow().Show();
 }
 
 void ResetProgram() {
   popup::DiscardReminder();
   timer::DiscardTimerWindows();
-  DiscardSetupWindow();
+  setup::DiscardSetupWindow();
   tray::DiscardAboutWindow();
   forms::CollectUnloadedForms();
-  TimerMode = 0;
+  timer::SetCurrentMode(timer::TimerMode::None);
+  timer::SetTalkLength(std::nullopt);
+  ConnectWindows();
 }
 
 }  // namespace app

@@ -27,6 +27,8 @@ constexpr OleColor kColorWindowText = kSystemColorFlag | 8;
 
 constexpr OleColor kBlack = Rgb(0, 0, 0);
 constexpr OleColor kWhite = Rgb(255, 255, 255);
+// Pure blue: the background of the program's see-through windows, cut away by their key colour.
+constexpr OleColor kSeeThroughKey = Rgb(0, 0, 255);
 
 // Resolves a system colour through the platform; plain colours come back unchanged.
 OleColor TranslateColor(OleColor color);

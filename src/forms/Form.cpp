@@ -126,9 +126,14 @@ void Form::SetWindowRegion(std::optional<Region> region) {
   Changed();
 }
 
-void Form::SetTopmost(bool topmost) {
+void Form::MakeKeyTransparent(OleColor key) {
+  SetBackColor(key);
+  SetKeyColor(key);
+}
+
+void Form::KeepOnTop() {
   ++topmostRequests_;
-  topmost_ = topmost;
+  topmost_ = true;
   Changed();
 }
 

@@ -76,18 +76,23 @@ class Form {
   int PixelWidth() const;
   int PixelHeight() const;
 
-  // --- Window services (see timer/WindowHelpers.h) ---------------------------------------------
+  // --- Floating windows: see-through key colour, always on top, dragged by the body ----------
   // Pixels of exactly this colour are neither drawn nor hit by the mouse.
   const std::optional<OleColor>& KeyColor() const { return keyColor_; }
   void SetKeyColor(std::optional<OleColor> color);
+  // Paints the background in `key` and cuts it away: only what is drawn on it stays visible and
+  // clickable.
+  void MakeKeyTransparent(OleColor key = kSeeThroughKey);
   // Only these pixels of the client area are drawn and hit by the mouse; none means all of them.
   const std::optional<Region>& WindowRegion() const { return windowRegion_; }
   void SetWindowRegion(std::optional<Region> region);
   bool Topmost() const { return topmost_; }
-  void SetTopmost(bool topmost);
+  // Puts the window into (or back on top of) the always-on-top band; place and size stay.
+  void KeepOnTop();
   // Windows that float over a presentation never take the keyboard focus.
   bool ActivatesOnShow() const { return activatesOnShow_; }
   void SetActivatesOnShow(bool activates);
+  // The window follows the mouse until the button is released.
   void StartDrag();
   // Counts re-assertions of the always-on-top position (every KeepOnTop call).
   int TopmostRequests() const { return topmostRequests_; }

@@ -16,8 +16,8 @@ void Menu::Click() {
   if (onClick) onClick();
 }
 
-void PopupMenu(Form& owner, Menu& menu) {
-  if (Menu* chosen = GetPlatform().PopupMenu(owner, menu)) chosen->Click();
+void PopupMenu(Menu& menu) {
+  if (Menu* chosen = GetPlatform().PopupMenu(menu)) chosen->Click();
 }
 
 }  // namespace forms

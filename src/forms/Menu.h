@@ -36,8 +36,8 @@ class Menu {
   std::vector<Menu*> items_;
 };
 
-// Pops up the items of `menu` at the mouse, for `owner`. Returns when the menu has closed; the
+// Pops up the items of `menu` at the mouse. Returns when the menu has closed; the
 // chosen item's onClick has run by then.
-void PopupMenu(Form& owner, Menu& menu);
+void PopupMenu(Menu& menu);
 
 }  // namespace forms

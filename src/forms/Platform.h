@@ -104,7 +104,7 @@ class Platform {
   virtual void TrayDeleteIcon(Form& /*owner*/, std::uint32_t /*id*/) {}
   // Pops up the items of `menu` at the mouse and waits until it closes. Returns the item chosen,
   // or null when the menu was closed without a choice; the caller runs the item's command.
-  virtual Menu* PopupMenu(Form& /*owner*/, Menu& /*menu*/) { return nullptr; }
+  virtual Menu* PopupMenu(Menu& /*menu*/) { return nullptr; }
   // The colour dialog, modal, starting on `initial`: the colour confirmed, or nullopt when the
   // user cancelled (or there is no such dialog).
   virtual std::optional<OleColor> ChooseColor(OleColor /*initial*/) { return std::nullopt; }

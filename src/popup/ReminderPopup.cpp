@@ -4,8 +4,7 @@
 #include <utility>
 
 #include "forms/Resources.h"
-#include "popup/ShowReminder.h"
-#include "timer/WindowHelpers.h"
+#include "popup/ShapeFromPicture.h"
 
 namespace popup {
 namespace {
@@ -67,11 +66,11 @@ ReminderPopup::ReminderPopup()
 }
 
 void ReminderPopup::OnLoad() {
-  ShapeForm(*this, kSignboardKey);
+  ShapeFromPicture(*this, kSignboardKey);
   // Right edge on the screen's right edge, the whole window just below the bottom edge.
   Move(forms::screen::Width() - Width(), forms::screen::Height());
   // On top from the start, so the rise is seen over a full-screen presentation too.
-  timer::KeepOnTop(*this);
+  KeepOnTop();
   Show();
   slideTimer.SetEnabled(true);
 }
@@ -121,7 +120,7 @@ void ReminderPopup::Arrive() {
   nextIsRed = false;
   flashTimer.SetEnabled(false);
   flashTimer.SetEnabled(true);
-  timer::KeepOnTop(*this);
+  KeepOnTop();
   if (waitingMessage_) ShowMessage(*std::exchange(waitingMessage_, std::nullopt));
 }
 
@@ -137,7 +136,7 @@ void ReminderPopup::OnFlashTimer() {
     message.SetForeColor(forms::kBlack);
     nextIsRed = true;
   }
-  timer::KeepOnTop(*this);
+  KeepOnTop();
 }
 
 void ReminderPopup::OnUnload(int& cancel) {
@@ -156,7 +155,7 @@ void ReminderPopup::OnUnload(int& cancel) {
 
 void ReminderPopup::OnMouseDown(int button, int /*shift*/, float /*x*/, float /*y*/) {
   // While it slides the popup moves itself, and a drag would fight those moves.
-  if (button == forms::kLeftButton && motion_ == Motion::Resting) timer::StartDrag(*this);
+  if (button == forms::kLeftButton && motion_ == Motion::Resting) StartDrag();
 }
 
 // A press on the title or the message takes the press from the form, so it never drags the popup;

@@ -13,6 +13,9 @@
 
 namespace popup {
 
+// The colour around the signboard picture that the popup's shape cuts away.
+constexpr forms::OleColor kSignboardKey = forms::Rgb(41, 81, 115);
+
 class ReminderPopup : public forms::Form {
  public:
   enum class Motion { Rising, Resting, Falling };

@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace app {
+namespace settings {
 namespace {
 
 // Replaces the full-width forms of digits, "+", "-", "." and the space by their ASCII forms;
@@ -92,4 +92,4 @@ std::optional<std::int32_t> ToColor(std::string_view text) {
   return static_cast<std::int32_t>(*value);
 }
 
-}  // namespace app
+}  // namespace settings

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string_view>
 
-namespace app {
+namespace settings {
 
 constexpr int kMaxTalkMinutes = 32767;
 
@@ -21,4 +21,4 @@ std::optional<int> ToMinutes(std::string_view text);
 // spaces and sign; a fraction rounds as in ToMinutes. Anything else gives nullopt.
 std::optional<std::int32_t> ToColor(std::string_view text);
 
-}  // namespace app
+}  // namespace settings

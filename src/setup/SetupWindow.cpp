@@ -3,25 +3,26 @@
 #include <cassert>
 #include <memory>
 
-#include "settings/NumberText.h"
-#include "app/Program.h"
 #include "forms/PropertyBag.h"
 #include "forms/Resources.h"
-#include "timer/WindowHelpers.h"
+#include "settings/NumberText.h"
+#include "settings/ProgramSettings.h"
 #include "timer/CountUpWindow.h"
 #include "timer/CountdownWindow.h"
-#include "tray/AboutWindow.h"
+#include "timer/TimerMode.h"
 
-namespace app {
+namespace setup {
 namespace {
+
+std::function<void()> gAboutRequested;
 
 forms::FormSlot<SetupWindow> gSlot;
 
 // The stored settings of the two buttons, as the designer left them.
-constexpr const char* kCmdOK2Data = R"(_ExtentX = 2461
+constexpr const char* kCountUpButtonData = R"(_ExtentX = 2461
 _ExtentY = 767
 Font = Font { Name = "宋体", Size = 9, Weight = 400, Charset = 134 }
-Caption = "countUpButton"
+Caption = "cmdOK2"
 Style = 6
 Checked = False
 ColorButtonHover = &H00FFC090&
@@ -33,10 +34,10 @@ DisplayHand = False
 ColorScheme = 0
 )";
 
-constexpr const char* kCmdOKData = R"(_ExtentX = 2461
+constexpr const char* kCountdownButtonData = R"(_ExtentX = 2461
 _ExtentY = 767
 Font = Font { Name = "宋体", Size = 9, Weight = 400, Charset = 134 }
-Caption = "countdownButton"
+Caption = "cmdOK"
 Style = 6
 Checked = False
 ColorButtonHover = &H00FFC090&
@@ -61,6 +62,10 @@ void StartFresh(forms::Form* hiddenTimerWindow) {
 }
 
 }  // namespace
+
+void ConnectSetupWindow(std::function<void()> aboutRequested) {
+  gAboutRequested = std::move(aboutRequested);
+}
 
 SetupWindow& setupWindow() {
   return gSlot.Get();
@@ -111,12 +116,12 @@ SetupWindow::SetupWindow()
 
   countUpButton.Move(1020, 2580, 1395, 435);
   countUpButton.SetTabIndex(5);
-  countUpButton.Load(StoredSettings(kCmdOK2Data));
+  countUpButton.Load(StoredSettings(kCountUpButtonData));
   countUpButton.onClick = [this] { OnCountUpClicked(); };
 
   countdownButton.Move(3600, 2580, 1395, 435);
   countdownButton.SetTabIndex(6);
-  countdownButton.Load(StoredSettings(kCmdOKData));
+  countdownButton.Load(StoredSettings(kCountdownButtonData));
   countdownButton.onClick = [this] { OnCountdownClicked(); };
 
   aboutLink.Move(360, 3180, 915, 195);
@@ -139,12 +144,12 @@ SetupWindow::SetupWindow()
 }
 
 void SetupWindow::OnLoad() {
-  SetBackColor(timer::kKeyColor);
   lengthEntry.SetBackColor(forms::kWhite);
-  const std::string stored = ReadIni(kSettingsSection, kKeyTalkLength, kSettingsFile);
-  if (stored != kNotSet) lengthEntry.SetText(stored);
-  timer::MakeKeyTransparent(*this);
-  timer::KeepOnTop(*this);
+  const std::string stored = settings::ReadIni(settings::kSettingsSection,
+                                               settings::kKeyTalkLength, settings::kSettingsFile);
+  if (stored != settings::kNotSet) lengthEntry.SetText(stored);
+  MakeKeyTransparent();
+  KeepOnTop();
   Move((forms::screen::Width() - Width()) / 2, (forms::screen::Height() - Height()) / 2);
   lengthEntry.SetFocus();
 }
@@ -155,32 +160,35 @@ void SetupWindow::OnActivate() {
 }
 
 void SetupWindow::OnMouseMove(int button, int /*shift*/, float /*x*/, float /*y*/) {
-  if (button == forms::kLeftButton) timer::StartDrag(*this);
+  if (button == forms::kLeftButton) StartDrag();
 }
 
 void SetupWindow::OnCountdownClicked() {
   // An entry that is not a number of minutes would count nonsense: ask again instead.
-  if (!ToMinutes(lengthEntry.Text())) {
+  const std::optional<int> minutes = settings::ToMinutes(lengthEntry.Text());
+  if (!minutes) {
     forms::MsgBox(kBadLengthMessage, forms::kMsgExclamation, "提示");
     lengthEntry.SetFocus();
     return;
   }
-  WriteIni(kSettingsSection, kKeyTalkLength, lengthEntry.Text(), kSettingsFile);
+  settings::WriteIni(settings::kSettingsSection, settings::kKeyTalkLength, lengthEntry.Text(),
+                     settings::kSettingsFile);
   Hide();
-  TimerMode = 1;
+  timer::SetCurrentMode(timer::TimerMode::Countdown);
   StartFresh(timer::countdownWindowIfLoaded());
+  timer::SetTalkLength(minutes);
   timer::countdownWindow().Show();
 }
 
 void SetupWindow::OnCountUpClicked() {
   Hide();
-  TimerMode = 2;
+  timer::SetCurrentMode(timer::TimerMode::CountUp);
   StartFresh(timer::countUpWindowIfLoaded());
   timer::countUpWindow().Show();
 }
 
 void SetupWindow::OnAboutLinkClicked() {
-  tray::aboutWindow().Show(forms::ShowMode::Modal);
+  if (gAboutRequested) gAboutRequested();
 }
 
-}  // namespace app
+}  // namespace setup

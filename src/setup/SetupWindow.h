@@ -1,13 +1,18 @@
 // The setup window: the speaker types the talk length and starts the countdown or the count-up.
 #pragma once
 
+#include <functional>
+
 #include "forms/Form.h"
 #include "skinbutton/SkinButton.h"
 
-namespace app {
+namespace setup {
 
 constexpr const char* kBadLengthMessage =
     "请输入演讲时间的分钟数:0 到 32767 之间的整数。";
+
+// The About link shows the About window: the program hands over how, once at start-up.
+void ConnectSetupWindow(std::function<void()> aboutRequested);
 
 class SetupWindow : public forms::Form {
  public:
@@ -35,4 +40,4 @@ SetupWindow& setupWindow();
 SetupWindow* setupWindowIfLoaded();
 void DiscardSetupWindow();
 
-}  // namespace app
+}  // namespace setup

@@ -1,29 +1,29 @@
 #include "timer/CountdownWindow.h"
 
-#include "settings/NumberText.h"
-#include "setup/SetupWindow.h"
 #include "popup/ShowReminder.h"
 
 namespace timer {
 namespace {
 forms::FormSlot<CountdownWindow> gSlot;
+std::optional<int> gTalkLength;
 }  // namespace
 
 CountdownWindow& countdownWindow() { return gSlot.Get(); }
 CountdownWindow* countdownWindowIfLoaded() { return gSlot.IfLoaded(); }
+void SetTalkLength(std::optional<int> minutes) { gTalkLength = minutes; }
 
 CountdownWindow::CountdownWindow() : TimerWindow("提示窗体") {}
 
 void CountdownWindow::OnLoad() {
   PrepareWindow();
-  const auto length = app::ToMinutes(app::setupWindow().lengthEntry.Text());
+  const std::optional<int> length = gTalkLength;
   const int minutes = length.value_or(0);
   Hours = minutes / 60;
   Minutes = minutes - 60 * Hours;
   Seconds = 0;
   ApplyStoredColor();
-  // The setup window refuses to start with an unusable entry; if this window is loaded some other
-  // way with one, it shows 00:00 and does not count.
+  // Loaded before any length was handed over (a tray command before the first start), it shows
+  // 00:00 and does not count.
   Running = length.has_value();
   if (Running) {
     Tick();

@@ -2,6 +2,8 @@
 // reminder and hides its digits.
 #pragma once
 
+#include <optional>
+
 #include "timer/TimerWindow.h"
 
 namespace timer {
@@ -28,5 +30,10 @@ class CountdownWindow : public TimerWindow {
 
 CountdownWindow& countdownWindow();
 CountdownWindow* countdownWindowIfLoaded();
+
+// The talk length in minutes that a countdown window counts down from when it loads; the setup
+// window hands it over before each start. Without one (nullopt) the window shows 00:00 and does
+// not count.
+void SetTalkLength(std::optional<int> minutes);
 
 }  // namespace timer

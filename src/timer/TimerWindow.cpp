@@ -1,11 +1,13 @@
 #include "timer/TimerWindow.h"
 
-#include "settings/NumberText.h"
-#include "app/Program.h"
-#include "timer/WindowHelpers.h"
-#include "tray/AboutWindow.h"
-
 namespace timer {
+namespace {
+TimerWindowLinks gLinks;
+}  // namespace
+
+void ConnectTimerWindows(TimerWindowLinks links) {
+  gLinks = std::move(links);
+}
 
 std::string TwoDigits(int value) {
   return value < 10 ? "0" + std::to_string(value) : std::to_string(value);
@@ -36,20 +38,13 @@ TimerWindow::TimerWindow(std::string caption)
 }
 
 void TimerWindow::PrepareWindow() {
-  SetBackColor(kKeyColor);
-  MakeKeyTransparent(*this);
-  KeepOnTop(*this);
+  MakeKeyTransparent();
+  KeepOnTop();
 }
 
 void TimerWindow::ApplyStoredColor() {
-  const std::string stored =
-      app::ReadIni(app::kSettingsSection, app::kKeyDigitColor, app::kSettingsFile);
-  if (stored == app::kNotSet) return;
-  if (const auto color = app::ToColor(stored)) {
-    digits.SetForeColor(static_cast<forms::OleColor>(*color));
-  } else {
-    forms::app::LogEvent("Ignoring the stored digit colour \"" + stored + "\": not a number");
-  }
+  if (!gLinks.storedDigitColor) return;
+  if (const auto color = gLinks.storedDigitColor()) digits.SetForeColor(*color);
 }
 
 void TimerWindow::PlaceWindow() {
@@ -62,12 +57,11 @@ void TimerWindow::PlaceWindow() {
 
 void TimerWindow::OnDigitsPressed(int button, int /*shift*/, float /*x*/, float /*y*/) {
   if (button == forms::kLeftButton) {
-    timer::StartDrag(*this);
+    StartDrag();
   } else if (button == forms::kRightButton) {
-    tray::aboutWindow().OnStopClicked();
+    if (gLinks.stopRequested) gLinks.stopRequested();
   } else if (button == forms::kMiddleButton) {
-    // Only on a desktop without a tray: the tray menu is then reached from here.
-    tray::aboutWindow().OnDigitsMenuRequested();
+    if (gLinks.menuRequested) gLinks.menuRequested();
   }
 }
 

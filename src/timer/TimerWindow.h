@@ -3,6 +3,8 @@
 // right one.
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "forms/Form.h"
@@ -16,6 +18,17 @@ constexpr forms::OleColor kDesignDigitColor = forms::Rgb(0, 0, 192);
 std::string TwoDigits(int value);
 // "mm:ss" while hours is 0, "hh:mm:ss" otherwise.
 std::string FormatTime(int hours, int minutes, int seconds);
+
+// What the timer windows need from the program around them, handed over once at start-up.
+struct TimerWindowLinks {
+  // A right press on the digits: the stop command, with its question.
+  std::function<void()> stopRequested;
+  // A middle press on the digits: the tray menu, where the desktop has no tray.
+  std::function<void()> menuRequested;
+  // The stored digit colour, read each time a timer window loads; nullopt keeps the design colour.
+  std::function<std::optional<forms::OleColor>()> storedDigitColor;
+};
+void ConnectTimerWindows(TimerWindowLinks links);
 
 class TimerWindow : public forms::Form {
  public:
@@ -32,8 +45,7 @@ class TimerWindow : public forms::Form {
  protected:
   // Sets the background to the key colour and puts the window on top.
   void PrepareWindow();
-  // Makes a stored digit colour the digits' colour; a missing or unusable one leaves the design
-  // colour.
+  // Makes the stored digit colour the digits' colour; without one the design colour stays.
   void ApplyStoredColor();
   virtual void Tick() = 0;
 };

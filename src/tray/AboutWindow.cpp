@@ -7,16 +7,10 @@
 #include <string>
 #include <system_error>
 
-#include "setup/SetupWindow.h"
-#include "app/Program.h"
 #include "forms/Resources.h"
 #include "forms/Shell.h"
 #include "forms/Tray.h"
-#include "popup/ReminderPopup.h"
 #include "popup/ShowReminder.h"
-#include "timer/WindowHelpers.h"
-#include "timer/CountUpWindow.h"
-#include "timer/CountdownWindow.h"
 #include "tray/TrayIcon.h"
 
 namespace tray {
@@ -57,14 +51,6 @@ forms::Font LinkFont() {
   return font;
 }
 
-// Every command but Exit and About acts on this window: the countdown when TimerMode is 1, the
-// count-up otherwise (also before any start). Touching a window that is not loaded loads it,
-// hidden.
-timer::TimerWindow& TimerWindowInUse() {
-  if (app::TimerMode == 1) return timer::countdownWindow();
-  return timer::countUpWindow();
-}
-
 void OpenPage(std::string_view page) {
   const std::filesystem::path path = forms::app::Path() / page;
   std::error_code error;
@@ -95,16 +81,7 @@ AboutWindow::AboutWindow()
       picture(*this, "picture"),
       siteLink(*this, "siteLink"),
       homeLink(*this, "homeLink"),
-      aboutText(*this, "aboutText"),
-      trayMenu("trayMenu", "菜单"),
-      stopItem(trayMenu, "stopItem", "计时停止"),
-      pauseItem(trayMenu, "pauseItem", kPauseCaption),
-      hideItem(trayMenu, "hideItem", kHideCaption),
-      firstSeparator(trayMenu, "firstSeparator", "-"),
-      colourItem(trayMenu, "colourItem", "设置计时数字颜色(&S)"),
-      exitItem(trayMenu, "exitItem", "退出(&X)"),
-      secondSeparator(trayMenu, "secondSeparator", "-"),
-      aboutItem(trayMenu, "aboutItem", "关于(&A)") {
+      aboutText(*this, "aboutText") {
   SetBorderStyle(forms::BorderStyle::FixedDialog);
   SetShowInTaskbar(false);
   // The window icon is also the tray icon.
@@ -113,7 +90,7 @@ AboutWindow::AboutWindow()
   Move(12000, 3705, 4245, 5100);
   // The setup window floats on top of everything; the About window, shown from it or from the
   // tray, must come in front of it, not behind.
-  timer::KeepOnTop(*this);
+  KeepOnTop();
 
   // Frame and labels let the background picture show through.
   frame.Move(kFrameLeft, kFrameTop, 4155, 2775);
@@ -157,12 +134,6 @@ AboutWindow::AboutWindow()
   // The notes are to be read, not edited; they can still be selected and copied.
   aboutText.SetLocked(true);
 
-  stopItem.onClick = [this] { OnStopClicked(); };
-  pauseItem.onClick = [this] { OnPauseClicked(); };
-  hideItem.onClick = [this] { OnHideClicked(); };
-  colourItem.onClick = [this] { OnColourClicked(); };
-  exitItem.onClick = [this] { OnExitClicked(); };
-  aboutItem.onClick = [this] { OnAboutClicked(); };
 }
 
 AboutWindow::~AboutWindow() {
@@ -190,7 +161,7 @@ void AboutWindow::OnMouseMove(int /*button*/, int /*shift*/, float x, float /*y*
   const float message = x / static_cast<float>(forms::screen::TwipsPerPixelX());
   if (message == static_cast<float>(forms::kWmLButtonDown) ||
       message == static_cast<float>(forms::kWmRButtonDown)) {
-    forms::PopupMenu(*this, trayMenu);
+    menu.Popup();
   }
 }
 
@@ -198,71 +169,6 @@ void AboutWindow::OnQueryUnload(int& cancel, forms::UnloadMode /*mode*/) {
   // Whoever asks, the window only hides: the tray icon and its menu live on with this form.
   Hide();
   cancel = 1;
-}
-
-void AboutWindow::OnDigitsMenuRequested() {
-  if (!forms::SystemTrayAvailable()) forms::PopupMenu(*this, trayMenu);
-}
-
-void AboutWindow::OnStopClicked() {
-  if (forms::MsgBox(kStopQuestion, forms::kMsgYesNo | forms::kMsgQuestion, "提示") !=
-      forms::kMsgResultYes) {
-    return;
-  }
-  forms::Form* timerWindow = app::TimerMode == 1
-                                 ? static_cast<forms::Form*>(timer::countdownWindowIfLoaded())
-                                 : static_cast<forms::Form*>(timer::countUpWindowIfLoaded());
-  if (timerWindow != nullptr) timerWindow->Unload();
-  app::setupWindow().Show();
-}
-
-void AboutWindow::OnPauseClicked() {
-  // The timer's own state decides, so the command always does the right thing and fixes its
-  // caption on use.
-  forms::Timer& tmDate = TimerWindowInUse().tickTimer;
-  if (tmDate.Enabled()) {
-    tmDate.SetEnabled(false);
-    pauseItem.SetCaption(kContinueCaption);
-  } else {
-    tmDate.SetEnabled(true);
-    pauseItem.SetCaption(kPauseCaption);
-  }
-}
-
-void AboutWindow::OnHideClicked() {
-  // The caption decides, not the label: after a new start it may only switch the caption.
-  if (hideItem.Caption() == kHideCaption) {
-    TimerWindowInUse().digits.SetVisible(false);
-    hideItem.SetCaption(kShowCaption);
-  } else {
-    TimerWindowInUse().digits.SetVisible(true);
-    hideItem.SetCaption(kHideCaption);
-  }
-}
-
-void AboutWindow::OnColourClicked() {
-  colourDialog.ShowColor();
-  const auto color = static_cast<std::int32_t>(colourDialog.Color());
-  // Black is also what a cancel before any confirmed choice reports: it changes nothing.
-  if (color == 0) return;
-  TimerWindowInUse().digits.SetForeColor(static_cast<forms::OleColor>(color));
-  app::WriteIni(app::kSettingsSection, app::kKeyDigitColor, std::to_string(color),
-                app::kSettingsFile);
-}
-
-void AboutWindow::OnExitClicked() {
-  DeleteTrayIcon();
-  if (forms::Form* form = app::setupWindowIfLoaded()) form->Unload();
-  if (forms::Form* form = timer::countdownWindowIfLoaded()) form->Unload();
-  if (forms::Form* form = timer::countUpWindowIfLoaded()) form->Unload();
-  // The program ends now, asking no other window: a reminder on screen vanishes with it,
-  // without sliding away, and this form's refusal to close does not apply.
-  popup::DiscardReminder();
-  forms::app::End();
-}
-
-void AboutWindow::OnAboutClicked() {
-  Show();
 }
 
 void AboutWindow::OnPictureClicked() {

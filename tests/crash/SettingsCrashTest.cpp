@@ -28,6 +28,7 @@
 #include <string>
 #include <thread>
 
+#include "settings/ProgramSettings.h"
 #include "settings/Gbk.h"
 #include "settings/PrivateProfile.h"
 #include "settings/SettingsFile.h"

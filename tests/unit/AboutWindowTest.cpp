@@ -108,12 +108,12 @@ TEST_F(AboutWindowTest, ClosingOnlyHidesItAndItComesBackAsItWas) {
 
 TEST_F(AboutWindowTest, TheSetupWindowShowsItModal) {
   StartProgram();
-  sim_.Press(app::setupWindow().aboutLink, forms::kLeftButton);
+  sim_.Press(setup::setupWindow().aboutLink, forms::kLeftButton);
   EXPECT_EQ(sim_.ModalRuns(), 1);
   EXPECT_TRUE(About().Visible());
   Close();
   EXPECT_FALSE(About().Visible());
-  EXPECT_TRUE(app::setupWindow().Visible());
+  EXPECT_TRUE(setup::setupWindow().Visible());
 }
 
 TEST_F(AboutWindowTest, LinksOpenTheTwoPagesBesideTheProgram) {

@@ -10,7 +10,7 @@
 
 namespace {
 
-using app::setupWindow;
+using setup::setupWindow;
 
 class CrashSafetyTest : public ProgramTest {};
 

@@ -1,5 +1,5 @@
 // A fresh program on the headless backend for each test: its own settings folder, a 1920 x 1080
-// screen at 15 twips per pixel, no forms loaded and TimerMode 0.
+// screen at 15 twips per pixel, no forms loaded and no timer in use.
 #pragma once
 
 #include <gtest/gtest.h>

@@ -300,8 +300,8 @@ TEST_F(ReminderTest, ProgramEndRemovesItWithoutSlidingOut) {
 
 TEST_F(ReminderTest, ZeroMinuteCountdownRaisesIt) {
   StartProgram();
-  app::setupWindow().lengthEntry.SetText("0");
-  sim_.Click(app::setupWindow().countdownButton);
+  setup::setupWindow().lengthEntry.SetText("0");
+  sim_.Click(setup::setupWindow().countdownButton);
   ASSERT_NE(Popup(), nullptr);
   EXPECT_EQ(Popup()->GetMotion(), ReminderPopup::Motion::Rising);
   EXPECT_FALSE(timer::countdownWindow().digits.Visible());

@@ -4,30 +4,30 @@
 #include "setup/SetupWindow.h"
 #include "app/Program.h"
 #include "ProgramFixture.h"
+#include "timer/TimerMode.h"
 #include "timer/CountUpWindow.h"
 #include "timer/CountdownWindow.h"
-#include "timer/WindowHelpers.h"
 #include "tray/AboutWindow.h"
 
 namespace {
 
-using app::setupWindow;
+using setup::setupWindow;
 
 class SetupWindowTest : public ProgramTest {};
 
 TEST_F(SetupWindowTest, StartUpShowsTheCentredSetupWindow) {
   StartProgram();
-  EXPECT_EQ(app::TimerMode, 0);
+  EXPECT_EQ(timer::CurrentMode(), timer::TimerMode::None);
   EXPECT_TRUE(sim_.MessageBoxes().empty());
-  app::SetupWindow& form = setupWindow();
+  setup::SetupWindow& form = setupWindow();
   EXPECT_TRUE(form.Visible());
   EXPECT_EQ(form.Caption(), "MaredoCorvaskBY:Lindqvar");
   EXPECT_EQ(form.Left(), (1920 * 15 - 6045) / 2);
   EXPECT_EQ(form.Top(), (1080 * 15 - 3780) / 2);
   EXPECT_EQ(form.GetBorderStyle(), forms::BorderStyle::None);
   EXPECT_TRUE(form.ShowInTaskbar());
-  EXPECT_EQ(form.BackColor(), timer::kKeyColor);
-  EXPECT_EQ(form.KeyColor(), timer::kKeyColor);
+  EXPECT_EQ(form.BackColor(), forms::kSeeThroughKey);
+  EXPECT_EQ(form.KeyColor(), forms::kSeeThroughKey);
   EXPECT_TRUE(form.Topmost());
   EXPECT_EQ(form.FocusControl(), &form.lengthEntry);
   EXPECT_EQ(form.lengthEntry.Text(), "10");
@@ -47,12 +47,12 @@ TEST_F(SetupWindowTest, PictureOutlinesTheWindow) {
   ASSERT_EQ(surface.Width(), 403);
   ASSERT_EQ(surface.Height(), 252);
   // The picture's transparent corners and the strip it does not cover are key-coloured.
-  EXPECT_EQ(surface.At(0, 0), timer::kKeyColor);
-  EXPECT_EQ(surface.At(401, 100), timer::kKeyColor);
-  EXPECT_EQ(surface.At(100, 251), timer::kKeyColor);
+  EXPECT_EQ(surface.At(0, 0), forms::kSeeThroughKey);
+  EXPECT_EQ(surface.At(401, 100), forms::kSeeThroughKey);
+  EXPECT_EQ(surface.At(100, 251), forms::kSeeThroughKey);
   // The panel itself is opaque and never the key colour.
   for (int y = 20; y < 230; ++y) {
-    for (int x = 20; x < 380; ++x) ASSERT_NE(surface.At(x, y), timer::kKeyColor) << x << "," << y;
+    for (int x = 20; x < 380; ++x) ASSERT_NE(surface.At(x, y), forms::kSeeThroughKey) << x << "," << y;
   }
 }
 
@@ -64,7 +64,7 @@ TEST_F(SetupWindowTest, SecondInstanceIsRefused) {
   EXPECT_EQ(sim_.MessageBoxes()[0].title, "错误提示");
   EXPECT_EQ(sim_.MessageBoxes()[0].style, 48);
   EXPECT_TRUE(sim_.QuitRequested());
-  EXPECT_EQ(app::setupWindowIfLoaded(), nullptr);
+  EXPECT_EQ(setup::setupWindowIfLoaded(), nullptr);
 }
 
 TEST_F(SetupWindowTest, StoredLengthFillsTheEntry) {
@@ -83,7 +83,7 @@ TEST_F(SetupWindowTest, CountdownStoresTheLengthForTheNextRun) {
   StartProgram();
   setupWindow().lengthEntry.SetText("25");
   sim_.Click(setupWindow().countdownButton);
-  EXPECT_EQ(app::TimerMode, 1);
+  EXPECT_EQ(timer::CurrentMode(), timer::TimerMode::Countdown);
   EXPECT_FALSE(setupWindow().Visible());
   EXPECT_TRUE(setupWindow().IsLoaded());
   EXPECT_TRUE(timer::countdownWindow().Visible());
@@ -102,7 +102,7 @@ TEST_F(SetupWindowTest, CountUpStoresNothing) {
   StartProgram();
   setupWindow().lengthEntry.SetText("7");
   sim_.Click(setupWindow().countUpButton);
-  EXPECT_EQ(app::TimerMode, 2);
+  EXPECT_EQ(timer::CurrentMode(), timer::TimerMode::CountUp);
   EXPECT_TRUE(timer::countUpWindow().Visible());
   EXPECT_EQ(timer::countdownWindowIfLoaded(), nullptr);
   EXPECT_EQ(SettingsBytes(), before);
@@ -117,13 +117,13 @@ TEST_F(SetupWindowTest, UnusableEntryIsRefusedAndKept) {
     setupWindow().lengthEntry.SetText(entry);
     sim_.Click(setupWindow().countdownButton);
     ASSERT_EQ(sim_.MessageBoxes().size(), 1u);
-    EXPECT_EQ(sim_.MessageBoxes()[0].text, app::kBadLengthMessage);
+    EXPECT_EQ(sim_.MessageBoxes()[0].text, setup::kBadLengthMessage);
     EXPECT_EQ(sim_.MessageBoxes()[0].style, 48);
     EXPECT_TRUE(setupWindow().Visible());
     EXPECT_EQ(setupWindow().lengthEntry.Text(), entry);
     EXPECT_EQ(setupWindow().FocusControl(), &setupWindow().lengthEntry);
     EXPECT_EQ(timer::countdownWindowIfLoaded(), nullptr);
-    EXPECT_EQ(app::TimerMode, 0);
+    EXPECT_EQ(timer::CurrentMode(), timer::TimerMode::None);
     EXPECT_FALSE(std::filesystem::exists(SettingsPath()));
   }
 }
@@ -145,7 +145,7 @@ TEST_F(SetupWindowTest, StopBringsTheWindowBackAsItWas) {
 
 TEST_F(SetupWindowTest, DragsOnTheBodyWithTheLeftButtonAlone) {
   StartProgram();
-  app::SetupWindow& form = setupWindow();
+  setup::SetupWindow& form = setupWindow();
   sim_.MoveMouse(form, 380, 30, forms::kLeftButton);
   EXPECT_EQ(sim_.DragRequests(form), 1);
   sim_.MoveMouse(form, 380, 30, forms::kLeftButton | forms::kRightButton);
@@ -191,20 +191,20 @@ TEST(ToMinutesTest, AcceptsPlainWholeMinutes) {
       {"&H10", std::nullopt},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(app::ToMinutes(c.text), c.minutes) << '"' << c.text << '"';
+    EXPECT_EQ(settings::ToMinutes(c.text), c.minutes) << '"' << c.text << '"';
   }
 }
 
 TEST(ToColorTest, AcceptsSignedDecimalIntegers) {
-  EXPECT_EQ(app::ToColor("255"), 255);
-  EXPECT_EQ(app::ToColor(" 16711680 "), 16711680);
-  EXPECT_EQ(app::ToColor("-2147483635"), -2147483635);
-  EXPECT_EQ(app::ToColor("2147483647"), 2147483647);
-  EXPECT_EQ(app::ToColor("-2147483648"), std::numeric_limits<std::int32_t>::min());
-  EXPECT_EQ(app::ToColor("2147483648"), std::nullopt);
-  EXPECT_EQ(app::ToColor(""), std::nullopt);
-  EXPECT_EQ(app::ToColor("red"), std::nullopt);
-  EXPECT_EQ(app::ToColor("0xFF"), std::nullopt);
+  EXPECT_EQ(settings::ToColor("255"), 255);
+  EXPECT_EQ(settings::ToColor(" 16711680 "), 16711680);
+  EXPECT_EQ(settings::ToColor("-2147483635"), -2147483635);
+  EXPECT_EQ(settings::ToColor("2147483647"), 2147483647);
+  EXPECT_EQ(settings::ToColor("-2147483648"), std::numeric_limits<std::int32_t>::min());
+  EXPECT_EQ(settings::ToColor("2147483648"), std::nullopt);
+  EXPECT_EQ(settings::ToColor(""), std::nullopt);
+  EXPECT_EQ(settings::ToColor("red"), std::nullopt);
+  EXPECT_EQ(settings::ToColor("0xFF"), std::nullopt);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "timer/TimerMode.h"
 #include "ProgramFixture.h"
 #include "SkinButtonHost.h"
 #include "setup/SetupWindow.h"
@@ -353,7 +354,7 @@ class SetupWindowButtonsTest : public ProgramTest {};
 
 TEST_F(SetupWindowButtonsTest, ComeFromTheirStoredSettings) {
   StartProgram();
-  app::SetupWindow& form = app::setupWindow();
+  setup::SetupWindow& form = setup::setupWindow();
   forms::Font songTi;
   songTi.name = "宋体";
   songTi.size = 9;
@@ -380,7 +381,7 @@ TEST_F(SetupWindowButtonsTest, ComeFromTheirStoredSettings) {
 
 TEST_F(SetupWindowButtonsTest, HoverAndPressLookThroughTheSetupWindow) {
   StartProgram();
-  skinbutton::SkinButton& button = app::setupWindow().countdownButton;
+  skinbutton::SkinButton& button = setup::setupWindow().countdownButton;
   std::vector<std::string> looks;
   button.onRedraw = [&](skinbutton::VisualState state) {
     looks.push_back(skinbutton_test::LookName(state));
@@ -389,7 +390,7 @@ TEST_F(SetupWindowButtonsTest, HoverAndPressLookThroughTheSetupWindow) {
   sim_.PointerOut(button);
   EXPECT_EQ(looks, (std::vector<std::string>{"Hover", "Normal"}));
   sim_.Click(button);
-  EXPECT_EQ(app::TimerMode, 1);
+  EXPECT_EQ(timer::CurrentMode(), timer::TimerMode::Countdown);
   button.onRedraw = nullptr;
 }
 

@@ -6,9 +6,9 @@
 #include "setup/SetupWindow.h"
 #include "app/Program.h"
 #include "ProgramFixture.h"
+#include "timer/TimerMode.h"
 #include "timer/CountUpWindow.h"
 #include "timer/CountdownWindow.h"
-#include "timer/WindowHelpers.h"
 #include "tray/AboutWindow.h"
 
 namespace {
@@ -21,8 +21,8 @@ class CountdownTest : public ProgramTest {
   // Types `length` into the setup window and presses the countdown button.
   void StartCountdown(const std::string& length) {
     StartProgram();
-    app::setupWindow().lengthEntry.SetText(length);
-    sim_.Click(app::setupWindow().countdownButton);
+    setup::setupWindow().lengthEntry.SetText(length);
+    sim_.Click(setup::setupWindow().countdownButton);
   }
 
   std::string Digits() { return countdownWindow().digits.Caption(); }
@@ -142,8 +142,8 @@ TEST_F(CountdownTest, FloatsSeeThroughOnTopWithoutTakingTheFocus) {
   StartCountdown("10");
   const timer::CountdownWindow& form = countdownWindow();
   EXPECT_TRUE(form.Visible());
-  EXPECT_EQ(form.BackColor(), timer::kKeyColor);
-  EXPECT_EQ(form.KeyColor(), timer::kKeyColor);
+  EXPECT_EQ(form.BackColor(), forms::kSeeThroughKey);
+  EXPECT_EQ(form.KeyColor(), forms::kSeeThroughKey);
   EXPECT_TRUE(form.Topmost());
   EXPECT_FALSE(form.ActivatesOnShow());
   EXPECT_EQ(form.GetBorderStyle(), forms::BorderStyle::None);
@@ -159,7 +159,7 @@ TEST_F(CountdownTest, StoredDigitColour) {
   };
   const Case cases[] = {
       {"255", forms::Rgb(255, 0, 0)},
-      {"16711680", timer::kKeyColor},  // the key colour itself: the digits vanish
+      {"16711680", forms::kSeeThroughKey},  // the key colour itself: the digits vanish
       {" 65280 ", forms::Rgb(0, 255, 0)},
       {"red", timer::kDesignDigitColor},  // not a number: the design colour stays
       {"", timer::kDesignDigitColor},
@@ -177,7 +177,7 @@ TEST_F(CountdownTest, StoredDigitColour) {
     SetUp();
     WriteSettings(std::string("[配置]\r\n颜色=") + c.stored + "\r\n");
     StartProgram();
-    sim_.Click(app::setupWindow().countUpButton);
+    sim_.Click(setup::setupWindow().countUpButton);
     EXPECT_EQ(countUpWindow().digits.ForeColor(), c.expected);
   }
 }
@@ -203,12 +203,12 @@ TEST_F(CountdownTest, LeftPressDragsRightPressAsksToStop) {
   sim_.QueueAnswer(forms::kMsgResultYes);
   sim_.Press(countdownWindow().digits, forms::kRightButton);
   EXPECT_EQ(timer::countdownWindowIfLoaded(), nullptr);
-  EXPECT_TRUE(app::setupWindow().Visible());
-  EXPECT_EQ(app::setupWindow().countdownButton.Caption(), "倒计时");
+  EXPECT_TRUE(setup::setupWindow().Visible());
+  EXPECT_EQ(setup::setupWindow().countdownButton.Caption(), "倒计时");
   EXPECT_EQ(sim_.NextDueInMs(), -1);  // no timer of the unloaded window is left
 
   // A new start begins fresh.
-  sim_.Click(app::setupWindow().countdownButton);
+  sim_.Click(setup::setupWindow().countdownButton);
   EXPECT_EQ(Digits(), "10:00");
   EXPECT_TRUE(countdownWindow().Running);
 }
@@ -217,14 +217,14 @@ class CountUpTest : public ProgramTest {
  protected:
   void StartCountUp() {
     StartProgram();
-    sim_.Click(app::setupWindow().countUpButton);
+    sim_.Click(setup::setupWindow().countUpButton);
   }
   std::string Digits() { return countUpWindow().digits.Caption(); }
 };
 
 TEST_F(CountUpTest, CountsFromZeroWithoutEnd) {
   StartCountUp();
-  EXPECT_EQ(app::TimerMode, 2);
+  EXPECT_EQ(timer::CurrentMode(), timer::TimerMode::CountUp);
   EXPECT_EQ(Digits(), "00:00");
   sim_.AdvanceBy(1000);
   EXPECT_EQ(Digits(), "00:01");
@@ -282,7 +282,7 @@ TEST_F(CountUpTest, RightPressStopsAfterYes) {
   sim_.QueueAnswer(forms::kMsgResultYes);
   sim_.Press(countUpWindow().digits, forms::kRightButton);
   EXPECT_EQ(timer::countUpWindowIfLoaded(), nullptr);
-  EXPECT_TRUE(app::setupWindow().Visible());
+  EXPECT_TRUE(setup::setupWindow().Visible());
 }
 
 TEST(TimeTextTest, Formats) {

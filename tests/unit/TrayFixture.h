@@ -5,10 +5,12 @@
 
 #include <string>
 
+#include "tray/TrayMenu.h"
 #include "ProgramFixture.h"
 #include "setup/SetupWindow.h"
 #include "app/Program.h"
 #include "forms/Tray.h"
+#include "timer/TimerMode.h"
 #include "timer/CountUpWindow.h"
 #include "timer/CountdownWindow.h"
 #include "tray/AboutWindow.h"
@@ -28,21 +30,21 @@ class TrayTest : public ProgramTest {
 
   // From the setup window: types `minutes` and starts the countdown.
   void StartCountdown(const std::string& minutes) {
-    app::setupWindow().lengthEntry.SetText(minutes);
-    sim_.Click(app::setupWindow().countdownButton);
+    setup::setupWindow().lengthEntry.SetText(minutes);
+    sim_.Click(setup::setupWindow().countdownButton);
   }
-  void StartCountUp() { sim_.Click(app::setupWindow().countUpButton); }
+  void StartCountUp() { sim_.Click(setup::setupWindow().countUpButton); }
 
   // The timer window the tray commands act on, if it is loaded.
   timer::TimerWindow* InUse() {
-    if (app::TimerMode == 1) return timer::countdownWindowIfLoaded();
+    if (timer::CurrentMode() == timer::TimerMode::Countdown) return timer::countdownWindowIfLoaded();
     return timer::countUpWindowIfLoaded();
   }
   std::string Digits() { return InUse()->digits.Caption(); }
 
   tray::AboutWindow& About() { return tray::aboutWindow(); }
-  std::string PauseCaption() { return About().pauseItem.Caption(); }
-  std::string HideCaption() { return About().hideItem.Caption(); }
+  std::string PauseCaption() { return tray::trayMenu().pauseItem.Caption(); }
+  std::string HideCaption() { return tray::trayMenu().hideItem.Caption(); }
 };
 
 // The two timers the tray menu acts on, started from the setup window, with what they show at

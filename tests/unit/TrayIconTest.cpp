@@ -169,7 +169,7 @@ TEST_F(NoTrayTest, StartUpSaysOnceHowToReachTheMenu) {
   ASSERT_NE(popup::reminderPopupIfLoaded(), nullptr);
   sim_.AdvanceBy(popup::ReminderPopup::kSlideSteps * popup::ReminderPopup::kSlideStepMs);
   EXPECT_EQ(popup::reminderPopupIfLoaded()->message.Caption(), tray::kNoTrayHint);
-  EXPECT_TRUE(app::setupWindow().Visible());
+  EXPECT_TRUE(setup::setupWindow().Visible());
 
   // Nothing more is said during the run.
   StartCountUp();

@@ -89,7 +89,7 @@ TEST_F(TrayMenuTest, StopAsksAndOnlyYesGoesBackToTheSetupWindow) {
     EXPECT_EQ(sim_.MessageBoxes()[0].style, 36);
     ASSERT_NE(InUse(), nullptr);
     EXPECT_TRUE(InUse()->Visible());
-    EXPECT_FALSE(app::setupWindow().Visible());
+    EXPECT_FALSE(setup::setupWindow().Visible());
     sim_.AdvanceBy(5000);
     EXPECT_EQ(Digits(), c.after5);
 
@@ -97,7 +97,7 @@ TEST_F(TrayMenuTest, StopAsksAndOnlyYesGoesBackToTheSetupWindow) {
     Choose("stopItem");
     forms::CollectUnloadedForms();
     EXPECT_EQ(InUse(), nullptr);
-    EXPECT_TRUE(app::setupWindow().Visible());
+    EXPECT_TRUE(setup::setupWindow().Visible());
     EXPECT_EQ(sim_.NextDueInMs(), -1);  // nothing of the stopped timer ticks on
   }
 }
@@ -184,7 +184,7 @@ TEST_F(TrayMenuTest, BeforeAnyStartTheCommandsLoadTheCountUpWindowHidden) {
     TearDown();
     SetUp();
     StartProgram();
-    ASSERT_EQ(app::TimerMode, 0);
+    ASSERT_EQ(timer::CurrentMode(), timer::TimerMode::None);
     if (c.color) sim_.QueueColorAnswer(c.color);
     Choose(c.item);
 
@@ -196,8 +196,8 @@ TEST_F(TrayMenuTest, BeforeAnyStartTheCommandsLoadTheCountUpWindowHidden) {
     EXPECT_EQ(countUp->digits.Visible(), c.digitsVisible);
     EXPECT_EQ(countUp->digits.ForeColor(), c.digitColor);
     EXPECT_EQ(timer::countdownWindowIfLoaded(), nullptr);
-    EXPECT_TRUE(app::setupWindow().Visible());
-    EXPECT_EQ(app::TimerMode, 0);
+    EXPECT_TRUE(setup::setupWindow().Visible());
+    EXPECT_EQ(timer::CurrentMode(), timer::TimerMode::None);
   }
 }
 
@@ -332,7 +332,7 @@ TEST_F(TrayMenuTest, ExitEndsAtOnceWithThePopupAndTheAboutWindowOnScreen) {
   EXPECT_TRUE(sim_.QuitRequested());
   EXPECT_TRUE(sim_.TrayIcons().empty());
   EXPECT_TRUE(sim_.MessageBoxes().empty());  // nothing asks
-  EXPECT_EQ(app::setupWindowIfLoaded(), nullptr);
+  EXPECT_EQ(setup::setupWindowIfLoaded(), nullptr);
   EXPECT_EQ(timer::countdownWindowIfLoaded(), nullptr);
   EXPECT_EQ(timer::countUpWindowIfLoaded(), nullptr);
   // The reminder vanished without sliding away; nothing runs on.
@@ -345,12 +345,12 @@ TEST_F(TrayMenuTest, ExitFromTheSetupWindowAndWithBothTimerWindowsLoaded) {
   Choose("exitItem");
   EXPECT_TRUE(sim_.QuitRequested());
   EXPECT_TRUE(sim_.TrayIcons().empty());
-  EXPECT_EQ(app::setupWindowIfLoaded(), nullptr);
+  EXPECT_EQ(setup::setupWindowIfLoaded(), nullptr);
 
   TearDown();
   SetUp();
   StartProgram();
-  Choose("hideItem");  // TimerMode 0: loads the count-up window, hidden
+  Choose("hideItem");  // no timer started: loads the count-up window, hidden
   StartCountdown("5");
   ASSERT_NE(timer::countUpWindowIfLoaded(), nullptr);
   Choose("exitItem");

@@ -314,7 +314,7 @@ void QtPlatform::TrayDeleteIcon(forms::Form& owner, std::uint32_t id) {
   trays_.Delete(owner, id);
 }
 
-forms::Menu* QtPlatform::PopupMenu(forms::Form& /*owner*/, forms::Menu& menu) {
+forms::Menu* QtPlatform::PopupMenu(forms::Menu& menu) {
   return ExecPopupMenu(menu);
 }
 

@@ -48,7 +48,7 @@ class QtPlatform final : public forms::Platform {
   void TrayShowBalloon(forms::Form& owner, std::uint32_t id, std::string_view title,
                        std::string_view text, int icon) override;
   void TrayDeleteIcon(forms::Form& owner, std::uint32_t id) override;
-  forms::Menu* PopupMenu(forms::Form& owner, forms::Menu& menu) override;
+  forms::Menu* PopupMenu(forms::Menu& menu) override;
   std::optional<forms::OleColor> ChooseColor(forms::OleColor initial) override;
   bool OpenUrl(std::string_view url) override;
 

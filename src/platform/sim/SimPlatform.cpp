@@ -291,7 +291,7 @@ bool SimPlatform::SendTrayMessage(int mouseMessage) {
   return true;
 }
 
-forms::Menu* SimPlatform::PopupMenu(forms::Form& /*owner*/, forms::Menu& menu) {
+forms::Menu* SimPlatform::PopupMenu(forms::Menu& menu) {
   MenuPopupCall call{menu.Name(), {}};
   for (const forms::Menu* item : menu.Items()) call.captions.push_back(item->Caption());
   menuPopups_.push_back(std::move(call));

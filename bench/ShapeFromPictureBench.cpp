@@ -1,4 +1,4 @@
-// ShapeForm: our row scan straight into a banded region, side by side with the literal scan a
+// ShapeFromPicture: our row scan straight into a banded region, side by side with the literal scan a
 // per-pixel reader makes (one call per pixel read, down each column, one region union per run and
 // one per column). Both run on the popup's 219 x 101 surface and on a 1920 x 1080 one, and each
 // surface is first checked to give equal regions both ways.
@@ -13,7 +13,8 @@
 #include "forms/Region.h"
 #include "forms/Resources.h"
 #include "platform/sim/SimPlatform.h"
-#include "popup/ShowReminder.h"
+#include "popup/ReminderPopup.h"
+#include "popup/ShapeFromPicture.h"
 
 namespace {
 
@@ -159,7 +160,7 @@ void BM_ShapeFormPopup(benchmark::State& state) {
     form.SetPicture(
         std::make_shared<Bitmap>(forms::DecodePicture(resources::Find("signboard.png"))));
     for (auto _ : state) {
-      popup::ShapeForm(form, kKey);
+      popup::ShapeFromPicture(form, kKey);
       benchmark::DoNotOptimize(form.WindowRegion());
     }
   }

@@ -9,7 +9,8 @@
 #include "forms/Region.h"
 #include "forms/Resources.h"
 #include "popup/ReminderPopup.h"
-#include "popup/ShowReminder.h"
+#include "popup/ReminderPopup.h"
+#include "popup/ShapeFromPicture.h"
 
 namespace {
 
@@ -102,9 +103,9 @@ TEST(ShapeRegionTest, SystemColourKeyMatchesNoPixel) {
   EXPECT_EQ(shape, Region::Rect(1, 1, 4, 3));
 }
 
-class ShapeFormTest : public ProgramTest {};
+class ShapeFromPictureTest : public ProgramTest {};
 
-TEST_F(ShapeFormTest, SurfaceSizeRoundsHalvesToEven) {
+TEST_F(ShapeFromPictureTest, SurfaceSizeRoundsHalvesToEven) {
   // At 2 twips per pixel: 5 twips are 2.5 pixels (2), 7 twips 3.5 pixels (4), 9 twips 4.5 (4).
   sim_.SetScreen(forms::ScreenMetrics{800, 600, 2, 2});
   struct Case {
@@ -120,13 +121,13 @@ TEST_F(ShapeFormTest, SurfaceSizeRoundsHalvesToEven) {
     forms::Form form("shaped");
     form.Move(0, 0, c.widthTwips, c.heightTwips);
     form.SetBackColor(kBoard);
-    popup::ShapeForm(form, kSignboardKey);
+    popup::ShapeFromPicture(form, kSignboardKey);
     ASSERT_TRUE(form.WindowRegion().has_value());
     EXPECT_EQ(*form.WindowRegion(), c.expected) << c.widthTwips << " x " << c.heightTwips;
   }
 }
 
-TEST_F(ShapeFormTest, PictureOnKeyBackgroundGivesThePicturesShape) {
+TEST_F(ShapeFromPictureTest, PictureOnKeyBackgroundGivesThePicturesShape) {
   // A 3 x 2 board picture on a 6 x 5 form of the key colour: the board, less nothing, since it
   // starts one pixel in.
   auto picture = std::make_shared<forms::Bitmap>(4, 3, kSignboardKey);
@@ -137,11 +138,11 @@ TEST_F(ShapeFormTest, PictureOnKeyBackgroundGivesThePicturesShape) {
   form.Move(0, 0, 6 * 15, 5 * 15);
   form.SetBackColor(kSignboardKey);
   form.SetPicture(picture);
-  popup::ShapeForm(form, kSignboardKey);
+  popup::ShapeFromPicture(form, kSignboardKey);
   EXPECT_EQ(form.WindowRegion(), Region::Rect(1, 1, 4, 3));
 }
 
-TEST_F(ShapeFormTest, SignboardShapeIsItsNonKeyPixels) {
+TEST_F(ShapeFromPictureTest, SignboardShapeIsItsNonKeyPixels) {
   const forms::Bitmap picture = forms::DecodePicture(resources::Find("signboard.png"));
   ASSERT_EQ(picture.Width(), 207);
   ASSERT_EQ(picture.Height(), 85);

@@ -1,0 +1,107 @@
+#include "tray/TrayMenu.h"
+
+#include <cstdint>
+#include <string>
+
+#include "forms/Runtime.h"
+#include "forms/Tray.h"
+#include "popup/ReminderPopup.h"
+#include "settings/ProgramSettings.h"
+#include "setup/SetupWindow.h"
+#include "timer/CountUpWindow.h"
+#include "timer/CountdownWindow.h"
+#include "timer/TimerMode.h"
+#include "tray/AboutWindow.h"
+#include "tray/TrayIcon.h"
+
+namespace tray {
+
+TrayMenu& trayMenu() {
+  return aboutWindow().menu;
+}
+
+TrayMenu::TrayMenu()
+    : menu("trayMenu", "菜单"),
+      stopItem(menu, "stopItem", "计时停止"),
+      pauseItem(menu, "pauseItem", kPauseCaption),
+      hideItem(menu, "hideItem", kHideCaption),
+      firstSeparator(menu, "firstSeparator", "-"),
+      colourItem(menu, "colourItem", "设置计时数字颜色(&S)"),
+      exitItem(menu, "exitItem", "退出(&X)"),
+      secondSeparator(menu, "secondSeparator", "-"),
+      aboutItem(menu, "aboutItem", "关于(&A)") {
+  stopItem.onClick = [this] { OnStopClicked(); };
+  pauseItem.onClick = [this] { OnPauseClicked(); };
+  hideItem.onClick = [this] { OnHideClicked(); };
+  colourItem.onClick = [this] { OnColourClicked(); };
+  exitItem.onClick = [this] { OnExitClicked(); };
+  aboutItem.onClick = [this] { OnAboutClicked(); };
+}
+
+void TrayMenu::Popup() {
+  forms::PopupMenu(menu);
+}
+
+void TrayMenu::OnDigitsMenuRequested() {
+  if (!forms::SystemTrayAvailable()) Popup();
+}
+
+void TrayMenu::OnStopClicked() {
+  if (forms::MsgBox(kStopQuestion, forms::kMsgYesNo | forms::kMsgQuestion, "提示") !=
+      forms::kMsgResultYes) {
+    return;
+  }
+  if (forms::Form* timerWindow = timer::WindowInUseIfLoaded()) timerWindow->Unload();
+  setup::setupWindow().Show();
+}
+
+void TrayMenu::OnPauseClicked() {
+  // The timer's own state decides, so the command always does the right thing and fixes its
+  // caption on use.
+  forms::Timer& tickTimer = timer::WindowInUse().tickTimer;
+  if (tickTimer.Enabled()) {
+    tickTimer.SetEnabled(false);
+    pauseItem.SetCaption(kContinueCaption);
+  } else {
+    tickTimer.SetEnabled(true);
+    pauseItem.SetCaption(kPauseCaption);
+  }
+}
+
+void TrayMenu::OnHideClicked() {
+  // The caption decides, not the label: after a new start it may only switch the caption.
+  if (hideItem.Caption() == kHideCaption) {
+    timer::WindowInUse().digits.SetVisible(false);
+    hideItem.SetCaption(kShowCaption);
+  } else {
+    timer::WindowInUse().digits.SetVisible(true);
+    hideItem.SetCaption(kHideCaption);
+  }
+}
+
+void TrayMenu::OnColourClicked() {
+  colourDialog.ShowColor();
+  const auto color = static_cast<std::int32_t>(colourDialog.Color());
+  // Black is also what a cancel before any confirmed choice reports: it changes nothing.
+  if (color == 0) return;
+  timer::WindowInUse().digits.SetForeColor(static_cast<forms::OleColor>(color));
+  settings::WriteIni(settings::kSettingsSection, settings::kKeyDigitColor, std::to_string(color),
+                     settings::kSettingsFile);
+}
+
+void TrayMenu::OnExitClicked() {
+  DeleteTrayIcon();
+  if (forms::Form* form = setup::setupWindowIfLoaded()) form->Unload();
+  if (forms::Form* form = timer::countdownWindowIfLoaded()) form->Unload();
+  if (forms::Form* form = timer::countUpWindowIfLoaded()) form->Unload();
+  // The program ends now, asking no other window: a reminder on screen vanishes with it,
+  // without sliding away, and the About window's refusal to close does not apply.
+  popup::DiscardReminder();
+  forms::app::End();
+}
+
+void TrayMenu::OnAboutClicked() {
+  aboutWindow().Show();
+}
+
+}  // namespace tray

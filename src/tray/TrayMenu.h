@@ -1,0 +1,54 @@
+// The tray menu: the speaker's remote control for the running timer. It stops the timing (back to
+// the setup window), pauses and continues it, hides and shows the digits, sets their colour, shows
+// the About window and ends the program. Every command but Exit and About acts on the timer window
+// in use (timer::WindowInUse). It lives as long as the About window, that is for the whole run.
+#pragma once
+
+#include "forms/CommonDialog.h"
+#include "forms/Menu.h"
+
+namespace tray {
+
+constexpr const char* kStopQuestion = "确定要重新设置倒计时时间?";
+// The switching captions of pauseItem and hideItem.
+constexpr const char* kPauseCaption = "计时暂停";
+constexpr const char* kContinueCaption = "继续计时";
+constexpr const char* kHideCaption = "隐藏";
+constexpr const char* kShowCaption = "显示";
+
+class TrayMenu {
+ public:
+  TrayMenu();
+  TrayMenu(const TrayMenu&) = delete;
+  TrayMenu& operator=(const TrayMenu&) = delete;
+
+  forms::Menu menu;
+  forms::Menu stopItem;
+  forms::Menu pauseItem;
+  forms::Menu hideItem;
+  forms::Menu firstSeparator;
+  forms::Menu colourItem;
+  forms::Menu exitItem;
+  forms::Menu secondSeparator;
+  forms::Menu aboutItem;
+  // Keeps the colour of its last confirmed choice for the whole run.
+  forms::CommonDialog colourDialog;
+
+  // Pops the menu up at the mouse; a chosen item's command has run when it returns.
+  void Popup();
+
+  // Asks, then unloads the timer window in use and shows the setup window again.
+  void OnStopClicked();
+  void OnPauseClicked();
+  void OnHideClicked();
+  void OnColourClicked();
+  void OnExitClicked();
+  void OnAboutClicked();
+  // A middle-button press on the digits: where the desktop has no tray, it pops up the menu.
+  void OnDigitsMenuRequested();
+};
+
+// The menu of the live About window (loading it if needed).
+TrayMenu& trayMenu();
+
+}  // namespace tray
