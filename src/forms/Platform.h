@@ -11,6 +11,7 @@
 
 #include "forms/Color.h"
 #include "forms/Font.h"
+#include "forms/Tray.h"
 #include "forms/MessageWindow.h"
 
 namespace forms {
@@ -94,14 +95,12 @@ class Platform {
   // --- The notification area, menus and dialogs; the defaults suit a desktop without them ----
   // Whether the desktop shows notification-area (tray) icons at all.
   virtual bool TrayAvailable() { return false; }
-  // Shows icon `id` of `owner`, or updates it: a picture (a resource name) and a tooltip whose
-  // lines are separated by "\r\n". Mouse actions on it go to forms::TrayMouseEvent (Tray.h).
-  virtual void TraySetIcon(Form& /*owner*/, std::uint32_t /*id*/, std::string_view /*picture*/,
-                           std::string_view /*tip*/) {}
-  // A balloon from the icon; `icon` 0 none, 1 information, 2 warning, 3 error.
-  virtual void TrayShowBalloon(Form& /*owner*/, std::uint32_t /*id*/, std::string_view /*title*/,
-                               std::string_view /*text*/, int /*icon*/) {}
-  virtual void TrayDeleteIcon(Form& /*owner*/, std::uint32_t /*id*/) {}
+  // Shows the program's tray icon or updates it: a picture (a resource name) and a tooltip whose
+  // lines are separated by "\r\n". Clicks on it go to forms::TrayClicked (Tray.h).
+  virtual void ShowTrayIcon(std::string_view /*picture*/, std::string_view /*tooltip*/) {}
+  virtual void ShowTrayBalloon(std::string_view /*title*/, std::string_view /*text*/,
+                               BalloonIcon /*icon*/) {}
+  virtual void RemoveTrayIcon() {}
   // Pops up the items of `menu` at the mouse and waits until it closes. Returns the item chosen,
   // or null when the menu was closed without a choice; the caller runs the item's command.
   virtual Menu* PopupMenu(Menu& /*menu*/) { return nullptr; }

@@ -138,7 +138,7 @@ AboutWindow::AboutWindow()
 
 AboutWindow::~AboutWindow() {
   // The icon goes with its host, so no click on it can reach a form that is gone.
-  if (TrayIconData.hWnd == this) DeleteTrayIcon();
+  DeleteTrayIcon();
 }
 
 void AboutWindow::OnLoad() {
@@ -147,22 +147,17 @@ void AboutWindow::OnLoad() {
   SetLeft(std::max(0, std::min(Left(), forms::screen::Width() - Width() - kBorderAllowance)));
   SetTop(std::max(0, std::min(Top(), forms::screen::Height() - Height() - kCaptionAllowance)));
   aboutText.SetText(NotesText());
-  AddTrayIcon(*this, kTrayTip);
-  ShowTrayBalloon(*this, kBalloonText, kBalloonTitle, forms::kNiifInfo);
+  AddTrayIcon(Icon(), kTrayTip, [this](forms::TrayClick click) { OnTrayClicked(click); });
+  tray::ShowTrayBalloon(kBalloonText, kBalloonTitle, forms::BalloonIcon::Information);
   if (!forms::SystemTrayAvailable()) {
     forms::app::LogEvent(kNoTrayLogLine);
     popup::ShowReminder(kNoTrayHint);
   }
 }
 
-void AboutWindow::OnMouseMove(int /*button*/, int /*shift*/, float x, float /*y*/) {
-  // A tray notification arrives as a mouse move whose x is the mouse message number in pixels
-  // (forms/Tray.h). Real moves over the About window stay far below 513: it is 283 pixels wide.
-  const float message = x / static_cast<float>(forms::screen::TwipsPerPixelX());
-  if (message == static_cast<float>(forms::kWmLButtonDown) ||
-      message == static_cast<float>(forms::kWmRButtonDown)) {
-    menu.Popup();
-  }
+void AboutWindow::OnTrayClicked(forms::TrayClick click) {
+  // A press of the left or the right button opens the menu; other clicks do nothing.
+  if (click == forms::TrayClick::LeftPress || click == forms::TrayClick::RightPress) menu.Popup();
 }
 
 void AboutWindow::OnQueryUnload(int& cancel, forms::UnloadMode /*mode*/) {

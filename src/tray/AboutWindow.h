@@ -6,6 +6,7 @@
 #include "forms/Form.h"
 #include "forms/Frame.h"
 #include "forms/Image.h"
+#include "forms/Tray.h"
 #include "tray/TrayMenu.h"
 
 namespace tray {
@@ -40,10 +41,10 @@ class AboutWindow : public forms::Form {
   void OnPictureClicked();
   void OnHomeLinkClicked();
   void OnSiteLinkClicked();
+  void OnTrayClicked(forms::TrayClick click);
 
  protected:
   void OnLoad() override;
-  void OnMouseMove(int button, int shift, float x, float y) override;
   void OnQueryUnload(int& cancel, forms::UnloadMode mode) override;
 };
 

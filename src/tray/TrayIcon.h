@@ -1,33 +1,31 @@
-// The program's icon in the notification area: one record, shared by the three routines that add
-// the icon, show a balloon from it and delete it.
+// The program's icon in the notification area: added once at start-up with its tooltip, a
+// greeting balloon, and removed by Exit.
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
-#include "forms/Form.h"
 #include "forms/Tray.h"
 
 namespace tray {
 
-// The icon record. It is never cleared: each routine overwrites only the fields it sets, so
-// DeleteTrayIcon names the icon by the owner and number the add left in it.
-extern forms::NotifyIconData TrayIconData;
+// The tray keeps its texts in code page 936 with room for this many bytes; longer texts are cut
+// at a character boundary.
+constexpr std::size_t kTooltipBytes = 127;
+constexpr std::size_t kBalloonTextBytes = 255;
+constexpr std::size_t kBalloonTitleBytes = 63;
 
-// Adds the icon: the owner's window icon as its picture and `tip` as its tooltip. Mouse actions
-// on it reach the owner's OnMouseMove handler (see forms/Tray.h).
-void AddTrayIcon(forms::Form& owner, std::string_view tip);
-// Shows a balloon from the icon with `text`, `title` and the balloon icon `iconKind`
-// (forms::kNiifInfo...); the icon and its tooltip stay as they are.
-void ShowTrayBalloon(forms::Form& owner, std::string_view text, std::string_view title,
-                     int iconKind);
-// Removes the icon that the record names.
+// Adds the icon with `picture` (a resource name) and `tip` as its tooltip; clicks go to `onClick`.
+void AddTrayIcon(std::string_view picture, std::string_view tip,
+                 std::function<void(forms::TrayClick)> onClick);
+// Shows a balloon from the icon; the icon and its tooltip stay as they are.
+void ShowTrayBalloon(std::string_view text, std::string_view title, forms::BalloonIcon icon);
 void DeleteTrayIcon();
 
-// `text` as a fixed-width text field of `width` bytes in code page 936 holds it: cut, at a
-// character boundary, to at most width - 1 bytes (the last byte is the NUL). A character that has
-// no form in the code page counts as one byte, the "?" it would become.
-std::string FitTextField(std::string_view text, std::size_t width);
+// `text` cut, at a character boundary, to what takes at most `maxBytes` bytes in code page 936. A
+// character that has no form in the code page counts as one byte, the "?" it would become.
+std::string FitText(std::string_view text, std::size_t maxBytes);
 
 }  // namespace tray

@@ -102,7 +102,7 @@ TEST_F(AboutWindowTest, ClosingOnlyHidesItAndItComesBackAsItWas) {
   EXPECT_EQ(&About(), shown);
   EXPECT_TRUE(About().Visible());
   EXPECT_EQ(About().aboutText.Text(), kNotes);
-  EXPECT_EQ(sim_.TrayIcons().size(), 1u);
+  EXPECT_TRUE(sim_.TrayIcon().has_value());
   EXPECT_EQ(sim_.Balloons().size(), 1u);
 }
 

@@ -25,7 +25,7 @@ class TrayTest : public ProgramTest {
   // A left press on the tray icon, choosing `item` ("" closes the menu without a choice).
   void Choose(const std::string& item) {
     sim_.QueueMenuChoice(item);
-    ASSERT_TRUE(sim_.SendTrayMessage(forms::kWmLButtonDown));
+    ASSERT_TRUE(sim_.ClickTray(forms::TrayClick::LeftPress));
   }
 
   // From the setup window: types `minutes` and starts the countdown.

@@ -23,26 +23,15 @@ class TrayIconTest : public TrayTest {
 
 TEST_F(TrayIconTest, StartUpAddsTheIconWithItsTwoLineTipAndOneBalloon) {
   StartProgram();
-  ASSERT_EQ(sim_.TrayIcons().size(), 1u);
-  const sim::TrayIconRecord& icon = sim_.TrayIcons()[0];
-  EXPECT_EQ(icon.owner, &About());
-  EXPECT_EQ(icon.id, 1u);
+  ASSERT_TRUE(sim_.TrayIcon().has_value());
+  const sim::TrayIconRecord& icon = *sim_.TrayIcon();
   EXPECT_EQ(icon.picture, "tray_icon.png");
   EXPECT_EQ(icon.picture, About().Icon());
   EXPECT_EQ(icon.tip, "Corvask\r\n     --BY:Halvek");
   ASSERT_EQ(sim_.Balloons().size(), 1u);
   EXPECT_EQ(sim_.Balloons()[0].title, "提醒");
   EXPECT_EQ(sim_.Balloons()[0].text, "单击或右键显示菜单!");
-  EXPECT_EQ(sim_.Balloons()[0].icon, 1);
-
-  // The record as the balloon left it.
-  const forms::NotifyIconData& data = tray::TrayIconData;
-  EXPECT_EQ(data.cbSize, 488u);
-  EXPECT_EQ(data.hWnd, &About());
-  EXPECT_EQ(data.uID, 1u);
-  EXPECT_EQ(data.uFlags, 16u);
-  EXPECT_EQ(data.uCallbackMessage, 512u);
-  EXPECT_EQ(data.dwInfoFlags, 1u);
+  EXPECT_EQ(sim_.Balloons()[0].icon, forms::BalloonIcon::Information);
 
   // A desktop with a tray needs no other hint.
   EXPECT_EQ(LogLines(tray::kNoTrayLogLine), 0);
@@ -53,39 +42,28 @@ TEST_F(TrayIconTest, StartUpAddsTheIconWithItsTwoLineTipAndOneBalloon) {
 TEST_F(TrayIconTest, OnlyALeftOrARightPressOpensTheMenu) {
   struct Case {
     const char* what;
-    int message;
+    forms::TrayClick click;
     bool opens;
   };
   const Case cases[] = {
-      {"move", 512, false},
-      {"left down", 513, true},
-      {"left up", 514, false},
-      {"left double-click", 515, false},
-      {"right down", 516, true},
-      {"right up", 517, false},
-      {"right double-click", 518, false},
-      {"middle down", 519, false},
-      {"middle up", 520, false},
-      {"middle double-click", 521, false},
-      {"nothing", 0, false},
+      {"left press", forms::TrayClick::LeftPress, true},
+      {"right press", forms::TrayClick::RightPress, true},
+      {"middle press", forms::TrayClick::MiddlePress, false},
+      {"double click", forms::TrayClick::DoubleClick, false},
   };
-  // The number travels as a position in twips, so it must come back whole at any resolution.
-  for (const int twipsPerPixel : {15, 12, 10}) {
-    for (const Case& c : cases) {
-      SCOPED_TRACE(std::string(c.what) + " at " + std::to_string(twipsPerPixel));
-      TearDown();
-      SetUp();
-      sim_.SetScreen(forms::ScreenMetrics{1920, 1080, twipsPerPixel, twipsPerPixel});
-      StartProgram();
-      ASSERT_TRUE(sim_.SendTrayMessage(c.message));
-      if (!c.opens) {
-        EXPECT_TRUE(sim_.MenuPopups().empty());
-        continue;
-      }
-      ASSERT_EQ(sim_.MenuPopups().size(), 1u);
-      EXPECT_EQ(sim_.MenuPopups()[0].menu, "trayMenu");
-      EXPECT_EQ(sim_.MenuPopups()[0].captions, kMenuCaptions);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    StartProgram();
+    ASSERT_TRUE(sim_.ClickTray(c.click));
+    if (!c.opens) {
+      EXPECT_TRUE(sim_.MenuPopups().empty());
+      continue;
     }
+    ASSERT_EQ(sim_.MenuPopups().size(), 1u);
+    EXPECT_EQ(sim_.MenuPopups()[0].menu, "trayMenu");
+    EXPECT_EQ(sim_.MenuPopups()[0].captions, kMenuCaptions);
   }
 }
 
@@ -106,7 +84,7 @@ TEST_F(TrayIconTest, AMenuClosedWithoutAChoiceChangesNothing) {
   StartCountUp();
   Choose("");
   sim_.QueueMenuChoice("");
-  ASSERT_TRUE(sim_.SendTrayMessage(forms::kWmRButtonDown));
+  ASSERT_TRUE(sim_.ClickTray(forms::TrayClick::RightPress));
   EXPECT_EQ(sim_.MenuPopups().size(), 2u);
   EXPECT_TRUE(sim_.MessageBoxes().empty());
   EXPECT_TRUE(timer::countUpWindow().tickTimer.Enabled());
@@ -114,27 +92,27 @@ TEST_F(TrayIconTest, AMenuClosedWithoutAChoiceChangesNothing) {
   EXPECT_EQ(PauseCaption(), tray::kPauseCaption);
 }
 
-TEST_F(TrayIconTest, TextsAreCutToTheirFieldsAtACharacterBoundary) {
+TEST_F(TrayIconTest, TextsAreCutToTheirRoomAtACharacterBoundary) {
   struct Case {
     std::string text;
-    std::size_t width;
+    std::size_t maxBytes;
     std::string fitted;
   };
   const std::string han = "中";  // two bytes in code page 936
   std::string hundredHan;
   for (int i = 0; i < 100; ++i) hundredHan += han;
   const Case cases[] = {
-      {std::string(127, 'a'), 128, std::string(127, 'a')},
-      {std::string(200, 'a'), 128, std::string(127, 'a')},
-      {std::string(126, 'a') + han, 128, std::string(126, 'a')},
-      {std::string(125, 'a') + han + "b", 128, std::string(125, 'a') + han},
-      {hundredHan, 64, hundredHan.substr(0, 31 * han.size())},
-      {"\xF0\x9F\x98\x80\xF0\x9F\x98\x80\xF0\x9F\x98\x80", 3, "\xF0\x9F\x98\x80\xF0\x9F\x98\x80"},
-      {"", 64, ""},
-      {tray::kTrayTip, 128, tray::kTrayTip},
+      {std::string(127, 'a'), tray::kTooltipBytes, std::string(127, 'a')},
+      {std::string(200, 'a'), tray::kTooltipBytes, std::string(127, 'a')},
+      {std::string(126, 'a') + han, tray::kTooltipBytes, std::string(126, 'a')},
+      {std::string(125, 'a') + han + "b", tray::kTooltipBytes, std::string(125, 'a') + han},
+      {hundredHan, tray::kBalloonTitleBytes, hundredHan.substr(0, 31 * han.size())},
+      {"\xF0\x9F\x98\x80\xF0\x9F\x98\x80\xF0\x9F\x98\x80", 2, "\xF0\x9F\x98\x80\xF0\x9F\x98\x80"},
+      {"", tray::kBalloonTitleBytes, ""},
+      {tray::kTrayTip, tray::kTooltipBytes, tray::kTrayTip},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(tray::FitTextField(c.text, c.width), c.fitted) << c.text.substr(0, 20);
+    EXPECT_EQ(tray::FitText(c.text, c.maxBytes), c.fitted) << c.text.substr(0, 20);
   }
 }
 
@@ -145,11 +123,11 @@ TEST_F(TrayIconTest, ExitRemovesTheIconAndItIsNeverAddedAgain) {
   Choose("stopItem");
   Choose("aboutItem");
   forms::Dispatch([&] { About().CloseRequested(); });
-  EXPECT_EQ(sim_.TrayIcons().size(), 1u);
+  EXPECT_TRUE(sim_.TrayIcon().has_value());
   EXPECT_EQ(sim_.Balloons().size(), 1u);  // once per run
   Choose("exitItem");
-  EXPECT_TRUE(sim_.TrayIcons().empty());
-  EXPECT_FALSE(sim_.SendTrayMessage(forms::kWmLButtonDown));
+  EXPECT_FALSE(sim_.TrayIcon().has_value());
+  EXPECT_FALSE(sim_.ClickTray(forms::TrayClick::LeftPress));
 }
 
 class NoTrayTest : public TrayIconTest {
@@ -162,7 +140,7 @@ class NoTrayTest : public TrayIconTest {
 
 TEST_F(NoTrayTest, StartUpSaysOnceHowToReachTheMenu) {
   StartProgram();
-  EXPECT_TRUE(sim_.TrayIcons().empty());
+  EXPECT_FALSE(sim_.TrayIcon().has_value());
   EXPECT_TRUE(sim_.Balloons().empty());
   EXPECT_EQ(LogLines(tray::kNoTrayLogLine), 1);
   EXPECT_EQ(LogLines(std::string("Reminder: ") + tray::kNoTrayHint), 1);

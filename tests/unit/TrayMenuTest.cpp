@@ -330,7 +330,7 @@ TEST_F(TrayMenuTest, ExitEndsAtOnceWithThePopupAndTheAboutWindowOnScreen) {
 
   Choose("exitItem");
   EXPECT_TRUE(sim_.QuitRequested());
-  EXPECT_TRUE(sim_.TrayIcons().empty());
+  EXPECT_FALSE(sim_.TrayIcon().has_value());
   EXPECT_TRUE(sim_.MessageBoxes().empty());  // nothing asks
   EXPECT_EQ(setup::setupWindowIfLoaded(), nullptr);
   EXPECT_EQ(timer::countdownWindowIfLoaded(), nullptr);
@@ -344,7 +344,7 @@ TEST_F(TrayMenuTest, ExitFromTheSetupWindowAndWithBothTimerWindowsLoaded) {
   StartProgram();
   Choose("exitItem");
   EXPECT_TRUE(sim_.QuitRequested());
-  EXPECT_TRUE(sim_.TrayIcons().empty());
+  EXPECT_FALSE(sim_.TrayIcon().has_value());
   EXPECT_EQ(setup::setupWindowIfLoaded(), nullptr);
 
   TearDown();

@@ -297,21 +297,20 @@ void QtPlatform::TrackPointerLeave(forms::WindowHandle window) {
 }
 
 bool QtPlatform::TrayAvailable() {
-  return TrayIcons::Available();
+  return TrayIcon::Available();
 }
 
-void QtPlatform::TraySetIcon(forms::Form& owner, std::uint32_t id, std::string_view picture,
-                             std::string_view tip) {
-  trays_.Set(owner, id, picture, tip);
+void QtPlatform::ShowTrayIcon(std::string_view picture, std::string_view tooltip) {
+  trayIcon_.Show(picture, tooltip);
 }
 
-void QtPlatform::TrayShowBalloon(forms::Form& owner, std::uint32_t id, std::string_view title,
-                                 std::string_view text, int icon) {
-  trays_.ShowBalloon(owner, id, title, text, icon);
+void QtPlatform::ShowTrayBalloon(std::string_view title, std::string_view text,
+                                 forms::BalloonIcon icon) {
+  trayIcon_.ShowBalloon(title, text, icon);
 }
 
-void QtPlatform::TrayDeleteIcon(forms::Form& owner, std::uint32_t id) {
-  trays_.Delete(owner, id);
+void QtPlatform::RemoveTrayIcon() {
+  trayIcon_.Remove();
 }
 
 forms::Menu* QtPlatform::PopupMenu(forms::Menu& menu) {

@@ -43,11 +43,10 @@ class QtPlatform final : public forms::Platform {
   void LogEvent(std::string_view text) override;
   void TrackPointerLeave(forms::WindowHandle window) override;
   bool TrayAvailable() override;
-  void TraySetIcon(forms::Form& owner, std::uint32_t id, std::string_view picture,
-                   std::string_view tip) override;
-  void TrayShowBalloon(forms::Form& owner, std::uint32_t id, std::string_view title,
-                       std::string_view text, int icon) override;
-  void TrayDeleteIcon(forms::Form& owner, std::uint32_t id) override;
+  void ShowTrayIcon(std::string_view picture, std::string_view tooltip) override;
+  void ShowTrayBalloon(std::string_view title, std::string_view text,
+                       forms::BalloonIcon icon) override;
+  void RemoveTrayIcon() override;
   forms::Menu* PopupMenu(forms::Menu& menu) override;
   std::optional<forms::OleColor> ChooseColor(forms::OleColor initial) override;
   bool OpenUrl(std::string_view url) override;
@@ -57,7 +56,7 @@ class QtPlatform final : public forms::Platform {
 
  private:
   TimerScheduler timers_;
-  TrayIcons trays_;
+  TrayIcon trayIcon_;
   std::unique_ptr<QLockFile> instanceLock_;
   std::optional<bool> otherInstance_;
   bool quitRequested_ = false;

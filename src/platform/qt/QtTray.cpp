@@ -4,7 +4,7 @@
 #include <QIcon>
 #include <QMenu>
 #include <QPixmap>
-#include <unordered_map>
+#include <optional>
 
 #include "forms/Bitmap.h"
 #include "forms/Resources.h"
@@ -15,21 +15,20 @@
 namespace qtplatform {
 namespace {
 
-// The mouse message number of a tray activation; 0 for none.
-int MouseMessage(QSystemTrayIcon::ActivationReason reason) {
+std::optional<forms::TrayClick> Click(QSystemTrayIcon::ActivationReason reason) {
   switch (reason) {
     case QSystemTrayIcon::Trigger:
-      return forms::kWmLButtonDown;
+      return forms::TrayClick::LeftPress;
     case QSystemTrayIcon::Context:
-      return forms::kWmRButtonDown;
+      return forms::TrayClick::RightPress;
     case QSystemTrayIcon::DoubleClick:
-      return forms::kWmLButtonDblClk;
+      return forms::TrayClick::DoubleClick;
     case QSystemTrayIcon::MiddleClick:
-      return forms::kWmMButtonDown;
+      return forms::TrayClick::MiddlePress;
     case QSystemTrayIcon::Unknown:
       break;
   }
-  return 0;
+  return std::nullopt;
 }
 
 QIcon ResourceIcon(std::string_view picture) {
@@ -38,81 +37,59 @@ QIcon ResourceIcon(std::string_view picture) {
   return image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image));
 }
 
-QSystemTrayIcon::MessageIcon BalloonIcon(int icon) {
+QSystemTrayIcon::MessageIcon MessageIcon(forms::BalloonIcon icon) {
   switch (icon) {
-    case 1:
+    case forms::BalloonIcon::Information:
       return QSystemTrayIcon::Information;
-    case 2:
+    case forms::BalloonIcon::Warning:
       return QSystemTrayIcon::Warning;
-    case 3:
+    case forms::BalloonIcon::Error:
       return QSystemTrayIcon::Critical;
-    default:
-      return QSystemTrayIcon::NoIcon;
+    case forms::BalloonIcon::None:
+      break;
   }
-}
-
-// Icons go away after the event that may be running on them, for example the click that chose
-// Exit from their menu.
-void Dispose(QSystemTrayIcon* icon) {
-  icon->hide();
-  icon->deleteLater();
+  return QSystemTrayIcon::NoIcon;
 }
 
 }  // namespace
 
-TrayIcons::~TrayIcons() {
-  for (const Entry& entry : icons_) Dispose(entry.icon);
+TrayIcon::~TrayIcon() {
+  Remove();
 }
 
-bool TrayIcons::Available() {
+bool TrayIcon::Available() {
   return QSystemTrayIcon::isSystemTrayAvailable();
 }
 
-TrayIcons::Entry* TrayIcons::Find(const forms::Form& owner, std::uint32_t id) {
-  for (Entry& entry : icons_) {
-    if (entry.owner == &owner && entry.id == id) return &entry;
-  }
-  return nullptr;
-}
-
-void TrayIcons::Set(forms::Form& owner, std::uint32_t id, std::string_view picture,
-                    std::string_view tip) {
-  Entry* entry = Find(owner, id);
-  if (entry == nullptr) {
-    auto* icon = new QSystemTrayIcon();
-    forms::Form* form = &owner;
-    QObject::connect(icon, &QSystemTrayIcon::activated, icon,
-                     [form, id](QSystemTrayIcon::ActivationReason reason) {
-                       const int message = MouseMessage(reason);
-                       if (message == 0) return;
-                       forms::Dispatch([&] { forms::TrayMouseEvent(*form, id, message); });
+void TrayIcon::Show(std::string_view picture, std::string_view tooltip) {
+  if (icon_ == nullptr) {
+    icon_ = new QSystemTrayIcon();
+    QObject::connect(icon_, &QSystemTrayIcon::activated, icon_,
+                     [](QSystemTrayIcon::ActivationReason reason) {
+                       if (const auto click = Click(reason)) {
+                         forms::Dispatch([&] { forms::TrayClicked(*click); });
+                       }
                      });
-    icons_.push_back(Entry{form, id, icon});
-    entry = &icons_.back();
   }
-  entry->icon->setIcon(ResourceIcon(picture));
-  QString text = ToQString(tip);
+  icon_->setIcon(ResourceIcon(picture));
+  QString text = ToQString(tooltip);
   text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  entry->icon->setToolTip(text);
+  icon_->setToolTip(text);
   // Shown even while the desktop has no tray: the icon docks when one appears later.
-  entry->icon->show();
+  icon_->show();
 }
 
-void TrayIcons::ShowBalloon(forms::Form& owner, std::uint32_t id, std::string_view title,
-                            std::string_view text, int icon) {
-  if (Entry* entry = Find(owner, id)) {
-    entry->icon->showMessage(ToQString(title), ToQString(text), BalloonIcon(icon));
-  }
+void TrayIcon::ShowBalloon(std::string_view title, std::string_view text, forms::BalloonIcon icon) {
+  if (icon_ != nullptr) icon_->showMessage(ToQString(title), ToQString(text), MessageIcon(icon));
 }
 
-void TrayIcons::Delete(forms::Form& owner, std::uint32_t id) {
-  for (auto it = icons_.begin(); it != icons_.end(); ++it) {
-    if (it->owner == &owner && it->id == id) {
-      Dispose(it->icon);
-      icons_.erase(it);
-      return;
-    }
-  }
+void TrayIcon::Remove() {
+  if (icon_ == nullptr) return;
+  // The icon goes after the event that may be running on it, for example the click that chose
+  // Exit from its menu.
+  icon_->hide();
+  icon_->deleteLater();
+  icon_ = nullptr;
 }
 
 forms::Menu* ExecPopupMenu(forms::Menu& menu) {

@@ -1,48 +1,38 @@
 // Icons in the desktop's notification area, and popup menus, on the Qt desktop.
 //
 // Implemented features:
-//  [X] One QSystemTrayIcon per icon (StatusNotifierItem or XEmbed, whichever the desktop has):
-//      the picture from the program's resources, a tooltip of several lines.
+//  [X] The program's icon as a QSystemTrayIcon (StatusNotifierItem or XEmbed, whichever the
+//      desktop has): the picture from the program's resources, a tooltip of several lines.
 //  [X] Balloons through showMessage with the information, warning or critical icon.
-//  [X] Mouse actions reported to the core as mouse message numbers: left press 513, right press
-//      516, left double-click 515, middle press 519.
+//  [X] Clicks reported to the core as forms::TrayClick: left press (Qt's "trigger"), right
+//      press (context), middle press, double click.
 //  [X] Popup menus at the mouse (QMenu::exec): captions with access keys, separators; the chosen
 //      item goes back to the caller.
 //  [ ] Releases and moves over the icon: Qt does not report them.
 #pragma once
 
 #include <QSystemTrayIcon>
-#include <cstdint>
 #include <string_view>
-#include <vector>
 
-#include "forms/Form.h"
+#include "forms/Tray.h"
 #include "forms/Menu.h"
 
 namespace qtplatform {
 
-class TrayIcons {
+class TrayIcon {
  public:
-  TrayIcons() = default;
-  ~TrayIcons();
-  TrayIcons(const TrayIcons&) = delete;
-  TrayIcons& operator=(const TrayIcons&) = delete;
+  TrayIcon() = default;
+  ~TrayIcon();
+  TrayIcon(const TrayIcon&) = delete;
+  TrayIcon& operator=(const TrayIcon&) = delete;
 
   static bool Available();
-  void Set(forms::Form& owner, std::uint32_t id, std::string_view picture, std::string_view tip);
-  void ShowBalloon(forms::Form& owner, std::uint32_t id, std::string_view title,
-                   std::string_view text, int icon);
-  void Delete(forms::Form& owner, std::uint32_t id);
+  void Show(std::string_view picture, std::string_view tooltip);
+  void ShowBalloon(std::string_view title, std::string_view text, forms::BalloonIcon icon);
+  void Remove();
 
  private:
-  struct Entry {
-    forms::Form* owner;
-    std::uint32_t id;
-    QSystemTrayIcon* icon;
-  };
-  Entry* Find(const forms::Form& owner, std::uint32_t id);
-
-  std::vector<Entry> icons_;
+  QSystemTrayIcon* icon_ = nullptr;
 };
 
 // Pops up `menu`'s items at the mouse and returns the chosen item, or null.

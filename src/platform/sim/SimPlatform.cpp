@@ -256,38 +256,23 @@ void SimPlatform::ResetDesktop() {
   openedUrls_.clear();
 }
 
-void SimPlatform::TraySetIcon(forms::Form& owner, std::uint32_t id, std::string_view picture,
-                              std::string_view tip) {
+void SimPlatform::ShowTrayIcon(std::string_view picture, std::string_view tooltip) {
   if (!trayAvailable_) return;
-  for (TrayIconRecord& icon : trayIcons_) {
-    if (icon.owner == &owner && icon.id == id) {
-      icon.picture = picture;
-      icon.tip = tip;
-      return;
-    }
-  }
-  trayIcons_.push_back(TrayIconRecord{&owner, id, std::string(picture), std::string(tip)});
+  trayIcon_ = TrayIconRecord{std::string(picture), std::string(tooltip)};
 }
 
-void SimPlatform::TrayShowBalloon(forms::Form& owner, std::uint32_t id, std::string_view title,
-                                  std::string_view text, int icon) {
-  for (const TrayIconRecord& shown : trayIcons_) {
-    if (shown.owner == &owner && shown.id == id) {
-      balloons_.push_back(BalloonCall{std::string(title), std::string(text), icon});
-      return;
-    }
-  }
+void SimPlatform::ShowTrayBalloon(std::string_view title, std::string_view text,
+                                  forms::BalloonIcon icon) {
+  if (trayIcon_) balloons_.push_back(BalloonCall{std::string(title), std::string(text), icon});
 }
 
-void SimPlatform::TrayDeleteIcon(forms::Form& owner, std::uint32_t id) {
-  std::erase_if(trayIcons_,
-                [&](const TrayIconRecord& icon) { return icon.owner == &owner && icon.id == id; });
+void SimPlatform::RemoveTrayIcon() {
+  trayIcon_.reset();
 }
 
-bool SimPlatform::SendTrayMessage(int mouseMessage) {
-  if (trayIcons_.empty()) return false;
-  const TrayIconRecord icon = trayIcons_.front();
-  forms::Dispatch([&] { forms::TrayMouseEvent(*icon.owner, icon.id, mouseMessage); });
+bool SimPlatform::ClickTray(forms::TrayClick click) {
+  if (!trayIcon_) return false;
+  forms::Dispatch([&] { forms::TrayClicked(click); });
   return true;
 }
 

@@ -54,8 +54,6 @@ struct MessageBoxCall {
 };
 
 struct TrayIconRecord {
-  forms::Form* owner = nullptr;
-  std::uint32_t id = 0;
   std::string picture;
   std::string tip;
 };
@@ -63,7 +61,7 @@ struct TrayIconRecord {
 struct BalloonCall {
   std::string title;
   std::string text;
-  int icon = 0;
+  forms::BalloonIcon icon = forms::BalloonIcon::None;
 };
 
 // A menu as it popped up: its name and the captions of its items ("-" for a separator).
@@ -96,11 +94,10 @@ class SimPlatform : public forms::Platform {
   std::uint32_t CurrentProcessId() override { return kProcessId; }
   std::optional<std::uint32_t> ForeignWindowProcess(forms::WindowHandle window) override;
   bool TrayAvailable() override { return trayAvailable_; }
-  void TraySetIcon(forms::Form& owner, std::uint32_t id, std::string_view picture,
-                   std::string_view tip) override;
-  void TrayShowBalloon(forms::Form& owner, std::uint32_t id, std::string_view title,
-                       std::string_view text, int icon) override;
-  void TrayDeleteIcon(forms::Form& owner, std::uint32_t id) override;
+  void ShowTrayIcon(std::string_view picture, std::string_view tooltip) override;
+  void ShowTrayBalloon(std::string_view title, std::string_view text,
+                       forms::BalloonIcon icon) override;
+  void RemoveTrayIcon() override;
   forms::Menu* PopupMenu(forms::Menu& menu) override;
   std::optional<forms::OleColor> ChooseColor(forms::OleColor initial) override;
   bool OpenUrl(std::string_view url) override;
@@ -150,13 +147,12 @@ class SimPlatform : public forms::Platform {
   // --- Tray, menus, colour dialog, opened addresses ------------------------------------------
   // Forgets the records and scripts below and the quit request, and brings the tray back.
   void ResetDesktop();
-  // Without a tray, icons and balloons show nothing (TrayIcons() stays empty).
+  // Without a tray, the icon and balloons show nothing (TrayIcon() stays empty).
   void SetTrayAvailable(bool available) { trayAvailable_ = available; }
-  const std::vector<TrayIconRecord>& TrayIcons() const { return trayIcons_; }
+  const std::optional<TrayIconRecord>& TrayIcon() const { return trayIcon_; }
   const std::vector<BalloonCall>& Balloons() const { return balloons_; }
-  // The mouse acts on the first icon: `mouseMessage` is forms::kWmLButtonDown and the like.
-  // Returns false when no icon is shown.
-  bool SendTrayMessage(int mouseMessage);
+  // The mouse acts on the tray icon. Returns false when no icon is shown.
+  bool ClickTray(forms::TrayClick click);
   // The next popup menu chooses the item of this name; "" closes it without a choice. A menu
   // with nothing queued closes without a choice.
   void QueueMenuChoice(std::string itemName) { menuChoices_.push_back(std::move(itemName)); }
@@ -228,7 +224,7 @@ class SimPlatform : public forms::Platform {
   std::map<forms::WindowHandle, std::uint32_t> foreignWindows_;
   std::deque<std::pair<int, int>> queuedDrags_;
   bool trayAvailable_ = true;
-  std::vector<TrayIconRecord> trayIcons_;
+  std::optional<TrayIconRecord> trayIcon_;
   std::vector<BalloonCall> balloons_;
   std::deque<std::string> menuChoices_;
   std::vector<MenuPopupCall> menuPopups_;
