@@ -18,7 +18,6 @@
 
 #include "forms/Bitmap.h"
 #include "forms/Form.h"
-#include "forms/OleTranslate.h"
 #include "forms/PropertyBag.h"
 #include "platform/sim/SimPlatform.h"
 #include "skinbutton/RoundRect.h"
@@ -283,7 +282,7 @@ class LiteralButton {
   }
 
   void ParentFill(int w1, int h1) {
-    const std::optional<OleColor> back = forms::OleTranslateColor(b_.Parent().BackColor());
+    const std::optional<OleColor> back = forms::TranslateColor(b_.Parent().BackColor());
     if (back) canvas_.BoxFill(0, 0, w1, h1, *back);
   }
 
@@ -390,7 +389,7 @@ class LiteralButton {
       run.y = canvas_.currentY;
       run.text = caption;
       run.font = b_.GetFont();
-      run.color = forms::OleTranslateColor(b_.ForeColor()).value_or(forms::kBlack);
+      run.color = forms::TranslateColor(b_.ForeColor()).value_or(forms::kBlack);
       canvas_.image.PrintText(std::move(run));
     }
     canvas_.currentX = 0;

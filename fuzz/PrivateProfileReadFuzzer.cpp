@@ -74,7 +74,7 @@ void CheckOnDisk(const std::string& file, const std::vector<fuzz::ProfileName>& 
   const auto modified = fs::last_write_time(path);
   for (std::size_t i = 0; i < names.size() && i < 4; ++i) {
     const std::string inMemory =
-        settings::GetProfileString(file, names[i].section, names[i].key, settings::kNullValue);
+        settings::GetProfileString(file, names[i].section, names[i].key, settings::kNotSet);
     std::string expected = inMemory;
     expected.erase(0, expected.find_first_not_of(' '));
     expected.erase(expected.find_last_not_of(' ') + 1);

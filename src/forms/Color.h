@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 namespace forms {
 
@@ -30,7 +31,13 @@ constexpr OleColor kWhite = Rgb(255, 255, 255);
 // Pure blue: the background of the program's see-through windows, cut away by their key colour.
 constexpr OleColor kSeeThroughKey = Rgb(0, 0, 255);
 
-// Resolves a system colour through the platform; plain colours come back unchanged.
-OleColor TranslateColor(OleColor color);
+// The highest system colour index the desktop knows.
+constexpr int kMaxSystemColorIndex = 30;
+
+// A plain colour (top byte 0) is itself; a system colour (0x80000000 | index, index 0..30) is the
+// desktop's current value of it; any other value cannot be translated.
+std::optional<OleColor> TranslateColor(OleColor color);
+// The colour to draw: TranslateColor, with black for a value that cannot be translated.
+OleColor DrawnColor(OleColor color);
 
 }  // namespace forms

@@ -44,11 +44,8 @@ void Form::Hide() {
 
 bool Form::Unload(UnloadMode mode) {
   if (!loaded_) return true;
-  int cancel = 0;
-  OnQueryUnload(cancel, mode);
-  if (cancel != 0) return false;
-  OnUnload(cancel);
-  if (cancel != 0) return false;
+  if (OnQueryUnload(mode) == UnloadDecision::Cancel) return false;
+  if (OnUnload() == UnloadDecision::Cancel) return false;
   Discard();
   return true;
 }
@@ -147,7 +144,7 @@ void Form::StartDrag() {
 }
 
 Bitmap Form::Surface() const {
-  Bitmap surface(PixelWidth(), PixelHeight(), TranslateColor(backColor_));
+  Bitmap surface(PixelWidth(), PixelHeight(), DrawnColor(backColor_));
   if (picture_) surface.DrawPicture(*picture_, 0, 0);
   return surface;
 }

@@ -23,6 +23,8 @@ enum class BorderStyle { None = 0, FixedSingle = 1, Sizable = 2, FixedDialog = 3
 enum class ShowMode { Modeless = 0, Modal = 1 };
 // Why a form is asked to unload: the close box or system menu, or the program's own Unload.
 enum class UnloadMode { ControlMenu = 0, Code = 1 };
+// What a form's unload handlers answer.
+enum class UnloadDecision { Proceed, Cancel };
 enum class MouseEventType { Down, Move, Up };
 
 // Rounds half to even, as every conversion of a size to whole pixels does.
@@ -125,8 +127,8 @@ class Form {
   virtual void OnMouseDown(int /*button*/, int /*shift*/, float /*x*/, float /*y*/) {}
   virtual void OnMouseMove(int /*button*/, int /*shift*/, float /*x*/, float /*y*/) {}
   virtual void OnMouseUp(int /*button*/, int /*shift*/, float /*x*/, float /*y*/) {}
-  virtual void OnQueryUnload(int& /*cancel*/, UnloadMode /*mode*/) {}
-  virtual void OnUnload(int& /*cancel*/) {}
+  virtual UnloadDecision OnQueryUnload(UnloadMode /*mode*/) { return UnloadDecision::Proceed; }
+  virtual UnloadDecision OnUnload() { return UnloadDecision::Proceed; }
 
  private:
   void Changed();

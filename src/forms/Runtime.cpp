@@ -47,11 +47,6 @@ int MsgBox(std::string_view text, int style, std::string_view title) {
   return GetPlatform().ShowMessageBox(text, style, title);
 }
 
-OleColor TranslateColor(OleColor color) {
-  if (!IsSystemColor(color)) return color;
-  return GetPlatform().SystemColor(static_cast<int>(color & 0xFFFFu)) & 0x00FFFFFFu;
-}
-
 namespace screen {
 int Width() {
   const ScreenMetrics m = GetPlatform().Screen();

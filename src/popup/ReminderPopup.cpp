@@ -139,9 +139,9 @@ void ReminderPopup::OnFlashTimer() {
   KeepOnTop();
 }
 
-void ReminderPopup::OnUnload(int& cancel) {
-  cancel = 1;
-  if (motion_ == Motion::Falling) return;
+forms::UnloadDecision ReminderPopup::OnUnload() {
+  // The last step of the slide-out ends the form; until then it stays loaded.
+  if (motion_ == Motion::Falling) return forms::UnloadDecision::Cancel;
   motion_ = Motion::Falling;
   step_ = 0;
   waitingMessage_.reset();
@@ -151,6 +151,7 @@ void ReminderPopup::OnUnload(int& cancel) {
   // From wherever it is now, also part way up or where the user dragged it.
   slideTimer.SetEnabled(false);
   slideTimer.SetEnabled(true);
+  return forms::UnloadDecision::Cancel;
 }
 
 void ReminderPopup::OnMouseDown(int button, int /*shift*/, float /*x*/, float /*y*/) {

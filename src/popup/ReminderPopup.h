@@ -51,7 +51,7 @@ class ReminderPopup : public forms::Form {
   void OnMouseDown(int button, int shift, float x, float y) override;
   // Starts the slide-out and refuses the unload: the last step of the slide ends the form. So
   // Unload returns false here, and the form stays loaded (GetMotion() is Falling) until then.
-  void OnUnload(int& cancel) override;
+  forms::UnloadDecision OnUnload() override;
 
  private:
   void OnSlideStep();

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "forms/Color.h"
+#include "settings/SettingsFile.h"
 
 namespace settings {
 
@@ -13,8 +14,6 @@ constexpr std::string_view kSettingsFile = "SysSet.ini";
 constexpr std::string_view kSettingsSection = "配置";
 constexpr std::string_view kKeyTalkLength = "默认时间";
 constexpr std::string_view kKeyDigitColor = "颜色";
-// What ReadIni returns for a setting that is not there.
-constexpr std::string_view kNotSet = "Null";
 
 // Reads a value from `file` in the program's folder; "Null" when absent. Never fails.
 std::string ReadIni(std::string_view section, std::string_view key, std::string_view file);

@@ -155,7 +155,7 @@ std::string ReadIniAt(const std::filesystem::path& folder, std::string_view sect
                       std::string_view key, std::string_view fileName) {
   std::string content;
   if (ReadFile(folder / fileName, content) != ReadStatus::kOk) content.clear();
-  std::string value = GetProfileString(content, section, key, kNullValue, kReadBufferSize);
+  std::string value = GetProfileString(content, section, key, kNotSet, kReadBufferSize);
   const std::size_t first = value.find_first_not_of(' ');
   if (first == std::string::npos) return std::string();
   return value.substr(first, value.find_last_not_of(' ') - first + 1);

@@ -12,7 +12,7 @@ namespace settings {
 
 // What ReadIniAt returns for a setting that is not there. Readers treat a result equal to it
 // (exactly, case-sensitive) as absent, so a key holding this text counts as missing.
-inline constexpr std::string_view kNullValue = "Null";
+inline constexpr std::string_view kNotSet = "Null";
 
 // Size of the read buffer, terminator included: values longer than kReadBufferSize - 1 bytes in
 // the file's encoding come back cut.
@@ -29,7 +29,7 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& path);
 // writers that were killed before their rename (and whose processes have ended) are removed.
 bool ReplaceFileAtomically(const std::filesystem::path& path, std::string_view bytes);
 
-// Reads `key` of `section` from folder/fileName. Returns kNullValue when the file, section or key
+// Reads `key` of `section` from folder/fileName. Returns kNotSet when the file, section or key
 // is missing; otherwise the stored value (at most kReadBufferSize - 1 bytes) without leading and
 // trailing spaces (tabs are kept). Never fails and never creates the file.
 std::string ReadIniAt(const std::filesystem::path& folder, std::string_view section,

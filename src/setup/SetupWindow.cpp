@@ -2,6 +2,7 @@
 
 #include <cassert>
 #include <memory>
+#include <string>
 
 #include "forms/PropertyBag.h"
 #include "forms/Resources.h"
@@ -18,11 +19,13 @@ std::function<void()> gAboutRequested;
 
 forms::FormSlot<SetupWindow> gSlot;
 
-// The stored settings of the two buttons, as the designer left them.
-constexpr const char* kCountUpButtonData = R"(_ExtentX = 2461
+// The stored settings of the two buttons, as the designer left them; they differ only in the
+// caption, which OnActivate replaces anyway.
+forms::PropertyBag StoredButtonSettings(const std::string& caption) {
+  const std::string data = R"(_ExtentX = 2461
 _ExtentY = 767
 Font = Font { Name = "宋体", Size = 9, Weight = 400, Charset = 134 }
-Caption = "cmdOK2"
+Caption = ")" + caption + R"("
 Style = 6
 Checked = False
 ColorButtonHover = &H00FFC090&
@@ -33,23 +36,6 @@ BorderBrightness = 0
 DisplayHand = False
 ColorScheme = 0
 )";
-
-constexpr const char* kCountdownButtonData = R"(_ExtentX = 2461
-_ExtentY = 767
-Font = Font { Name = "宋体", Size = 9, Weight = 400, Charset = 134 }
-Caption = "cmdOK"
-Style = 6
-Checked = False
-ColorButtonHover = &H00FFC090&
-ColorButtonUp = &H00E99950&
-ColorButtonDown = &H00E99950&
-ColorBright = &H00FFEDB0&
-BorderBrightness = 0
-DisplayHand = False
-ColorScheme = 0
-)";
-
-forms::PropertyBag StoredSettings(const char* data) {
   auto bag = forms::PropertyBag::FromText(data);
   assert(bag && "The setup window's stored button settings do not read");
   return bag.value_or(forms::PropertyBag{});
@@ -116,12 +102,12 @@ SetupWindow::SetupWindow()
 
   countUpButton.Move(1020, 2580, 1395, 435);
   countUpButton.SetTabIndex(5);
-  countUpButton.Load(StoredSettings(kCountUpButtonData));
+  countUpButton.Load(StoredButtonSettings("cmdOK2"));
   countUpButton.onClick = [this] { OnCountUpClicked(); };
 
   countdownButton.Move(3600, 2580, 1395, 435);
   countdownButton.SetTabIndex(6);
-  countdownButton.Load(StoredSettings(kCountdownButtonData));
+  countdownButton.Load(StoredButtonSettings("cmdOK"));
   countdownButton.onClick = [this] { OnCountdownClicked(); };
 
   aboutLink.Move(360, 3180, 915, 195);

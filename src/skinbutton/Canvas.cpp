@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "forms/OleTranslate.h"
 
 namespace skinbutton {
 
@@ -40,7 +39,7 @@ void Canvas::Print(std::string_view text) {
     run.y = currentY_;
     run.text = std::string(text);
     run.font = font_;
-    run.color = forms::OleTranslateColor(foreColor_).value_or(forms::kBlack);
+    run.color = forms::TranslateColor(foreColor_).value_or(forms::kBlack);
     image_.PrintText(std::move(run));
   }
   currentX_ = 0;

@@ -5,7 +5,6 @@
 #include <memory>
 
 #include "forms/Modules.h"
-#include "forms/OleTranslate.h"
 #include "skinbutton/RoundRect.h"
 #include "skinbutton/StylePainter.h"
 
@@ -177,7 +176,7 @@ void SkinButton::SetFont(const forms::Font& font) {
 
 void SkinButton::GetRGB(std::int32_t& R, std::int32_t& G, std::int32_t& B,
                         forms::OleColor Color) const {
-  const forms::OleColor t = forms::OleTranslateColor(Color).value_or(0);
+  const forms::OleColor t = forms::TranslateColor(Color).value_or(0);
   R = static_cast<std::int32_t>(t & 0xFF);
   G = static_cast<std::int32_t>((t / 0x100) & 0xFF);
   B = static_cast<std::int32_t>((t / 0x10000) & 0xFF);
@@ -296,12 +295,12 @@ void SkinButton::DrawCapsuleStyle(VisualState state) {
 void SkinButton::DrawFramedStyle(VisualState state) {
   // A parent colour that cannot be translated skips the background fill, as a failed read does.
   PaintFramedButton(Picture1, RoundHalfEven(ScaleWidth() - 1), RoundHalfEven(ScaleHeight() - 1),
-                    forms::OleTranslateColor(Parent().BackColor()), state);
+                    forms::TranslateColor(Parent().BackColor()), state);
 }
 
 void SkinButton::DrawHotTrackStyle(VisualState state) {
   PaintHotTrackButton(Picture1, RoundHalfEven(ScaleWidth() - 1), RoundHalfEven(ScaleHeight() - 1),
-                      forms::OleTranslateColor(Parent().BackColor()), state);
+                      forms::TranslateColor(Parent().BackColor()), state);
 }
 
 void SkinButton::DrawIconWCaption(VisualState state) {

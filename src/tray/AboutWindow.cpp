@@ -160,10 +160,10 @@ void AboutWindow::OnTrayClicked(forms::TrayClick click) {
   if (click == forms::TrayClick::LeftPress || click == forms::TrayClick::RightPress) menu.Popup();
 }
 
-void AboutWindow::OnQueryUnload(int& cancel, forms::UnloadMode /*mode*/) {
+forms::UnloadDecision AboutWindow::OnQueryUnload(forms::UnloadMode /*mode*/) {
   // Whoever asks, the window only hides: the tray icon and its menu live on with this form.
   Hide();
-  cancel = 1;
+  return forms::UnloadDecision::Cancel;
 }
 
 void AboutWindow::OnPictureClicked() {

@@ -45,7 +45,7 @@ class AboutWindow : public forms::Form {
 
  protected:
   void OnLoad() override;
-  void OnQueryUnload(int& cancel, forms::UnloadMode mode) override;
+  forms::UnloadDecision OnQueryUnload(forms::UnloadMode mode) override;
 };
 
 AboutWindow& aboutWindow();

@@ -151,7 +151,7 @@ TEST_F(SkinButtonPaintCaptionTest, CaptionUsesTheCanvasFontAndForeColor) {
   Button().SetFont(font);
   Button().SetForeColor(forms::kColorWindowText);
   EXPECT_EQ(Caption().font, font);
-  EXPECT_EQ(Caption().color, forms::TranslateColor(forms::kColorWindowText));
+  EXPECT_EQ(Caption().color, forms::DrawnColor(forms::kColorWindowText));
   // Bold adds a pixel per character in the headless metrics: 7 x 7 = 49 wide.
   EXPECT_EQ(Caption().x, 46 - 49 / 2);
   // An empty caption prints nothing.

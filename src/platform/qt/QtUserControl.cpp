@@ -80,7 +80,7 @@ void UserControlWidget::paintEvent(QPaintEvent* /*event*/) {
   // Pixels the control never painted (outside its shape, or all of a bodyless style) show the
   // form behind it.
   if (control_ != nullptr) {
-    painter.fillRect(rect(), ToQColor(forms::TranslateColor(control_->Parent().BackColor())));
+    painter.fillRect(rect(), ToQColor(forms::DrawnColor(control_->Parent().BackColor())));
   }
   if (!image_.isNull()) painter.drawImage(QPoint(0, 0), image_);
   if (imageSource_) PaintTextRuns(painter, imageSource_->TextRuns());

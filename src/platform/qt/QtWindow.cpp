@@ -51,7 +51,7 @@ Qt::Alignment ToQtAlignment(forms::Alignment alignment) {
 }
 
 QColor Resolved(forms::OleColor color) {
-  return ToQColor(forms::TranslateColor(color));
+  return ToQColor(forms::DrawnColor(color));
 }
 
 // An image control: its picture unscaled at the top-left corner, and a left click (press and

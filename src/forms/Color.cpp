@@ -1,16 +1,20 @@
-#include "forms/OleTranslate.h"
+#include "forms/Color.h"
 
 #include "forms/Platform.h"
 
 namespace forms {
 
-std::optional<OleColor> OleTranslateColor(OleColor color) {
+std::optional<OleColor> TranslateColor(OleColor color) {
   if ((color & 0xFF000000u) == 0) return color;
   if ((color & 0xFFFF0000u) == kSystemColorFlag &&
       static_cast<int>(color & 0xFFFFu) <= kMaxSystemColorIndex) {
     return GetPlatform().SystemColor(static_cast<int>(color & 0xFFFFu)) & 0x00FFFFFFu;
   }
   return std::nullopt;
+}
+
+OleColor DrawnColor(OleColor color) {
+  return TranslateColor(color).value_or(kBlack);
 }
 
 }  // namespace forms
