@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils openbox trayer xdotool imagemagick fonts-wqy-zenhei
-  clang-14 libclang-rt-14-dev valgrind
+  clang-14 libclang-rt-14-dev clang-format valgrind
 )
 
 missing=()

@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test: the unit tests under AddressSanitizer and
-# UndefinedBehaviorSanitizer, then the unit, crash-safety, fuzz (a fixed number of inputs per
-# target) and end-to-end tests of the normal build.
+# Installs what is missing, checks the formatting, builds, and runs every test: the unit tests
+# under AddressSanitizer and UndefinedBehaviorSanitizer, then the unit, crash-safety, fuzz (a fixed
+# number of inputs per target) and end-to-end tests of the normal build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
+
+echo "== Formatting"
+bash scripts/check-format.sh
 
 bash scripts/build.sh build-asan -DSPEAKER_TIMER_SANITIZE=ON -DSPEAKER_TIMER_BUILD_QT=OFF \
   -DSPEAKER_TIMER_BUILD_BENCH=OFF
