@@ -55,8 +55,8 @@ echo "countdown of $minutes min with $cores busy loops (one per core); about $((
 # The countdown button: 3600, 2580 twips, 1395 x 435, at 15 twips per pixel.
 xdotool mousemove $((X + 286)) $((Y + 186)) click 1
 
-# Lines of the countdown window's digits: <ms> 提示窗体 lblTime <text> <visible> <colour>.
-digits() { awk -F'\t' '$2 == "提示窗体" && $3 == "lblTime"' "$trace" 2>/dev/null; }
+# Lines of the countdown window's digits: <ms> 提示窗体 digits <text> <visible> <colour>.
+digits() { awk -F'\t' '$2 == "提示窗体" && $3 == "digits"' "$trace" 2>/dev/null; }
 limit=$(($(date +%s) + minutes * 60 + 60))
 until digits | awk -F'\t' '$4 == "00:00" {found = 1} END {exit !found}'; do
   [ "$(date +%s)" -lt "$limit" ] || { echo "the countdown did not reach 00:00 in time" >&2; exit 1; }
