@@ -29,7 +29,7 @@ void ConnectWindows() {
 
 void Main() {
   if (forms::app::PrevInstance()) {
-    forms::MsgBox("程序已启动", forms::kMsgExclamation, "错误提示");
+    forms::MsgBox("程序已启动", forms::MessageBoxKind::Warning, "错误提示");
     forms::app::End();
     return;
   }

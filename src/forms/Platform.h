@@ -20,6 +20,12 @@ class Form;
 class Menu;
 class Timer;
 
+enum class MessageBoxKind {
+  Warning,   // an exclamation icon and an OK button
+  Question,  // a question icon with Yes and No buttons
+};
+enum class MessageBoxAnswer { Ok, Yes, No };
+
 struct ScreenMetrics {
   int widthPixels = 1280;
   int heightPixels = 800;
@@ -56,9 +62,10 @@ class Platform {
   virtual void StartTimer(Timer& timer) = 0;
   virtual void StopTimer(Timer& timer) = 0;
 
-  // Shows a modal message box; `style` and the result use the classic values (48 warning with OK,
-  // 36 question with Yes/No; 1 OK, 6 Yes, 7 No).
-  virtual int ShowMessageBox(std::string_view text, int style, std::string_view title) = 0;
+  // Shows a modal message box and returns the button chosen; a box closed without a button
+  // answers No to a question and OK to a warning.
+  virtual MessageBoxAnswer ShowMessageBox(std::string_view text, MessageBoxKind kind,
+                                          std::string_view title) = 0;
 
   // Size of `text` drawn in `font`, in pixels; lines are separated by "\n" or "\r\n".
   virtual TextExtent MeasureText(const Font& font, std::string_view text) = 0;

@@ -43,8 +43,8 @@ void CollectUnloadedForms() {
   }
 }
 
-int MsgBox(std::string_view text, int style, std::string_view title) {
-  return GetPlatform().ShowMessageBox(text, style, title);
+MessageBoxAnswer MsgBox(std::string_view text, MessageBoxKind kind, std::string_view title) {
+  return GetPlatform().ShowMessageBox(text, kind, title);
 }
 
 namespace screen {

@@ -14,15 +14,6 @@ namespace forms {
 
 class Form;
 
-// Message box styles and results.
-constexpr int kMsgOkOnly = 0;
-constexpr int kMsgYesNo = 4;
-constexpr int kMsgQuestion = 32;
-constexpr int kMsgExclamation = 48;
-constexpr int kMsgInformation = 64;
-constexpr int kMsgResultOk = 1;
-constexpr int kMsgResultYes = 6;
-constexpr int kMsgResultNo = 7;
 
 // Every call from a backend into the core goes through Dispatch. Forms unloaded while it runs
 // are destroyed when the outermost Dispatch returns, so a handler may unload its own form.
@@ -32,7 +23,8 @@ void DeferDelete(std::unique_ptr<Form> form);
 // Destroys deferred forms now if no handler is running (tests call this between steps).
 void CollectUnloadedForms();
 
-int MsgBox(std::string_view text, int style, std::string_view title);
+// Shows a modal message box and returns the button the user chose.
+MessageBoxAnswer MsgBox(std::string_view text, MessageBoxKind kind, std::string_view title);
 
 namespace screen {
 int Width();   // twips

@@ -153,7 +153,7 @@ void SetupWindow::OnCountdownClicked() {
   // An entry that is not a number of minutes would count nonsense: ask again instead.
   const std::optional<int> minutes = settings::ToMinutes(lengthEntry.Text());
   if (!minutes) {
-    forms::MsgBox(kBadLengthMessage, forms::kMsgExclamation, "提示");
+    forms::MsgBox(kBadLengthMessage, forms::MessageBoxKind::Warning, "提示");
     lengthEntry.SetFocus();
     return;
   }

@@ -303,7 +303,7 @@ void HookEngine::DropKey(forms::WindowHandle hWnd) {
 void HookEngine::zReportError(std::string_view routine, std::string_view message) {
   forms::GetPlatform().LogErrorEvent(typeName_ + "." + std::string(routine) + ": " +
                                      std::string(message));
-  forms::MsgBox(std::string(message) + ".", forms::kMsgExclamation,
+  forms::MsgBox(std::string(message) + ".", forms::MessageBoxKind::Warning,
                 "Error in " + typeName_ + "." + std::string(routine));
 }
 

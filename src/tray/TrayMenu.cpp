@@ -47,8 +47,8 @@ void TrayMenu::OnDigitsMenuRequested() {
 }
 
 void TrayMenu::OnStopClicked() {
-  if (forms::MsgBox(kStopQuestion, forms::kMsgYesNo | forms::kMsgQuestion, "提示") !=
-      forms::kMsgResultYes) {
+  if (forms::MsgBox(kStopQuestion, forms::MessageBoxKind::Question, "提示") !=
+      forms::MessageBoxAnswer::Yes) {
     return;
   }
   if (forms::Form* timerWindow = timer::WindowInUseIfLoaded()) timerWindow->Unload();

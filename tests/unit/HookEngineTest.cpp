@@ -119,7 +119,7 @@ class HookEngineTest : public ::testing::Test {
     ASSERT_EQ(sim_.MessageBoxes().size(), 1u) << "expected a report of " << routine;
     EXPECT_EQ(sim_.MessageBoxes()[0].text, message + ".");
     EXPECT_EQ(sim_.MessageBoxes()[0].title, "Error in SkinButton." + routine);
-    EXPECT_EQ(sim_.MessageBoxes()[0].style, 48);
+    EXPECT_EQ(sim_.MessageBoxes()[0].kind, forms::MessageBoxKind::Warning);
     ASSERT_EQ(sim_.ErrorEvents().size(), 1u);
     EXPECT_EQ(sim_.ErrorEvents()[0], "SkinButton." + routine + ": " + message);
     sim_.ClearMessageBoxes();

@@ -62,7 +62,7 @@ TEST_F(SetupWindowTest, SecondInstanceIsRefused) {
   ASSERT_EQ(sim_.MessageBoxes().size(), 1u);
   EXPECT_EQ(sim_.MessageBoxes()[0].text, "程序已启动");
   EXPECT_EQ(sim_.MessageBoxes()[0].title, "错误提示");
-  EXPECT_EQ(sim_.MessageBoxes()[0].style, 48);
+  EXPECT_EQ(sim_.MessageBoxes()[0].kind, forms::MessageBoxKind::Warning);
   EXPECT_TRUE(sim_.QuitRequested());
   EXPECT_EQ(setup::setupWindowIfLoaded(), nullptr);
 }
@@ -118,7 +118,7 @@ TEST_F(SetupWindowTest, UnusableEntryIsRefusedAndKept) {
     sim_.Click(setupWindow().countdownButton);
     ASSERT_EQ(sim_.MessageBoxes().size(), 1u);
     EXPECT_EQ(sim_.MessageBoxes()[0].text, setup::kBadLengthMessage);
-    EXPECT_EQ(sim_.MessageBoxes()[0].style, 48);
+    EXPECT_EQ(sim_.MessageBoxes()[0].kind, forms::MessageBoxKind::Warning);
     EXPECT_TRUE(setupWindow().Visible());
     EXPECT_EQ(setupWindow().lengthEntry.Text(), entry);
     EXPECT_EQ(setupWindow().FocusControl(), &setupWindow().lengthEntry);
@@ -134,7 +134,7 @@ TEST_F(SetupWindowTest, StopBringsTheWindowBackAsItWas) {
   setupWindow().lengthEntry.SetText("3");
   sim_.Click(setupWindow().countdownButton);
   setupWindow().countdownButton.SetCaption("changed");
-  sim_.QueueAnswer(forms::kMsgResultYes);
+  sim_.QueueAnswer(forms::MessageBoxAnswer::Yes);
   sim_.Press(timer::countdownWindow().digits, forms::kRightButton);
   EXPECT_TRUE(setupWindow().Visible());
   EXPECT_EQ(setupWindow().Left(), 1500);

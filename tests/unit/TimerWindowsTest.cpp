@@ -191,16 +191,16 @@ TEST_F(CountdownTest, LeftPressDragsRightPressAsksToStop) {
   EXPECT_EQ(sim_.DragRequests(form), 1);
   EXPECT_TRUE(sim_.MessageBoxes().empty());
 
-  sim_.QueueAnswer(forms::kMsgResultNo);
+  sim_.QueueAnswer(forms::MessageBoxAnswer::No);
   sim_.Press(form.digits, forms::kRightButton);
   ASSERT_EQ(sim_.MessageBoxes().size(), 1u);
   EXPECT_EQ(sim_.MessageBoxes()[0].text, tray::kStopQuestion);
-  EXPECT_EQ(sim_.MessageBoxes()[0].style, 36);
+  EXPECT_EQ(sim_.MessageBoxes()[0].kind, forms::MessageBoxKind::Question);
   EXPECT_EQ(sim_.MessageBoxes()[0].title, "提示");
   sim_.AdvanceBy(1000);
   EXPECT_EQ(Digits(), "09:59");  // No: the countdown runs on
 
-  sim_.QueueAnswer(forms::kMsgResultYes);
+  sim_.QueueAnswer(forms::MessageBoxAnswer::Yes);
   sim_.Press(countdownWindow().digits, forms::kRightButton);
   EXPECT_EQ(timer::countdownWindowIfLoaded(), nullptr);
   EXPECT_TRUE(setup::setupWindow().Visible());
@@ -276,10 +276,10 @@ TEST_F(CountUpTest, PauseContinuesWithTheNextSecond) {
 
 TEST_F(CountUpTest, RightPressStopsAfterYes) {
   StartCountUp();
-  sim_.QueueAnswer(forms::kMsgResultNo);
+  sim_.QueueAnswer(forms::MessageBoxAnswer::No);
   sim_.Press(countUpWindow().digits, forms::kRightButton);
   EXPECT_NE(timer::countUpWindowIfLoaded(), nullptr);
-  sim_.QueueAnswer(forms::kMsgResultYes);
+  sim_.QueueAnswer(forms::MessageBoxAnswer::Yes);
   sim_.Press(countUpWindow().digits, forms::kRightButton);
   EXPECT_EQ(timer::countUpWindowIfLoaded(), nullptr);
   EXPECT_TRUE(setup::setupWindow().Visible());

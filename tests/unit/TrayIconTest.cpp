@@ -119,7 +119,7 @@ TEST_F(TrayIconTest, TextsAreCutToTheirRoomAtACharacterBoundary) {
 TEST_F(TrayIconTest, ExitRemovesTheIconAndItIsNeverAddedAgain) {
   StartProgram();
   StartCountdown("10");
-  sim_.QueueAnswer(forms::kMsgResultYes);
+  sim_.QueueAnswer(forms::MessageBoxAnswer::Yes);
   Choose("stopItem");
   Choose("aboutItem");
   forms::Dispatch([&] { About().CloseRequested(); });
@@ -151,7 +151,7 @@ TEST_F(NoTrayTest, StartUpSaysOnceHowToReachTheMenu) {
 
   // Nothing more is said during the run.
   StartCountUp();
-  sim_.QueueAnswer(forms::kMsgResultYes);
+  sim_.QueueAnswer(forms::MessageBoxAnswer::Yes);
   sim_.Press(timer::countUpWindow().digits, forms::kRightButton);
   StartCountUp();
   EXPECT_EQ(LogLines(tray::kNoTrayLogLine), 1);
@@ -172,7 +172,7 @@ TEST_F(NoTrayTest, AMiddlePressOnTheDigitsOpensTheMenu) {
     EXPECT_EQ(sim_.DragRequests(*InUse()), 0);
 
     // The right button keeps its stop command.
-    sim_.QueueAnswer(forms::kMsgResultNo);
+    sim_.QueueAnswer(forms::MessageBoxAnswer::No);
     sim_.Press(InUse()->digits, forms::kRightButton);
     EXPECT_EQ(sim_.MessageBoxes().size(), 1u);
     EXPECT_EQ(sim_.MenuPopups().size(), 1u);

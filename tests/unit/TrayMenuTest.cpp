@@ -81,19 +81,19 @@ TEST_F(TrayMenuTest, StopAsksAndOnlyYesGoesBackToTheSetupWindow) {
   for (const TimerCase& c : kTimerCases) {
     SCOPED_TRACE(c.name);
     Restart(c);
-    sim_.QueueAnswer(forms::kMsgResultNo);
+    sim_.QueueAnswer(forms::MessageBoxAnswer::No);
     Choose("stopItem");
     ASSERT_EQ(sim_.MessageBoxes().size(), 1u);
     EXPECT_EQ(sim_.MessageBoxes()[0].text, "确定要重新设置倒计时时间?");
     EXPECT_EQ(sim_.MessageBoxes()[0].title, "提示");
-    EXPECT_EQ(sim_.MessageBoxes()[0].style, 36);
+    EXPECT_EQ(sim_.MessageBoxes()[0].kind, forms::MessageBoxKind::Question);
     ASSERT_NE(InUse(), nullptr);
     EXPECT_TRUE(InUse()->Visible());
     EXPECT_FALSE(setup::setupWindow().Visible());
     sim_.AdvanceBy(5000);
     EXPECT_EQ(Digits(), c.after5);
 
-    sim_.QueueAnswer(forms::kMsgResultYes);
+    sim_.QueueAnswer(forms::MessageBoxAnswer::Yes);
     Choose("stopItem");
     forms::CollectUnloadedForms();
     EXPECT_EQ(InUse(), nullptr);
@@ -107,7 +107,7 @@ TEST_F(TrayMenuTest, PauseCaptionOutlivesAStopAndPausesTheNextTimer) {
     SCOPED_TRACE(c.name);
     Restart(c);
     Choose("pauseItem");
-    sim_.QueueAnswer(forms::kMsgResultYes);
+    sim_.QueueAnswer(forms::MessageBoxAnswer::Yes);
     Choose("stopItem");
     c.countdown ? StartCountdown("10") : StartCountUp();
 
@@ -135,7 +135,7 @@ TEST_F(TrayMenuTest, HideCaptionOutlivesAStopAndFirstOnlySwitches) {
     SCOPED_TRACE(c.name);
     Restart(c);
     Choose("hideItem");
-    sim_.QueueAnswer(forms::kMsgResultYes);
+    sim_.QueueAnswer(forms::MessageBoxAnswer::Yes);
     Choose("stopItem");
     c.countdown ? StartCountdown("10") : StartCountUp();
     EXPECT_TRUE(InUse()->digits.Visible());
@@ -216,10 +216,10 @@ TEST_F(TrayMenuTest, AStartAfterSuchACommandBeginsFresh) {
   EXPECT_EQ(countUp.digits.Caption(), "00:01");
 
   // The same for the countdown after a stop, where the commands act on a hidden countdown window.
-  sim_.QueueAnswer(forms::kMsgResultYes);
+  sim_.QueueAnswer(forms::MessageBoxAnswer::Yes);
   Choose("stopItem");
   StartCountdown("3");
-  sim_.QueueAnswer(forms::kMsgResultYes);
+  sim_.QueueAnswer(forms::MessageBoxAnswer::Yes);
   Choose("stopItem");
   Choose("hideItem");  // loads a countdown from the entry, hidden
   ASSERT_NE(timer::countdownWindowIfLoaded(), nullptr);
@@ -284,7 +284,7 @@ TEST_F(TrayMenuTest, RedIsStoredAs255InCodePage936) {
   EXPECT_EQ(SettingsBytes(), "[\xC5\xE4\xD6\xC3]\r\n\xD1\xD5\xC9\xAB=255\r\n");
 
   // Later timers and later runs start red.
-  sim_.QueueAnswer(forms::kMsgResultYes);
+  sim_.QueueAnswer(forms::MessageBoxAnswer::Yes);
   Choose("stopItem");
   StartCountdown("5");
   EXPECT_EQ(timer::countdownWindow().digits.ForeColor(), kRed);

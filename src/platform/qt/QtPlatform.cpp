@@ -59,39 +59,6 @@ bool LockOwnerHasEnded(const QLockFile& lock) {
   return false;
 }
 
-QMessageBox::Icon MessageIcon(int style) {
-  switch (style & 0x70) {
-    case 16:
-      return QMessageBox::Critical;
-    case 32:
-      return QMessageBox::Question;
-    case 48:
-      return QMessageBox::Warning;
-    case 64:
-      return QMessageBox::Information;
-    default:
-      return QMessageBox::NoIcon;
-  }
-}
-
-// The buttons of the style's low nibble, in their order on the box.
-QList<QMessageBox::StandardButton> MessageButtons(int style) {
-  switch (style & 0x0F) {
-    case 1:
-      return {QMessageBox::Ok, QMessageBox::Cancel};
-    case 2:
-      return {QMessageBox::Abort, QMessageBox::Retry, QMessageBox::Ignore};
-    case 3:
-      return {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel};
-    case 4:
-      return {QMessageBox::Yes, QMessageBox::No};
-    case 5:
-      return {QMessageBox::Retry, QMessageBox::Cancel};
-    default:
-      return {QMessageBox::Ok};
-  }
-}
-
 // A box sizes itself to its text, so a short text under a longer title ("错误提示" over
 // "程序已启动") leaves the window manager too narrow a title bar and the title is cut. A spacer
 // as wide as the title plus room for the title bar's icon and buttons keeps it whole.
@@ -102,27 +69,6 @@ void KeepTitleVisible(QMessageBox& box) {
   const int width = box.fontMetrics().horizontalAdvance(box.windowTitle()) + kTitleBarExtras;
   grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
                 grid->rowCount(), 0, 1, grid->columnCount());
-}
-
-int MessageResult(QMessageBox::StandardButton button) {
-  switch (button) {
-    case QMessageBox::Ok:
-      return 1;
-    case QMessageBox::Cancel:
-      return 2;
-    case QMessageBox::Abort:
-      return 3;
-    case QMessageBox::Retry:
-      return 4;
-    case QMessageBox::Ignore:
-      return 5;
-    case QMessageBox::Yes:
-      return 6;
-    case QMessageBox::No:
-      return 7;
-    default:
-      return 0;
-  }
 }
 
 QColor PaletteColor(int index) {
@@ -193,27 +139,35 @@ void QtPlatform::StopTimer(forms::Timer& timer) {
   timers_.Stop(timer);
 }
 
-int QtPlatform::ShowMessageBox(std::string_view text, int style, std::string_view title) {
+forms::MessageBoxAnswer QtPlatform::ShowMessageBox(std::string_view text,
+                                                   forms::MessageBoxKind kind,
+                                                   std::string_view title) {
+  const bool question = kind == forms::MessageBoxKind::Question;
   QMessageBox box;
   box.setWindowTitle(ToQString(title));
   box.setText(ToQString(text));
-  box.setIcon(MessageIcon(style));
-  const QList<QMessageBox::StandardButton> buttons = MessageButtons(style);
-  for (const QMessageBox::StandardButton button : buttons) box.addButton(button);
-  // 0x100 and 0x200 make the second or third button the default one.
-  const int defaultIndex = std::clamp((style >> 8) & 0x3, 0, static_cast<int>(buttons.size()) - 1);
-  box.setDefaultButton(buttons[defaultIndex]);
+  box.setIcon(question ? QMessageBox::Question : QMessageBox::Warning);
+  if (question) {
+    box.addButton(QMessageBox::Yes);
+    box.addButton(QMessageBox::No);
+    box.setDefaultButton(QMessageBox::Yes);
+  } else {
+    box.addButton(QMessageBox::Ok);
+    box.setDefaultButton(QMessageBox::Ok);
+  }
   // The program's own windows float above everything; the question must not hide behind them.
   box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
   KeepTitleVisible(box);
   box.exec();
-  if (const int result = MessageResult(box.standardButton(box.clickedButton())); result != 0) {
-    return result;
+  switch (box.standardButton(box.clickedButton())) {
+    case QMessageBox::Yes:
+      return forms::MessageBoxAnswer::Yes;
+    case QMessageBox::Ok:
+      return forms::MessageBoxAnswer::Ok;
+    default:
+      // Closed without a button: the answer that dismisses the box.
+      return question ? forms::MessageBoxAnswer::No : forms::MessageBoxAnswer::Ok;
   }
-  // Closed without a button: the answer that dismisses the box.
-  if (buttons.contains(QMessageBox::Cancel)) return 2;
-  if (buttons.contains(QMessageBox::No)) return 7;
-  return MessageResult(buttons.front());
 }
 
 forms::TextExtent QtPlatform::MeasureText(const forms::Font& font, std::string_view text) {

@@ -32,7 +32,8 @@ class QtPlatform final : public forms::Platform {
   std::unique_ptr<forms::WindowPeer> CreateWindowPeer(forms::Form& form) override;
   void StartTimer(forms::Timer& timer) override;
   void StopTimer(forms::Timer& timer) override;
-  int ShowMessageBox(std::string_view text, int style, std::string_view title) override;
+  forms::MessageBoxAnswer ShowMessageBox(std::string_view text, forms::MessageBoxKind kind,
+                                         std::string_view title) override;
   forms::TextExtent MeasureText(const forms::Font& font, std::string_view text) override;
   forms::ScreenMetrics Screen() override;
   forms::OleColor SystemColor(int index) override;

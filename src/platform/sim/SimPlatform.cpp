@@ -88,15 +88,17 @@ std::int64_t SimPlatform::NextDueInMs() const {
   return next < 0 ? -1 : next - nowMs_;
 }
 
-int SimPlatform::ShowMessageBox(std::string_view text, int style, std::string_view title) {
-  messageBoxes_.push_back(MessageBoxCall{std::string(text), style, std::string(title)});
+forms::MessageBoxAnswer SimPlatform::ShowMessageBox(std::string_view text,
+                                                    forms::MessageBoxKind kind,
+                                                    std::string_view title) {
+  messageBoxes_.push_back(MessageBoxCall{std::string(text), kind, std::string(title)});
   if (!answers_.empty()) {
-    const int answer = answers_.front();
+    const forms::MessageBoxAnswer answer = answers_.front();
     answers_.pop_front();
     return answer;
   }
   // A box with a single OK button needs no script; a question does.
-  if ((style & 0xF) == forms::kMsgOkOnly) return forms::kMsgResultOk;
+  if (kind == forms::MessageBoxKind::Warning) return forms::MessageBoxAnswer::Ok;
   throw std::logic_error("unexpected question box: " + std::string(text));
 }
 

@@ -49,7 +49,7 @@ struct WindowRecord {
 
 struct MessageBoxCall {
   std::string text;
-  int style = 0;
+  forms::MessageBoxKind kind = forms::MessageBoxKind::Warning;
   std::string title;
 };
 
@@ -79,7 +79,8 @@ class SimPlatform : public forms::Platform {
   std::unique_ptr<forms::WindowPeer> CreateWindowPeer(forms::Form& form) override;
   void StartTimer(forms::Timer& timer) override;
   void StopTimer(forms::Timer& timer) override;
-  int ShowMessageBox(std::string_view text, int style, std::string_view title) override;
+  forms::MessageBoxAnswer ShowMessageBox(std::string_view text, forms::MessageBoxKind kind,
+                                         std::string_view title) override;
   forms::TextExtent MeasureText(const forms::Font& font, std::string_view text) override;
   forms::ScreenMetrics Screen() override { return screen_; }
   forms::OleColor SystemColor(int index) override;
@@ -111,7 +112,7 @@ class SimPlatform : public forms::Platform {
   bool IsScheduled(const forms::Timer& timer) const { return timers_.count(&timer) != 0; }
 
   // --- Dialogs -------------------------------------------------------------------------------
-  void QueueAnswer(int result) { answers_.push_back(result); }
+  void QueueAnswer(forms::MessageBoxAnswer answer) { answers_.push_back(answer); }
   const std::vector<MessageBoxCall>& MessageBoxes() const { return messageBoxes_; }
   void ClearMessageBoxes() { messageBoxes_.clear(); }
 
@@ -207,7 +208,7 @@ class SimPlatform : public forms::Platform {
   std::int64_t nowMs_ = 0;
   std::uint64_t nextOrder_ = 0;
   std::map<const forms::Timer*, Schedule> timers_;
-  std::deque<int> answers_;
+  std::deque<forms::MessageBoxAnswer> answers_;
   std::vector<MessageBoxCall> messageBoxes_;
   forms::ScreenMetrics screen_;
   std::filesystem::path appFolder_;
