@@ -26,8 +26,8 @@ bool ControlHookChain::Contains(const ControlEventHook& hook) const {
 }
 
 int ControlHookChain::Count() const {
-  return static_cast<int>(std::count_if(hooks_.begin(), hooks_.end(),
-                                        [](const ControlEventHook* hook) { return hook != nullptr; }));
+  return static_cast<int>(std::count_if(
+      hooks_.begin(), hooks_.end(), [](const ControlEventHook* hook) { return hook != nullptr; }));
 }
 
 EventResult ControlHookChain::Deliver(const ControlEvent& event, const OwnHandling& ownHandling) {

@@ -14,13 +14,12 @@
 #include <cstdint>
 #include <string>
 
-#include "forms/MessageWindow.h"
-
 namespace forms {
 
 class Form;
 
-// Mouse message numbers of tray notifications.
+// Mouse message numbers of tray notifications, and the callback message that carries them.
+constexpr int kWmMouseMove = 0x0200;     // 512
 constexpr int kWmLButtonDown = 0x0201;    // 513
 constexpr int kWmLButtonUp = 0x0202;      // 514
 constexpr int kWmLButtonDblClk = 0x0203;  // 515
