@@ -10,15 +10,16 @@
 #include <string_view>
 
 #include "forms/Color.h"
+#include "forms/ControlEvents.h"
 #include "forms/Font.h"
 #include "forms/Tray.h"
-#include "forms/MessageWindow.h"
 
 namespace forms {
 
 class Form;
 class Menu;
 class Timer;
+class UserControl;
 
 enum class MessageBoxKind {
   Warning,   // an exclamation icon and an OK button
@@ -86,18 +87,20 @@ class Platform {
   // --- Services for user controls; the defaults suit a backend that lacks them ------------
   // An event-log line of the error type.
   virtual void LogErrorEvent(std::string_view text) { LogEvent(text); }
-  // When the pointer next leaves `window`, call UserControl::PointerLeft on its control once (the
-  // request is then used up). The default never reports a departure.
-  virtual void TrackPointerLeave(WindowHandle /*window*/) {}
-  // Whether a module the runtime provides (see Modules.h) offers `function` on this desktop.
-  virtual bool ProvidesExport(std::string_view /*module*/, std::string_view /*function*/) {
-    return true;
+  // Puts `hook` in front of the event handling of `control`'s window (ControlEvents.h) until
+  // UnhookControlEvents, or until the window ends (the hook then hears OnWindowEnded). The
+  // default has no hooks to offer.
+  virtual HookResult HookControlEvents(UserControl& /*control*/, ControlEventHook& /*hook*/) {
+    return HookResult{HookStatus::Refused, 0};
   }
-  virtual std::uint32_t CurrentProcessId() { return 1; }
-  // The process of a window that is not one of the runtime's own, if the desktop knows it.
-  virtual std::optional<std::uint32_t> ForeignWindowProcess(WindowHandle /*window*/) {
-    return std::nullopt;
-  }
+  // Takes `hook` out of `control`'s chain; also from inside the hook's own OnEvent.
+  virtual void UnhookControlEvents(UserControl& /*control*/, ControlEventHook& /*hook*/) {}
+  // When the pointer next leaves `control`, its window gets one PointerLeft event (the request
+  // is then used up). The default never reports a departure.
+  virtual void RequestPointerLeft(UserControl& /*control*/) {}
+  // The control's window ends (UserControl::Terminate): the hooks still on it hear
+  // OnWindowEnded, and a pending leave request goes.
+  virtual void EndControlWindow(UserControl& /*control*/) {}
 
   // --- The notification area, menus and dialogs; the defaults suit a desktop without them ----
   // Whether the desktop shows notification-area (tray) icons at all.

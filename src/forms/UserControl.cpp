@@ -10,25 +10,14 @@ namespace {
 
 constexpr double kHimetricPerTwip = 2540.0 / 1440.0;
 
-std::int32_t PointerFlags(int button, int shift) {
-  std::int32_t flags = 0;
-  if (button & kLeftButton) flags |= kMkLButton;
-  if (button & kRightButton) flags |= kMkRButton;
-  if (button & kMiddleButton) flags |= kMkMButton;
-  if (shift & kShiftMask) flags |= kMkShift;
-  if (shift & kCtrlMask) flags |= kMkControl;
-  return flags;
-}
-
 }  // namespace
 
-UserControl::UserControl(Form& owner, std::string name)
-    : Control(owner, std::move(name)), window_(std::make_unique<MessageWindow>(ownProcedure_)) {}
+UserControl::UserControl(Form& owner, std::string name) : Control(owner, std::move(name)) {}
 
 UserControl::~UserControl() {
   assert((terminated_ || !created_) && "A user control's destructor must call Terminate()");
-  terminated_ = true;
-  window_.reset();
+  // A control that was never created still has a window to end.
+  Terminate();
 }
 
 void UserControl::InitNew() {
@@ -66,6 +55,7 @@ void UserControl::Terminate() {
   if (terminated_) return;
   if (created_) OnTerminate();
   terminated_ = true;
+  GetPlatform().EndControlWindow(*this);
 }
 
 void UserControl::SetAmbientUserMode(bool userMode) {
@@ -125,7 +115,6 @@ void UserControl::SetMousePointer(int pointer) {
 
 void UserControl::MouseEvent(MouseEventType type, int button, int shift, int xPixels, int yPixels) {
   if (!Live()) return;
-  lastShift_ = shift;
   const auto b = static_cast<std::int16_t>(button);
   const auto s = static_cast<std::int16_t>(shift);
   switch (type) {
@@ -133,8 +122,7 @@ void UserControl::MouseEvent(MouseEventType type, int button, int shift, int xPi
       OnMouseDown(b, s, static_cast<float>(xPixels), static_cast<float>(yPixels));
       break;
     case MouseEventType::Move:
-      SendMessage(Handle(), kWmMouseMove, PointerFlags(button, shift),
-                  MakePointParam(xPixels, yPixels));
+      OnMouseMove(b, s, static_cast<float>(xPixels), static_cast<float>(yPixels));
       break;
     case MouseEventType::Up:
       OnMouseUp(b, s, static_cast<float>(xPixels), static_cast<float>(yPixels));
@@ -152,7 +140,6 @@ void UserControl::DoubleClicked() {
 
 void UserControl::KeyEvent(KeyEventType type, int keyCode, int shift) {
   if (!Live()) return;
-  lastShift_ = shift;
   const auto code = static_cast<std::int16_t>(keyCode);
   const auto s = static_cast<std::int16_t>(shift);
   switch (type) {
@@ -174,26 +161,6 @@ void UserControl::FocusEntered() {
 
 void UserControl::FocusExited() {
   if (Live()) OnExitFocus();
-}
-
-void UserControl::PointerLeft() {
-  if (Live()) SendMessage(Handle(), kWmMouseLeave, 0, 0);
-}
-
-MessageResult UserControl::DefaultWindowProc(WindowHandle /*window*/, std::int32_t message,
-                                             std::int32_t wParam, std::int32_t lParam) {
-  if (message != kWmMouseMove || !Live()) return 0;
-  int button = 0;
-  if (wParam & kMkLButton) button |= kLeftButton;
-  if (wParam & kMkRButton) button |= kRightButton;
-  if (wParam & kMkMButton) button |= kMiddleButton;
-  int shift = lastShift_ & kAltMask;
-  if (wParam & kMkShift) shift |= kShiftMask;
-  if (wParam & kMkControl) shift |= kCtrlMask;
-  OnMouseMove(static_cast<std::int16_t>(button), static_cast<std::int16_t>(shift),
-                        static_cast<float>(PointParamX(lParam)),
-                        static_cast<float>(PointParamY(lParam)));
-  return 0;
 }
 
 }  // namespace forms

@@ -1,6 +1,6 @@
 // A control made by the program itself and placed on a form: it paints its own picture, keeps its
-// properties in the host's property bag, and has a window of its own whose procedure can be hooked
-// (MessageWindow.h).
+// properties in the host's property bag, and has a window of its own whose event handling can be
+// hooked (ControlEvents.h, Platform::HookControlEvents).
 //
 // What a backend does for a user control (ControlKind::UserControl):
 //  - shows DisplayedImage() at the control's place (Left/Top/Width/Height are twips, as for every
@@ -12,9 +12,11 @@
 //  - reports input with the entry points under "Called by the backend", inside forms::Dispatch:
 //    MouseEvent (pixels relative to the control), Clicked, DoubleClicked, KeyEvent, FocusEntered,
 //    FocusExited;
-//  - after Platform::TrackPointerLeave(Handle()), calls PointerLeft once when the pointer leaves.
-// Pointer movement reaches the control's window procedure as kWmMouseMove; the window's own
-// processing of it raises OnMouseMove, and a hook sees it after that.
+//  - runs each pointer movement through the hooks on the control's window as a PointerMoved
+//    event, whose own handling is MouseEvent(MouseEventType::Move, ...);
+//  - after Platform::RequestPointerLeft, delivers one PointerLeft event through the hooks when
+//    the pointer leaves; the window's own handling of it does nothing.
+// The window lives from the control's construction until Terminate.
 #pragma once
 
 #include <cstdint>
@@ -28,7 +30,6 @@
 #include "forms/Control.h"
 #include "forms/Font.h"
 #include "forms/Form.h"
-#include "forms/MessageWindow.h"
 #include "forms/PropertyBag.h"
 #include "forms/Region.h"
 
@@ -69,9 +70,11 @@ class UserControl : public Control {
   void Load(const PropertyBag& bag);
   // The host's extent ("_ExtentX", "_ExtentY" in HIMETRIC), then WriteProperties.
   PropertyBag Save();
-  // Terminate, and from then on no notification; the window goes with the object.
+  // Terminate, and from then on no notification; the window ends here.
   void Terminate();
   bool Created() const { return created_; }
+  // From construction until Terminate.
+  bool HasWindow() const { return !terminated_; }
 
   // --- Host side -----------------------------------------------------------------------------
   const AmbientProperties& Ambient() const { return ambient_; }
@@ -91,7 +94,6 @@ class UserControl : public Control {
   void SetVisible(bool visible);
 
   // --- What the backend shows ----------------------------------------------------------------
-  WindowHandle Handle() const { return window_->Handle(); }
   const PictureRef& DisplayedImage() const { return displayedImage_; }
   const std::optional<Region>& WindowRegion() const { return windowRegion_; }
   int MousePointer() const { return mousePointer_; }
@@ -101,15 +103,14 @@ class UserControl : public Control {
 
   // --- Called by the backend, inside forms::Dispatch -------------------------------------------
   // `button` holds kLeftButton/kRightButton/kMiddleButton bits; `shift` kShiftMask/kCtrlMask/
-  // kAltMask bits; coordinates are pixels relative to the control.
+  // kAltMask bits; coordinates are pixels relative to the control. A move is the window's own
+  // handling of a PointerMoved event and comes from inside the control's hooks.
   void MouseEvent(MouseEventType type, int button, int shift, int xPixels, int yPixels);
   void Clicked();
   void DoubleClicked();
   void KeyEvent(KeyEventType type, int keyCode, int shift);
   void FocusEntered();
   void FocusExited();
-  // The pointer left the window after a departure request.
-  void PointerLeft();
 
  protected:
   // --- Notifications -------------------------------------------------------------------------
@@ -123,11 +124,11 @@ class UserControl : public Control {
   virtual void OnAmbientChanged(std::string_view /*propertyName*/) {}
   virtual void OnTerminate() {}
   virtual void OnMouseDown(std::int16_t /*button*/, std::int16_t /*shift*/, float /*x*/,
-                                     float /*y*/) {}
+                           float /*y*/) {}
   virtual void OnMouseMove(std::int16_t /*button*/, std::int16_t /*shift*/, float /*x*/,
-                                     float /*y*/) {}
+                           float /*y*/) {}
   virtual void OnMouseUp(std::int16_t /*button*/, std::int16_t /*shift*/, float /*x*/,
-                                   float /*y*/) {}
+                         float /*y*/) {}
   virtual void OnClick() {}
   virtual void OnDblClick() {}
   virtual void OnKeyDown(std::int16_t /*keyCode*/, std::int16_t /*shift*/) {}
@@ -144,26 +145,9 @@ class UserControl : public Control {
   void SetMousePointer(int pointer);
 
  private:
-  class OwnProcedure final : public WindowProcedure {
-   public:
-    explicit OwnProcedure(UserControl& control) : control_(control) {}
-    MessageResult WindowProc(WindowHandle window, std::int32_t message, std::int32_t wParam,
-                             std::int32_t lParam) override {
-      return control_.DefaultWindowProc(window, message, wParam, lParam);
-    }
-
-   private:
-    UserControl& control_;
-  };
-
-  // The window's own processing of its messages.
-  MessageResult DefaultWindowProc(WindowHandle window, std::int32_t message, std::int32_t wParam,
-                                  std::int32_t lParam);
   bool Live() const { return created_ && !terminated_; }
   void Sited();
 
-  OwnProcedure ownProcedure_{*this};
-  std::unique_ptr<MessageWindow> window_;
   AmbientProperties ambient_;
   bool created_ = false;
   bool terminated_ = false;
@@ -171,7 +155,6 @@ class UserControl : public Control {
   PictureRef displayedImage_;
   std::optional<Region> windowRegion_;
   int mousePointer_ = kPointerDefault;
-  int lastShift_ = 0;  // the Alt key has no flag in pointer messages
 };
 
 }  // namespace forms

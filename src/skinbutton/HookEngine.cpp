@@ -1,306 +1,294 @@
 #include "skinbutton/HookEngine.h"
 
 #include <algorithm>
+#include <array>
+#include <cassert>
 #include <cstdio>
-#include <new>
-#include <unordered_map>
 
 #include "forms/Platform.h"
 #include "forms/Runtime.h"
+#include "forms/UserControl.h"
 
 namespace skinbutton {
 namespace {
 
-// The allocated blocks. Addresses are never reused, so a stale one stays invalid.
-std::unordered_map<BlockAddress, HookBlock*> gBlocks;
-BlockAddress gNextAddress = 0x00400000;
-constexpr BlockAddress kBlockSize = 524;
+// The routines as the reports name them.
+constexpr std::string_view kHookRoutine = "sc_Subclass";
+constexpr std::string_view kUnhookRoutine = "sc_UnSubclass";
+constexpr std::string_view kAddRoutine = "zAddMsg";
+constexpr std::string_view kRemoveRoutine = "zDelMsg";
+constexpr std::string_view kFindRoutine = "zMap_hWnd";
 
-// Error number of an allocation that found no memory.
-constexpr std::uint32_t kErrorNotEnoughMemory = 8;
+// The kinds of events one side of a relay passes to the callback.
+class EventTable {
+ public:
+  bool Passes(forms::ControlEventKind kind) const {
+    if (count_ < 0) return true;
+    const auto used = entries_.begin() + count_;
+    return std::find(entries_.begin(), used, kind) != used;
+  }
+
+  void PassAll() { count_ = -1; }
+  void PassNone() { count_ = 0; }
+
+  // False when the table is full: every place ever taken counts, freed or not, so a full table
+  // refuses even a kind it holds already.
+  bool Add(forms::ControlEventKind kind) {
+    if (count_ >= kHookTableEntries) return false;
+    // An every-event table becomes a table of just this kind.
+    const int used = std::max(count_, 0);
+    for (int i = 0; i < used; ++i) {
+      if (!entries_[i]) {
+        entries_[i] = kind;
+        return true;
+      }
+      if (entries_[i] == kind) return true;
+    }
+    entries_[used] = kind;
+    count_ = used + 1;
+    return true;
+  }
+
+  // False when the kind is not among the places in use. Its place becomes free; the count of
+  // places taken stays.
+  bool Remove(forms::ControlEventKind kind) {
+    for (int i = 0; i < count_; ++i) {
+      if (entries_[i] == kind) {
+        entries_[i].reset();
+        return true;
+      }
+    }
+    return false;
+  }
+
+ private:
+  // 0: no event; negative: every event; 1..kHookTableEntries: the places taken.
+  int count_ = 0;
+  std::array<std::optional<forms::ControlEventKind>, kHookTableEntries> entries_{};
+};
+
+std::string Hex(forms::ControlEventKind kind) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%X", static_cast<unsigned>(kind));
+  return text;
+}
 
 }  // namespace
 
-bool MessageTable::Passes(std::int32_t message) const {
-  if (count < 0) return true;
-  const auto used = entries.begin() + std::min<std::int32_t>(count, MSG_ENTRIES);
-  return std::find(entries.begin(), used, message) != used;
-}
+// One hooked control: its tables, and its place in the control's hook chain.
+class HookEngine::Relay final : public forms::ControlEventHook,
+                                public std::enable_shared_from_this<Relay> {
+ public:
+  Relay(forms::UserControl& control, HookCallback& callback)
+      : control_(control), callback_(callback) {}
 
-// --- HookBlock ---------------------------------------------------------------------------------
+  const forms::UserControl& Control() const { return control_; }
+  // Still in the control's chain, and not on its way out.
+  bool Active() const { return !releasePending_ && !released_; }
 
-HookBlock::HookBlock() : address_(gNextAddress), procedure_(forms::RegisterWindowProcedure(*this)) {
-  gNextAddress += kBlockSize;
-  gBlocks[address_] = this;
-}
+  EventTable before;
+  EventTable after;
 
-HookBlock::~HookBlock() {
-  gBlocks.erase(address_);
-  forms::UnregisterWindowProcedure(procedure_);
-}
-
-HookBlock* HookBlock::Allocate() {
-  return new (std::nothrow) HookBlock();
-}
-
-HookBlock* HookBlock::At(BlockAddress address) {
-  auto it = gBlocks.find(address);
-  return it == gBlocks.end() ? nullptr : it->second;
-}
-
-void HookBlock::Free(HookBlock* block) {
-  delete block;
-}
-
-forms::MessageResult HookBlock::WindowProc(forms::WindowHandle hWnd, std::int32_t uMsg,
-                                           std::int32_t wParam, std::int32_t lParam) {
-  ++frames_;
-  const forms::MessageResult result = Relay(hWnd, uMsg, wParam, lParam);
-  if (--frames_ == 0 && released_) delete this;
-  return result;
-}
-
-forms::MessageResult HookBlock::Relay(forms::WindowHandle hWnd, std::int32_t uMsg,
-                                      std::int32_t wParam, std::int32_t lParam) {
-  if (uMsg == forms::kWmNcDestroy) windowEnding_ = true;
-  bool handled = false;
-  std::int32_t result = 0;
-  if (!released_ && beforeTable.Passes(uMsg)) {
-    Call(true, handled, result, hWnd, uMsg, wParam, lParam);
-  }
-  if (!handled) {
-    ++InCallCount;
-    result = forms::CallWindowProcedure(previous, hWnd, uMsg, wParam, lParam);
-    --InCallCount;
-    if (ReleaseDue()) {
-      RestoreAndRelease();
-      return result;
+  forms::EventResult OnEvent(const forms::ControlEvent& event,
+                             const forms::OwnHandling& ownHandling) override {
+    // The engine may let go of this relay inside a callback; it lives until the event is done.
+    const std::shared_ptr<Relay> keepAlive = shared_from_this();
+    ++eventsRunning_;
+    bool handled = false;
+    forms::EventResult result = 0;
+    if (!released_ && before.Passes(event.kind)) {
+      callback_.OnHookedEvent(HookWhen::Before, control_, event, handled, result);
     }
-    if (!released_ && afterTable.Passes(uMsg)) {
-      Call(false, handled, result, hWnd, uMsg, wParam, lParam);
+    if (!handled) {
+      ++ownHandlingRunning_;
+      result = ownHandling();
+      --ownHandlingRunning_;
+      if (ReleaseDue()) {
+        Release();
+      } else if (!released_ && after.Passes(event.kind)) {
+        callback_.OnHookedEvent(HookWhen::After, control_, event, handled, result);
+      }
     }
+    --eventsRunning_;
+    // Unhooked in the After call, or in a Before call that handled the event itself.
+    if (ReleaseDue()) Release();
     return result;
   }
-  // A handled message skips the release test, except the window's last one: nothing would come
-  // after it to release the block.
-  if (windowEnding_ && ReleaseDue()) RestoreAndRelease();
-  return result;
-}
 
-void HookBlock::Call(bool before, bool& handled, std::int32_t& result, forms::WindowHandle hWnd,
-                     std::int32_t uMsg, std::int32_t wParam, std::int32_t lParam) {
-  if (owner == nullptr || callback == nullptr) return;
-  callback(*owner, before, handled, result, hWnd, uMsg, wParam, lParam, userValue);
-}
+  void OnWindowEnded() override { released_ = true; }
 
-bool HookBlock::ReleaseDue() const {
-  return !released_ && InCallCount == 0 && (ReleasePending != 0 || windowEnding_);
-}
+  // Empties the tables and leaves the chain as soon as no call into the window's own handling
+  // runs; straight away when no event runs through this relay.
+  void RequestRelease() {
+    before.PassNone();
+    after.PassNone();
+    releasePending_ = true;
+    if (eventsRunning_ == 0 && ReleaseDue()) Release();
+  }
 
-void HookBlock::RestoreAndRelease() {
-  // Not examined: a window in its final message takes no procedure, and needs none.
-  forms::SetWindowProcedure(window, previous);
-  released_ = true;
-  // Invalid from now on; the memory goes when the relay call that runs in it returns.
-  gBlocks.erase(address_);
-}
+ private:
+  bool ReleaseDue() const { return releasePending_ && !released_ && ownHandlingRunning_ == 0; }
 
-// --- HookEngine --------------------------------------------------------------------------------
+  void Release() {
+    released_ = true;
+    forms::GetPlatform().UnhookControlEvents(control_, *this);
+  }
 
-HookEngine::HookEngine(HookOwner& self, std::string typeName)
-    : self_(self), typeName_(std::move(typeName)) {}
+  forms::UserControl& control_;
+  HookCallback& callback_;
+  // Events running through this relay now (nested when the own handling sends more).
+  int eventsRunning_ = 0;
+  // Calls into the window's own handling running now.
+  int ownHandlingRunning_ = 0;
+  bool releasePending_ = false;
+  // Out of the chain: unhooked, or the window ended.
+  bool released_ = false;
+};
+
+HookEngine::HookEngine(std::string typeName) : typeName_(std::move(typeName)) {}
 
 HookEngine::~HookEngine() {
-  sc_UnSubclassAll();
+  UnhookAll();
 }
 
-bool HookEngine::sc_Subclass(forms::WindowHandle hWnd, std::int32_t lParamUser, int nOrdinal,
-                             HookOwner* oCallback, DesignGuard /*guard*/) {
-  if (!forms::IsWindow(hWnd)) {
-    zReportError("sc_Subclass", "Invalid window handle");
-    return false;
+bool HookEngine::Hook(forms::UserControl& control, HookCallback& callback) {
+  const auto sameControl = [&](const std::shared_ptr<Relay>& relay) {
+    return &relay->Control() == &control;
+  };
+  if (relays_) {
+    const auto known = std::find_if(relays_->begin(), relays_->end(), sameControl);
+    if (known != relays_->end() && (*known)->Active()) {
+      Report(kHookRoutine, "Window handle is already subclassed");
+      return false;
+    }
   }
-  if (forms::GetWindowProcessId(hWnd) != forms::GetCurrentProcessId()) {
-    zReportError("sc_Subclass", "Window handle belongs to another process");
-    return false;
+  auto relay = std::make_shared<Relay>(control, callback);
+  const forms::HookResult hooked = forms::GetPlatform().HookControlEvents(control, *relay);
+  switch (hooked.status) {
+    case forms::HookStatus::Hooked:
+      break;
+    case forms::HookStatus::NoSuchWindow:
+      Report(kHookRoutine, "Invalid window handle");
+      return false;
+    case forms::HookStatus::ForeignWindow:
+      Report(kHookRoutine, "Window handle belongs to another process");
+      return false;
+    case forms::HookStatus::Refused:
+      // The request got as far as the desktop: the engine has started, with nothing hooked.
+      if (!relays_) relays_.emplace();
+      Report(kHookRoutine, "SetWindowLong failed, error #" + std::to_string(hooked.errorNumber));
+      return false;
   }
-  HookOwner& owner = oCallback != nullptr ? *oCallback : self_;
-  const HookOwner::Callback callback = zFindCallback(owner, nOrdinal);
-  if (callback == nullptr) {
-    zReportError("sc_Subclass", "Callback method not found");
-    return false;
-  }
-  if (!HookMap) HookMap.emplace();
-
-  HookBlock* block = HookBlock::Allocate();
-  if (block == nullptr) {
-    zReportError("sc_Subclass",
-                 "VirtualAlloc failed, error: " + std::to_string(kErrorNotEnoughMemory));
-    return false;
-  }
-  CurrentBlock = block->Address();
-  const bool known = std::any_of(HookMap->begin(), HookMap->end(),
-                                 [&](const auto& entry) { return entry.first == hWnd; });
-  if (known) {
-    zReportError("sc_Subclass", "Window handle is already subclassed");
-    HookBlock::Free(block);
-    return false;
-  }
-  HookMap->emplace_back(hWnd, block->Address());
-
-  block->window = hWnd;
-  block->owner = &owner;
-  block->callback = callback;
-  block->userValue = lParamUser;
-  const forms::ProcedureId previous = forms::SetWindowProcedure(hWnd, block->Procedure());
-  if (previous == 0) {
-    zReportError("sc_Subclass",
-                 "SetWindowLong failed, error #" + std::to_string(forms::LastWindowError()));
-    HookBlock::Free(block);
-    // The key would name a freed block; drop it so that nothing later looks there.
-    DropKey(hWnd);
-    return false;
-  }
-  block->previous = previous;
+  if (!relays_) relays_.emplace();
+  // A control whose window ended under an earlier hook of this engine: the new hook takes its
+  // place (the old relay is out of every chain already).
+  std::erase_if(*relays_, sameControl);
+  relays_->push_back(std::move(relay));
   return true;
 }
 
-void HookEngine::sc_UnSubclass(forms::WindowHandle hWnd) {
-  if (!HookMap) {
-    zReportError("sc_UnSubclass", "Window handle isn't subclassed");
+void HookEngine::Unhook(forms::UserControl& control) {
+  if (!relays_) {
+    Report(kUnhookRoutine, "Window handle isn't subclassed");
     return;
   }
-  // zMap_hWnd reports a window that has no key; there is then no key to remove either.
-  if (zMap_hWnd(hWnd) == 0) return;
-  if (HookBlock* block = HookBlock::At(CurrentBlock)) {
-    block->ReleasePending = -1;
-    zDelMsg(ALL_MESSAGES, Table::Before);
-    zDelMsg(ALL_MESSAGES, Table::After);
+  std::shared_ptr<Relay>* slot = Find(control);
+  if (slot == nullptr) return;
+  // The engine lets go of the relay now; a relay still inside an event keeps itself alive.
+  const std::shared_ptr<Relay> leaving = std::move(*slot);
+  relays_->erase(relays_->begin() + (slot - relays_->data()));
+  if (leaving->Active()) leaving->RequestRelease();
+}
+
+void HookEngine::UnhookAll() {
+  if (!relays_) return;
+  // The newest first; a control whose window ended needs nothing.
+  const std::vector<std::shared_ptr<Relay>> relays = std::move(*relays_);
+  relays_.reset();
+  for (auto it = relays.rbegin(); it != relays.rend(); ++it) {
+    if ((*it)->Active()) (*it)->RequestRelease();
   }
-  DropKey(hWnd);
 }
 
-void HookEngine::sc_UnSubclassAll() {
-  if (!HookMap) return;
-  for (std::size_t i = HookMap->size(); i-- > 0;) {
-    CurrentBlock = (*HookMap)[i].second;
-    if (HookBlock* block = HookBlock::At(CurrentBlock)) sc_UnSubclass(block->window);
+void HookEngine::Watch(forms::UserControl& control, forms::ControlEventKind kind, HookWhen when) {
+  Relay* relay = FindActive(control);
+  if (relay == nullptr) return;
+  if (static_cast<int>(when) & static_cast<int>(HookWhen::Before)) {
+    AddToTable(*relay, Table::Before, kind);
   }
-  HookMap.reset();
-}
-
-void HookEngine::sc_WatchMsg(forms::WindowHandle hWnd, std::int32_t uMsg, int when) {
-  if (HookBlock::At(zMap_hWnd(hWnd)) == nullptr) return;
-  if (when & HookBefore) zAddMsg(uMsg, Table::Before);
-  if (when & HookAfter) zAddMsg(uMsg, Table::After);
-}
-
-void HookEngine::sc_UnwatchMsg(forms::WindowHandle hWnd, std::int32_t uMsg, int when) {
-  if (HookBlock::At(zMap_hWnd(hWnd)) == nullptr) return;
-  if (when & HookBefore) zDelMsg(uMsg, Table::Before);
-  if (when & HookAfter) zDelMsg(uMsg, Table::After);
-}
-
-std::int32_t HookEngine::sc_CallPrevious(forms::WindowHandle hWnd, std::int32_t uMsg,
-                                         std::int32_t wParam, std::int32_t lParam) {
-  HookBlock* block = HookBlock::At(zMap_hWnd(hWnd));
-  if (block == nullptr) return 0;
-  return forms::CallWindowProcedure(block->previous, hWnd, uMsg, wParam, lParam);
-}
-
-std::int32_t HookEngine::sc_UserValue(forms::WindowHandle hWnd) {
-  HookBlock* block = HookBlock::At(zMap_hWnd(hWnd));
-  return block == nullptr ? 0 : block->userValue;
-}
-
-void HookEngine::sc_UserValue(forms::WindowHandle hWnd, std::int32_t newValue) {
-  if (HookBlock* block = HookBlock::At(zMap_hWnd(hWnd))) block->userValue = newValue;
-}
-
-HookOwner::Callback HookEngine::zFindCallback(const HookOwner& owner, int nOrdinal) {
-  const std::span<const HookOwner::Callback> callbacks = owner.HookCallbacks();
-  if (nOrdinal < 1 || static_cast<std::size_t>(nOrdinal) > callbacks.size()) return nullptr;
-  return callbacks[callbacks.size() - static_cast<std::size_t>(nOrdinal)];
-}
-
-std::optional<std::vector<forms::WindowHandle>> HookEngine::HookedWindows() const {
-  if (!HookMap) return std::nullopt;
-  std::vector<forms::WindowHandle> windows;
-  for (const auto& entry : *HookMap) windows.push_back(entry.first);
-  return windows;
-}
-
-MessageTable* HookEngine::TableOf(Table table) {
-  HookBlock* block = HookBlock::At(CurrentBlock);
-  if (block == nullptr) return nullptr;
-  return table == Table::Before ? &block->beforeTable : &block->afterTable;
-}
-
-void HookEngine::zAddMsg(std::int32_t uMsg, Table table) {
-  MessageTable* t = TableOf(table);
-  if (t == nullptr) return;
-  if (uMsg == ALL_MESSAGES) {
-    t->count = -1;
-    return;
+  if (static_cast<int>(when) & static_cast<int>(HookWhen::After)) {
+    AddToTable(*relay, Table::After, kind);
   }
-  if (t->count >= MSG_ENTRIES) {
-    zReportError("zAddMsg",
-                 "Message table overflow. Either increase the value of Const MSG_ENTRIES or use "
-                 "ALL_MESSAGES instead of specific message values");
-    return;
-  }
-  for (std::int32_t i = 0; i < t->count; ++i) {
-    if (t->entries[i] == 0) {
-      t->entries[i] = uMsg;
-      return;
-    }
-    if (t->entries[i] == uMsg) return;
-  }
-  // An every-message table (negative count) becomes a table of just this message.
-  const std::int32_t used = std::max<std::int32_t>(t->count, 0);
-  t->entries[used] = uMsg;
-  t->count = used + 1;
 }
 
-void HookEngine::zDelMsg(std::int32_t uMsg, Table table) {
-  MessageTable* t = TableOf(table);
-  if (t == nullptr) return;
-  if (uMsg == ALL_MESSAGES) {
-    t->count = 0;
-    return;
-  }
-  for (std::int32_t i = 0; i < t->count; ++i) {
-    if (t->entries[i] == uMsg) {
-      t->entries[i] = 0;  // the count stays
-      return;
-    }
-  }
-  char hex[16];
-  std::snprintf(hex, sizeof hex, "%X", static_cast<unsigned>(uMsg));
-  zReportError("zDelMsg", std::string("Message &H") + hex + " not found in table");
+void HookEngine::WatchAll(forms::UserControl& control, HookWhen when) {
+  Relay* relay = FindActive(control);
+  if (relay == nullptr) return;
+  if (static_cast<int>(when) & static_cast<int>(HookWhen::Before)) relay->before.PassAll();
+  if (static_cast<int>(when) & static_cast<int>(HookWhen::After)) relay->after.PassAll();
 }
 
-BlockAddress HookEngine::zMap_hWnd(forms::WindowHandle hWnd) {
-  if (!HookMap) {
-    zReportError("zMap_hWnd", "Subclassing hasn't been started");
-    return 0;
+void HookEngine::Unwatch(forms::UserControl& control, forms::ControlEventKind kind, HookWhen when) {
+  Relay* relay = FindActive(control);
+  if (relay == nullptr) return;
+  if (static_cast<int>(when) & static_cast<int>(HookWhen::Before)) {
+    RemoveFromTable(*relay, Table::Before, kind);
   }
-  for (const auto& [window, address] : *HookMap) {
-    if (window == hWnd) {
-      CurrentBlock = address;
-      return address;
-    }
+  if (static_cast<int>(when) & static_cast<int>(HookWhen::After)) {
+    RemoveFromTable(*relay, Table::After, kind);
   }
-  zReportError("zMap_hWnd", "Window handle isn't subclassed");
-  return 0;
 }
 
-void HookEngine::DropKey(forms::WindowHandle hWnd) {
-  if (!HookMap) return;
-  std::erase_if(*HookMap, [&](const auto& entry) { return entry.first == hWnd; });
+void HookEngine::UnwatchAll(forms::UserControl& control, HookWhen when) {
+  Relay* relay = FindActive(control);
+  if (relay == nullptr) return;
+  if (static_cast<int>(when) & static_cast<int>(HookWhen::Before)) relay->before.PassNone();
+  if (static_cast<int>(when) & static_cast<int>(HookWhen::After)) relay->after.PassNone();
 }
 
-void HookEngine::zReportError(std::string_view routine, std::string_view message) {
+std::optional<std::vector<const forms::UserControl*>> HookEngine::HookedControls() const {
+  if (!relays_) return std::nullopt;
+  std::vector<const forms::UserControl*> controls;
+  for (const std::shared_ptr<Relay>& relay : *relays_) controls.push_back(&relay->Control());
+  return controls;
+}
+
+std::shared_ptr<HookEngine::Relay>* HookEngine::Find(const forms::UserControl& control) {
+  if (!relays_) {
+    Report(kFindRoutine, "Subclassing hasn't been started");
+    return nullptr;
+  }
+  for (std::shared_ptr<Relay>& relay : *relays_) {
+    if (&relay->Control() == &control) return &relay;
+  }
+  Report(kFindRoutine, "Window handle isn't subclassed");
+  return nullptr;
+}
+
+HookEngine::Relay* HookEngine::FindActive(const forms::UserControl& control) {
+  std::shared_ptr<Relay>* slot = Find(control);
+  // A control whose window ended under the hook: nothing left to act on, and nothing to report.
+  return slot != nullptr && (*slot)->Active() ? slot->get() : nullptr;
+}
+
+void HookEngine::AddToTable(Relay& relay, Table table, forms::ControlEventKind kind) {
+  assert(static_cast<int>(kind) > 0 && "Event kinds are numbered from 1");
+  EventTable& events = table == Table::Before ? relay.before : relay.after;
+  if (!events.Add(kind)) {
+    Report(kAddRoutine,
+           "Message table overflow. Either increase the value of Const MSG_ENTRIES or use "
+           "ALL_MESSAGES instead of specific message values");
+  }
+}
+
+void HookEngine::RemoveFromTable(Relay& relay, Table table, forms::ControlEventKind kind) {
+  EventTable& events = table == Table::Before ? relay.before : relay.after;
+  if (!events.Remove(kind)) {
+    Report(kRemoveRoutine, "Message &H" + Hex(kind) + " not found in table");
+  }
+}
+
+void HookEngine::Report(std::string_view routine, std::string_view message) {
   forms::GetPlatform().LogErrorEvent(typeName_ + "." + std::string(routine) + ": " +
                                      std::string(message));
   forms::MsgBox(std::string(message) + ".", forms::MessageBoxKind::Warning,

@@ -1,160 +1,95 @@
-// The window hook engine: lets its owner watch the messages of any number of windows of this
-// process by standing in front of each window's procedure.
+// The hook engine: lets its owner watch the events of any number of user controls by standing in
+// front of each control's own event handling (forms::Platform::HookControlEvents).
 //
-// For each hooked window the engine builds a HookBlock: a relay that becomes the window's
-// procedure and, for every message, calls the owner's callback when the message is in the
-// "before" table, then the window's previous procedure, then the callback again when the message
-// is in the "after" table. The relay takes itself out (restores the previous procedure and frees
-// its block) once unhooking was asked for and no call into the previous procedure is running, so
-// a window can be unhooked from inside its own callback.
+// For each hooked control the engine puts a relay in the control's hook chain. For every event
+// the relay calls the callback when the event's kind is in the "before" table, then the window's
+// own handling, then the callback again when the kind is in the "after" table. A control can be
+// unhooked from inside its own callback: the relay stays in place while the window's own
+// handling runs and takes itself out as soon as no call into that handling is running any more,
+// at the latest when the event that asked for it ends.
 //
-// Failures are reported with zReportError (an event-log line and a warning box) and the routine
-// that failed stops; nothing is thrown.
+// Failures are reported with an event-log line of the error type and a warning box, and the
+// routine that failed stops; nothing is thrown. The reports name the routines by the names users
+// of the control know from its error messages ("sc_Subclass", "zAddMsg", ...).
 #pragma once
 
-#include <array>
-#include <cstdint>
+#include <memory>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
-#include "forms/MessageWindow.h"
+#include "forms/ControlEvents.h"
+
+namespace forms {
+class UserControl;
+}
 
 namespace skinbutton {
 
-// A message number that stands for every message.
-constexpr std::int32_t ALL_MESSAGES = -1;
 // Capacity of each filter table.
-constexpr int MSG_ENTRIES = 32;
-// Flags of the `when` argument.
-constexpr int HookBefore = 1;
-constexpr int HookAfter = 2;
+constexpr int kHookTableEntries = 32;
 
-// The object a hook calls back. Its callbacks are plain functions that receive the owner and
-// hand the message on to one of its methods.
-class HookOwner {
+// Which table a watch names, and which side of the window's own handling a callback runs on.
+enum class HookWhen { Before = 1, After = 2, BeforeAndAfter = 3 };
+
+// What the engine calls back.
+class HookCallback {
  public:
-  using Callback = void (*)(HookOwner& owner, bool before, bool& handled, std::int32_t& result,
-                            forms::WindowHandle hWnd, std::int32_t uMsg, std::int32_t wParam,
-                            std::int32_t lParam, std::int32_t& userValue);
-  // The owner's callbacks in the order they are declared; ordinal 1 is the last one.
-  virtual std::span<const Callback> HookCallbacks() const = 0;
+  // `when` is Before or After the window's own handling of `event`. `handled` starts false: set
+  // in the Before call, it skips the own handling and the After call. `result` starts 0 and
+  // becomes the own handling's result; what it holds at the end is the event's result.
+  virtual void OnHookedEvent(HookWhen when, forms::UserControl& control,
+                             const forms::ControlEvent& event, bool& handled,
+                             forms::EventResult& result) = 0;
 
  protected:
-  ~HookOwner() = default;
-};
-
-// Where a block lives; 0 is none. Blocks are found by address, never by pointer, so an address
-// whose block was freed is merely invalid.
-using BlockAddress = std::uint32_t;
-
-// A filter table: count 0 means no message, a negative count every message, 1..MSG_ENTRIES the
-// entries in use. An entry of 0 is a place left free by a removal.
-struct MessageTable {
-  std::int32_t count = 0;
-  std::array<std::int32_t, MSG_ENTRIES> entries{};
-
-  bool Passes(std::int32_t message) const;
-};
-
-enum class DesignGuard { Off, On };
-
-// One hooked window: its relay and tables.
-class HookBlock final : public forms::WindowProcedure {
- public:
-  // Calls into the previous procedure that are running now.
-  std::int32_t InCallCount = 0;
-  // Not 0 once unhooking was asked for.
-  std::int32_t ReleasePending = 0;
-  forms::WindowHandle window = 0;
-  HookOwner* owner = nullptr;
-  forms::ProcedureId previous = 0;
-  HookOwner::Callback callback = nullptr;
-  MessageTable beforeTable;
-  MessageTable afterTable;
-  std::int32_t userValue = 0;
-
-  // The relay.
-  forms::MessageResult WindowProc(forms::WindowHandle hWnd, std::int32_t uMsg, std::int32_t wParam,
-                                  std::int32_t lParam) override;
-  forms::ProcedureId Procedure() const { return procedure_; }
-  BlockAddress Address() const { return address_; }
-
-  // Allocates a zeroed block; nullptr when memory runs out.
-  static HookBlock* Allocate();
-  // The block at `address` if it is still allocated (the validity check), else nullptr.
-  static HookBlock* At(BlockAddress address);
-  // Frees a block that no window runs.
-  static void Free(HookBlock* block);
-
- private:
-  HookBlock();
-  ~HookBlock();
-
-  forms::MessageResult Relay(forms::WindowHandle hWnd, std::int32_t uMsg, std::int32_t wParam,
-                             std::int32_t lParam);
-  void Call(bool before, bool& handled, std::int32_t& result, forms::WindowHandle hWnd,
-            std::int32_t uMsg, std::int32_t wParam, std::int32_t lParam);
-  bool ReleaseDue() const;
-  void RestoreAndRelease();
-
-  BlockAddress address_ = 0;
-  forms::ProcedureId procedure_ = 0;
-  // The window is in its final message: no later message could release the block.
-  bool windowEnding_ = false;
-  bool released_ = false;
-  // Relay calls running now. A nested call may release the block while an outer one still runs
-  // in it; the memory then goes when the outermost call returns.
-  int frames_ = 0;
+  ~HookCallback() = default;
 };
 
 class HookEngine {
  public:
-  // `self` is the owner used when sc_Subclass names none; `typeName` heads error reports.
-  HookEngine(HookOwner& self, std::string typeName);
+  // `typeName` heads the error reports ("SkinButton").
+  explicit HookEngine(std::string typeName);
+  // Unhooks every control.
   ~HookEngine();
   HookEngine(const HookEngine&) = delete;
   HookEngine& operator=(const HookEngine&) = delete;
 
-  // Hooks `hWnd` with the callback at `nOrdinal` of `oCallback` (or of the engine's own owner).
-  // The design-environment guard is accepted for the interface's sake; this runtime has no
-  // design environment to ask.
-  bool sc_Subclass(forms::WindowHandle hWnd, std::int32_t lParamUser = 0, int nOrdinal = 1,
-                   HookOwner* oCallback = nullptr, DesignGuard guard = DesignGuard::On);
-  void sc_UnSubclass(forms::WindowHandle hWnd);
-  void sc_UnSubclassAll();
-  void sc_WatchMsg(forms::WindowHandle hWnd, std::int32_t uMsg, int when = HookAfter);
-  void sc_UnwatchMsg(forms::WindowHandle hWnd, std::int32_t uMsg, int when = HookAfter);
-  std::int32_t sc_CallPrevious(forms::WindowHandle hWnd, std::int32_t uMsg, std::int32_t wParam,
-                               std::int32_t lParam);
-  std::int32_t sc_UserValue(forms::WindowHandle hWnd);
-  void sc_UserValue(forms::WindowHandle hWnd, std::int32_t newValue);
+  // Hooks `control` with `callback`, both tables empty. A control is hooked once per engine.
+  // `callback` must stay alive until the control is unhooked.
+  bool Hook(forms::UserControl& control, HookCallback& callback);
+  void Unhook(forms::UserControl& control);
+  void UnhookAll();
+  // Adds `kind` to the table(s) named by `when`.
+  void Watch(forms::UserControl& control, forms::ControlEventKind kind, HookWhen when);
+  // Puts the table(s) named by `when` into the every-event state.
+  void WatchAll(forms::UserControl& control, HookWhen when);
+  // Removes `kind` from the table(s) named by `when`; reports a kind that is not there.
+  void Unwatch(forms::UserControl& control, forms::ControlEventKind kind, HookWhen when);
+  // Empties the table(s) named by `when`.
+  void UnwatchAll(forms::UserControl& control, HookWhen when);
 
-  // Ordinal 1 is the owner's last callback; nullptr when there is none at that ordinal.
-  static HookOwner::Callback zFindCallback(const HookOwner& owner, int nOrdinal);
-
-  // The windows in the map, in the order they were hooked (nothing before the first hook).
-  std::optional<std::vector<forms::WindowHandle>> HookedWindows() const;
+  // The controls the engine knows, in the order they were hooked; nothing before the first hook
+  // and after UnhookAll. A control whose window ended while hooked stays in the list, and the
+  // routines leave it alone without a report.
+  std::optional<std::vector<const forms::UserControl*>> HookedControls() const;
 
  private:
+  class Relay;
   enum class Table { Before, After };
 
-  void zAddMsg(std::int32_t uMsg, Table table);
-  void zDelMsg(std::int32_t uMsg, Table table);
-  BlockAddress zMap_hWnd(forms::WindowHandle hWnd);
-  void zReportError(std::string_view routine, std::string_view message);
-  MessageTable* TableOf(Table table);
-  void DropKey(forms::WindowHandle hWnd);
+  // The engine's place for `control`, reported when there is none.
+  std::shared_ptr<Relay>* Find(const forms::UserControl& control);
+  // The relay of `control` if it is still hooked.
+  Relay* FindActive(const forms::UserControl& control);
+  void AddToTable(Relay& relay, Table table, forms::ControlEventKind kind);
+  void RemoveFromTable(Relay& relay, Table table, forms::ControlEventKind kind);
+  void Report(std::string_view routine, std::string_view message);
 
-  HookOwner& self_;
   std::string typeName_;
-  // Window -> its block, in hooking order; absent until the first hook.
-  std::optional<std::vector<std::pair<forms::WindowHandle, BlockAddress>>> HookMap;
-  // The block the table routines work on.
-  BlockAddress CurrentBlock = 0;
+  // Absent until a hook gets as far as the desktop, and again after UnhookAll.
+  std::optional<std::vector<std::shared_ptr<Relay>>> relays_;
 };
 
 }  // namespace skinbutton

@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <memory>
 
-#include "forms/Modules.h"
 #include "skinbutton/RoundRect.h"
 #include "skinbutton/StylePainter.h"
 
@@ -452,86 +451,55 @@ void SkinButton::OnAmbientChanged(std::string_view /*propertyName*/) {
 }
 
 void SkinButton::OnTerminate() {
-  hooks_.sc_UnSubclassAll();
+  hooks_.UnhookAll();
 }
 
 // --- Hover tracking ------------------------------------------------------------------------------
 
-bool SkinButton::DllHasExport(std::string_view functionName, std::string_view moduleName) {
-  bool loadedHere = false;
-  forms::ModuleHandle module = forms::GetModuleHandle(moduleName);
-  if (module == 0) {
-    module = forms::LoadLibrary(moduleName);
-    if (module == 0) return false;
-    loadedHere = true;
-  }
-  const bool result = forms::GetProcAddress(module, functionName) != 0;
-  if (loadedHere) forms::FreeLibrary(module);
-  return result;
-}
-
 void SkinButton::StartHoverTracking() {
   trackingOn_ = true;
-  useUser32Tracking_ = DllHasExport("TrackMouseEvent", "User32");
-  if (!useUser32Tracking_ && !DllHasExport("_TrackMouseEvent", "Comctl32")) trackingOn_ = false;
-  if (!trackingOn_) return;
   // A failed hook is reported by the engine; the button goes on without hover.
-  hooks_.sc_Subclass(Handle(), 0, 1, this, DesignGuard::On);
-  hooks_.sc_WatchMsg(Handle(), forms::kWmMouseMove, HookAfter);
-  hooks_.sc_WatchMsg(Handle(), forms::kWmMouseLeave, HookAfter);
+  hooks_.Hook(*this, *this);
+  hooks_.Watch(*this, forms::ControlEventKind::PointerMoved, HookWhen::After);
+  hooks_.Watch(*this, forms::ControlEventKind::PointerLeft, HookWhen::After);
 }
 
-void SkinButton::ArmLeaveTracking(forms::WindowHandle hWnd) {
-  if (!trackingOn_) return;
-  const forms::TrackMouseEventRecord request{16, forms::kTmeLeave, hWnd, 0};
-  // The result is not needed: without the notice the button merely stays in its hover look.
-  if (useUser32Tracking_) {
-    forms::TrackMouseEvent(request);
-  } else {
-    forms::ComctlTrackMouseEvent(request);
+void SkinButton::ArmLeaveTracking() {
+  if (trackingOn_) forms::GetPlatform().RequestPointerLeft(*this);
+}
+
+void SkinButton::OnHookedEvent(HookWhen /*when*/, forms::UserControl& /*control*/,
+                               const forms::ControlEvent& event, bool& /*handled*/,
+                               forms::EventResult& /*result*/) {
+  switch (event.kind) {
+    case forms::ControlEventKind::PointerMoved:
+      PointerMoved(event);
+      break;
+    case forms::ControlEventKind::PointerLeft:
+      PointerLeft();
+      break;
+  }
+}
+
+void SkinButton::PointerMoved(const forms::ControlEvent& event) {
+  // The left button alone, with neither Shift nor Ctrl: a press that started elsewhere is being
+  // dragged across.
+  const bool leftButtonAlone = event.buttons == forms::kLeftButton &&
+                               (event.shift & (forms::kShiftMask | forms::kCtrlMask)) == 0;
+  if (leftButtonAlone || mouseIsOver_) return;
+  // Strictly inside: the first row and column do not count yet.
+  if (event.x < ScaleWidth() && event.y < ScaleHeight() && event.x > 0 && event.y > 0) {
+    mouseIsOver_ = true;
+    ArmLeaveTracking();
+    if (onMouseEnter) onMouseEnter();
+    Redraw(VisualState::Hover);
   }
 }
 
-std::span<const HookOwner::Callback> SkinButton::HookCallbacks() const {
-  static constexpr std::array<Callback, 1> kCallbacks = {&SkinButton::CallHookCallback};
-  return kCallbacks;
-}
-
-void SkinButton::CallHookCallback(HookOwner& owner, bool before, bool& handled,
-                                  std::int32_t& result, forms::WindowHandle hWnd, std::int32_t uMsg,
-                                  std::int32_t wParam, std::int32_t lParam,
-                                  std::int32_t& userValue) {
-  static_cast<SkinButton&>(owner).HookCallback(before, handled, result, hWnd, uMsg, wParam, lParam,
-                                               userValue);
-}
-
-void SkinButton::HookCallback(bool /*before*/, bool& /*handled*/, std::int32_t& /*result*/,
-                              forms::WindowHandle hWnd, std::int32_t uMsg, std::int32_t wParam,
-                              std::int32_t lParam, std::int32_t& /*userValue*/) {
-  switch (uMsg) {
-    case forms::kWmMouseMove: {
-      // The left button alone: a press that started elsewhere is being dragged across.
-      if (wParam == forms::kMkLButton) return;
-      if (mouseIsOver_) return;
-      const int x = LoWord(lParam);
-      const int y = HiWord(lParam);
-      // Strictly inside: the first row and column do not count yet.
-      if (x < ScaleWidth() && y < ScaleHeight() && x > 0 && y > 0) {
-        mouseIsOver_ = true;
-        ArmLeaveTracking(hWnd);
-        if (onMouseEnter) onMouseEnter();
-        Redraw(VisualState::Hover);
-      }
-      break;
-    }
-    case forms::kWmMouseLeave:
-      mouseIsOver_ = false;
-      if (onMouseLeave) onMouseLeave();
-      if (!checked_) Redraw(hasFocus_ ? VisualState::Focused : VisualState::Normal);
-      break;
-    default:
-      break;
-  }
+void SkinButton::PointerLeft() {
+  mouseIsOver_ = false;
+  if (onMouseLeave) onMouseLeave();
+  if (!checked_) Redraw(hasFocus_ ? VisualState::Focused : VisualState::Normal);
 }
 
 // --- Input ---------------------------------------------------------------------------------------

@@ -45,7 +45,7 @@ constexpr forms::OleColor kDesignColorBright = 0xFFEDB0;
 
 constexpr std::int16_t kKeyReturn = 13;
 
-class SkinButton final : public forms::UserControl, public HookOwner {
+class SkinButton final : public forms::UserControl, private HookCallback {
  public:
   SkinButton(forms::Form& owner, std::string name);
   ~SkinButton() override;
@@ -98,18 +98,11 @@ class SkinButton final : public forms::UserControl, public HookOwner {
   // picture, publish, clear the canvas. Every repaint goes through here.
   void Redraw(VisualState state);
 
-  // Whether the runtime's module `moduleName` offers `functionName`.
-  static bool DllHasExport(std::string_view functionName, std::string_view moduleName);
-  static std::int16_t LoWord(std::int32_t value) { return static_cast<std::int16_t>(value); }
-  static std::int16_t HiWord(std::int32_t value) {
-    return static_cast<std::int16_t>(static_cast<std::uint32_t>(value) >> 16);
-  }
-
   // --- Input state ---------------------------------------------------------------------------
   bool MouseIsOver() const { return mouseIsOver_; }
   bool HasFocus() const { return hasFocus_; }
+  // The button hooks its window and follows the pointer over it (only outside a designer).
   bool TrackingOn() const { return trackingOn_; }
-  bool UseUser32Tracking() const { return useUser32Tracking_; }
   std::int32_t CornerRadius() const { return cornerRadius_; }
   const HookEngine& Hooks() const { return hooks_; }
 
@@ -149,13 +142,12 @@ class SkinButton final : public forms::UserControl, public HookOwner {
   void OnExitFocus() override;
 
  private:
-  std::span<const Callback> HookCallbacks() const override;
-  static void CallHookCallback(HookOwner& owner, bool before, bool& handled, std::int32_t& result,
-                               forms::WindowHandle hWnd, std::int32_t uMsg, std::int32_t wParam,
-                               std::int32_t lParam, std::int32_t& userValue);
-  void HookCallback(bool before, bool& handled, std::int32_t& result, forms::WindowHandle hWnd,
-                    std::int32_t uMsg, std::int32_t wParam, std::int32_t lParam,
-                    std::int32_t& userValue);
+  // The hook on the button's own window: pointer movement and departure, after the window's
+  // own handling.
+  void OnHookedEvent(HookWhen when, forms::UserControl& control, const forms::ControlEvent& event,
+                     bool& handled, forms::EventResult& result) override;
+  void PointerMoved(const forms::ControlEvent& event);
+  void PointerLeft();
 
   void ApplyStyleShape();
   void SetRoundRegion(std::int32_t width, std::int32_t height, std::int32_t radius);
@@ -171,7 +163,8 @@ class SkinButton final : public forms::UserControl, public HookOwner {
   std::int32_t PixelWidth() const;
   std::int32_t PixelHeight() const;
   void StartHoverTracking();
-  void ArmLeaveTracking(forms::WindowHandle hWnd);
+  // Asks for one departure notice.
+  void ArmLeaveTracking();
   void MouseDownSteps(std::int16_t& Button, std::int16_t& Shift, float& X, float& Y);
   void MouseUpSteps(std::int16_t& Button, std::int16_t& Shift, float& X, float& Y);
   // A colour set on its own makes the scheme custom.
@@ -193,11 +186,10 @@ class SkinButton final : public forms::UserControl, public HookOwner {
   bool mouseIsOver_ = false;
   bool hasFocus_ = false;
   bool trackingOn_ = false;
-  bool useUser32Tracking_ = false;
   std::int32_t cornerRadius_ = 0;
   // The hidden canvas the button paints on; only its snapshot is ever shown.
   Canvas Picture1;
-  HookEngine hooks_{*this, "SkinButton"};
+  HookEngine hooks_{"SkinButton"};
 };
 
 }  // namespace skinbutton

@@ -1,7 +1,6 @@
 // Pins the direction of the key-colour mask: key pixels are cut away, all others stay.
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
 #include <QPainter>
 
 #include "platform/qt/QtKeyMask.h"
@@ -55,11 +54,3 @@ TEST(QtKeyMaskTest, AVisibleRegionIsUsedAsItIs) {
 
 }  // namespace
 }  // namespace qtplatform
-
-int main(int argc, char** argv) {
-  // Bitmaps need a GUI application; the offscreen platform needs no display.
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication app(argc, argv);
-  testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}

@@ -1,107 +1,103 @@
+// The hook engine on the headless backend: which events reach the callback, what the callback can
+// change, when an unhook takes effect, and what the engine reports.
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "forms/MessageWindow.h"
+#include "forms/Form.h"
 #include "forms/Runtime.h"
+#include "forms/UserControl.h"
 #include "platform/sim/SimPlatform.h"
 #include "skinbutton/HookEngine.h"
 
 namespace {
 
-using forms::WindowHandle;
-using skinbutton::ALL_MESSAGES;
-using skinbutton::HookAfter;
-using skinbutton::HookBefore;
+using forms::ControlEvent;
+using forms::ControlEventKind;
+using forms::EventResult;
 using skinbutton::HookEngine;
-using skinbutton::HookOwner;
+using skinbutton::HookWhen;
+using Log = std::vector<std::string>;
+
+constexpr HookWhen kBefore = HookWhen::Before;
+constexpr HookWhen kAfter = HookWhen::After;
+constexpr HookWhen kBoth = HookWhen::BeforeAndAfter;
 
 const std::string kOverflow =
     "Message table overflow. Either increase the value of Const MSG_ENTRIES or use ALL_MESSAGES "
     "instead of specific message values";
 
-std::string Hex(std::int32_t message) {
+// A kind no backend sends; the tables hold any number.
+ControlEventKind Kind(int number) {
+  return static_cast<ControlEventKind>(number);
+}
+
+ControlEvent Moved(int x) {
+  return ControlEvent{ControlEventKind::PointerMoved, 0, 0, x, 0};
+}
+ControlEvent Left() {
+  return ControlEvent{ControlEventKind::PointerLeft};
+}
+ControlEvent Other(int number) {
+  return ControlEvent{Kind(number)};
+}
+
+std::string Describe(const ControlEvent& event) {
+  switch (event.kind) {
+    case ControlEventKind::PointerMoved:
+      return "moved " + std::to_string(event.x);
+    case ControlEventKind::PointerLeft:
+      return "left";
+  }
   char text[16];
-  std::snprintf(text, sizeof text, "%X", static_cast<unsigned>(message));
+  std::snprintf(text, sizeof text, "#%X", static_cast<unsigned>(event.kind));
   return text;
 }
 
-// A window whose own procedure notes each message and answers 0x1000 + the message number.
-class TestWindow final : public forms::WindowProcedure {
+// A control whose window's own handling notes each pointer move as "own <x>".
+class TestControl final : public forms::UserControl {
  public:
-  explicit TestWindow(std::vector<std::string>& log)
-      : log_(log), window_(std::make_unique<forms::MessageWindow>(*this)) {}
-
-  WindowHandle Handle() const { return handle_; }
-  forms::ProcedureId OwnProcedure() const { return ownProcedure_; }
-  bool RunsOwnProcedure() const { return forms::GetWindowProcedure(handle_) == ownProcedure_; }
-  void Destroy() { window_.reset(); }
-  forms::MessageResult Send(std::int32_t message) {
-    return forms::SendMessage(handle_, message, 0, 0);
+  TestControl(forms::Form& owner, Log& log) : forms::UserControl(owner, "control"), log_(log) {
+    InitNew();
   }
+  ~TestControl() override { Terminate(); }
+  std::string_view TypeName() const override { return "TestControl"; }
 
-  // Runs inside the procedure, after the note.
-  std::function<void(std::int32_t message)> onMessage;
+  // Runs inside the own handling of a move, after the note.
+  std::function<void(int x)> onOwnMove;
 
-  forms::MessageResult WindowProc(WindowHandle /*window*/, std::int32_t message,
-                                  std::int32_t /*wParam*/, std::int32_t /*lParam*/) override {
-    log_.push_back("proc " + Hex(message));
-    if (onMessage) onMessage(message);
-    return 0x1000 + message;
+ protected:
+  void OnMouseMove(std::int16_t, std::int16_t, float x, float) override {
+    log_.push_back("own " + std::to_string(static_cast<int>(x)));
+    if (onOwnMove) onOwnMove(static_cast<int>(x));
   }
 
  private:
-  std::vector<std::string>& log_;
-  std::unique_ptr<forms::MessageWindow> window_;
-  WindowHandle handle_ = window_->Handle();
-  forms::ProcedureId ownProcedure_ = window_->OwnProcedure();
+  Log& log_;
 };
 
-// An owner with three callbacks; ordinal 1 is Third.
-class Recorder final : public HookOwner {
+// Notes each call as "<name>before <event>" or "<name>after <event>".
+class Recorder final : public skinbutton::HookCallback {
  public:
-  explicit Recorder(std::vector<std::string>& log, std::string name = "")
-      : log_(log), name_(std::move(name)) {}
+  explicit Recorder(Log& log, std::string name = "") : log_(log), name_(std::move(name)) {}
 
-  // Runs inside every callback, after the note.
-  std::function<void(bool before, bool& handled, std::int32_t& result, std::int32_t message,
-                     std::int32_t& userValue)>
+  // Runs inside every call, after the note.
+  std::function<void(HookWhen when, const ControlEvent& event, bool& handled, EventResult& result)>
       act;
 
-  std::span<const Callback> HookCallbacks() const override {
-    static constexpr std::array<Callback, 3> kCallbacks = {&Recorder::First, &Recorder::Second,
-                                                           &Recorder::Third};
-    return kCallbacks;
+  void OnHookedEvent(HookWhen when, forms::UserControl&, const ControlEvent& event, bool& handled,
+                     EventResult& result) override {
+    log_.push_back(name_ + (when == kBefore ? "before " : "after ") + Describe(event));
+    if (act) act(when, event, handled, result);
   }
 
  private:
-  void Note(const char* which, bool before, bool& handled, std::int32_t& result,
-            std::int32_t message, std::int32_t& userValue) {
-    log_.push_back(name_ + which + (before ? " before " : " after ") + Hex(message));
-    if (act) act(before, handled, result, message, userValue);
-  }
-  static void First(HookOwner& owner, bool before, bool& handled, std::int32_t& result,
-                    WindowHandle, std::int32_t message, std::int32_t, std::int32_t,
-                    std::int32_t& userValue) {
-    static_cast<Recorder&>(owner).Note("First", before, handled, result, message, userValue);
-  }
-  static void Second(HookOwner& owner, bool before, bool& handled, std::int32_t& result,
-                     WindowHandle, std::int32_t message, std::int32_t, std::int32_t,
-                     std::int32_t& userValue) {
-    static_cast<Recorder&>(owner).Note("Second", before, handled, result, message, userValue);
-  }
-  static void Third(HookOwner& owner, bool before, bool& handled, std::int32_t& result,
-                    WindowHandle, std::int32_t message, std::int32_t, std::int32_t,
-                    std::int32_t& userValue) {
-    static_cast<Recorder&>(owner).Note("Third", before, handled, result, message, userValue);
-  }
-
-  std::vector<std::string>& log_;
+  Log& log_;
   std::string name_;
 };
 
@@ -110,396 +106,542 @@ struct PlatformInstall {
   ~PlatformInstall() { forms::SetPlatform(nullptr); }
 };
 
-class HookEngineTest : public ::testing::Test {
- protected:
-  std::vector<std::string> TakeLog() { return std::exchange(log_, {}); }
+struct Report {
+  std::string routine;
+  std::string message;
+  bool operator==(const Report&) const = default;
+};
 
-  // The one report since the last check: its box and its event-log line.
-  void ExpectReport(const std::string& routine, const std::string& message) {
-    ASSERT_EQ(sim_.MessageBoxes().size(), 1u) << "expected a report of " << routine;
-    EXPECT_EQ(sim_.MessageBoxes()[0].text, message + ".");
-    EXPECT_EQ(sim_.MessageBoxes()[0].title, "Error in SkinButton." + routine);
-    EXPECT_EQ(sim_.MessageBoxes()[0].kind, forms::MessageBoxKind::Warning);
-    ASSERT_EQ(sim_.ErrorEvents().size(), 1u);
-    EXPECT_EQ(sim_.ErrorEvents()[0], "SkinButton." + routine + ": " + message);
-    sim_.ClearMessageBoxes();
-    sim_.ClearEventLog();
+std::ostream& operator<<(std::ostream& out, const Report& report) {
+  return out << report.routine << ": " << report.message;
+}
+
+// A desktop that answers every hook request with one failure.
+class RefusingDesktop final : public sim::SimPlatform {
+ public:
+  explicit RefusingDesktop(forms::HookResult answer) : answer_(answer) {}
+  forms::HookResult HookControlEvents(forms::UserControl&, forms::ControlEventHook&) override {
+    return answer_;
   }
-  void ExpectNoReport() {
-    EXPECT_TRUE(sim_.MessageBoxes().empty())
-        << "unexpected report: " << sim_.MessageBoxes()[0].title << " "
-        << sim_.MessageBoxes()[0].text;
-    sim_.ClearMessageBoxes();
+
+ private:
+  forms::HookResult answer_;
+};
+
+// Public, so that the cases' setup functions can reach the fixture they are handed.
+class HookEngineTest : public ::testing::Test {
+ public:
+  Log TakeLog() { return std::exchange(log_, {}); }
+
+  // The reports since the last look, each checked for its box and its event-log line.
+  std::vector<Report> TakeReports() { return TakeReportsOf(sim_); }
+  static std::vector<Report> TakeReportsOf(sim::SimPlatform& platform) {
+    std::vector<Report> reports;
+    const auto& boxes = platform.MessageBoxes();
+    EXPECT_EQ(platform.ErrorEvents().size(), boxes.size());
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+      const std::string prefix = "Error in SkinButton.";
+      EXPECT_EQ(boxes[i].title.rfind(prefix, 0), 0u) << boxes[i].title;
+      EXPECT_EQ(boxes[i].kind, forms::MessageBoxKind::Warning);
+      const Report report{boxes[i].title.substr(prefix.size()),
+                          boxes[i].text.substr(0, boxes[i].text.size() - 1)};
+      EXPECT_EQ(boxes[i].text, report.message + ".");
+      if (i < platform.ErrorEvents().size()) {
+        EXPECT_EQ(platform.ErrorEvents()[i],
+                  "SkinButton." + report.routine + ": " + report.message);
+      }
+      reports.push_back(report);
+    }
+    platform.ClearMessageBoxes();
+    platform.ClearEventLog();
+    return reports;
   }
+
+  EventResult Send(const ControlEvent& event) { return sim_.SendEvent(control_, event); }
 
   sim::SimPlatform sim_;
   PlatformInstall install_{sim_};
-  std::vector<std::string> log_;
-  Recorder owner_{log_};
-  HookEngine engine_{owner_, "SkinButton"};
-  TestWindow window_{log_};
+  Log log_;
+  forms::Form host_{"host"};
+  TestControl control_{host_, log_};
+  std::unique_ptr<TestControl> other_;
+  Recorder callback_{log_};
+  HookEngine engine_{"SkinButton"};
 };
 
-TEST_F(HookEngineTest, CallsBackAroundThePreviousProcedureForWatchedMessages) {
-  ASSERT_TRUE(engine_.sc_Subclass(window_.Handle()));
-  engine_.sc_WatchMsg(window_.Handle(), 0x200, HookAfter);
-  engine_.sc_WatchMsg(window_.Handle(), 0x201, HookBefore);
-  engine_.sc_WatchMsg(window_.Handle(), 0x202, HookBefore | HookAfter);
-  ExpectNoReport();
+// --- Filter tables ------------------------------------------------------------------------------
 
-  EXPECT_EQ(window_.Send(0x200), 0x1200);
-  EXPECT_EQ(window_.Send(0x201), 0x1201);
-  EXPECT_EQ(window_.Send(0x202), 0x1202);
-  EXPECT_EQ(window_.Send(0x203), 0x1203);
-  EXPECT_EQ(TakeLog(), (std::vector<std::string>{
-                           "proc 200",
-                           "Third after 200",  //
-                           "Third before 201",
-                           "proc 201",  //
-                           "Third before 202",
-                           "proc 202",
-                           "Third after 202",  //
-                           "proc 203",
-                       }));
-}
-
-TEST_F(HookEngineTest, CallbackArgumentsFlowBackToTheRelay) {
-  ASSERT_TRUE(engine_.sc_Subclass(window_.Handle(), 7));
-  engine_.sc_WatchMsg(window_.Handle(), 0x200, HookAfter);
-  std::vector<std::int32_t> seen;
-  owner_.act = [&](bool, bool&, std::int32_t& result, std::int32_t, std::int32_t& userValue) {
-    seen.push_back(userValue);
-    userValue += 1;
-    result = 99;
+TEST_F(HookEngineTest, TheTablesDecideWhichEventsReachTheCallback) {
+  struct Step {
+    enum Kind { Watch, WatchAll, Unwatch, UnwatchAll } what;
+    ControlEventKind kind;
+    HookWhen when;
   };
-  EXPECT_EQ(window_.Send(0x200), 99);
-  EXPECT_EQ(window_.Send(0x200), 99);
-  EXPECT_EQ(seen, (std::vector<std::int32_t>{7, 8}));
-  EXPECT_EQ(engine_.sc_UserValue(window_.Handle()), 9);
-  engine_.sc_UserValue(window_.Handle(), 40);
-  EXPECT_EQ(engine_.sc_UserValue(window_.Handle()), 40);
-  // The previous procedure directly: no callbacks.
-  TakeLog();
-  EXPECT_EQ(engine_.sc_CallPrevious(window_.Handle(), 0x200, 0, 0), 0x1200);
-  EXPECT_EQ(TakeLog(), std::vector<std::string>{"proc 200"});
-  ExpectNoReport();
-}
-
-TEST_F(HookEngineTest, OrdinalOneIsTheOwnersLastCallback) {
-  struct Case {
-    int ordinal;
-    const char* callback;  // nullptr: not found
+  const auto watch = [](ControlEventKind kind, HookWhen when) {
+    return Step{Step::Watch, kind, when};
   };
-  const Case cases[] = {{1, "Third"}, {2, "Second"}, {3, "First"}, {0, nullptr}, {4, nullptr}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.ordinal);
-    HookEngine engine(owner_, "SkinButton");
-    TestWindow window(log_);
-    const bool hooked = engine.sc_Subclass(window.Handle(), 0, c.ordinal);
-    if (c.callback == nullptr) {
-      EXPECT_FALSE(hooked);
-      ExpectReport("sc_Subclass", "Callback method not found");
-      EXPECT_FALSE(engine.HookedWindows().has_value());
-      continue;
-    }
-    ASSERT_TRUE(hooked);
-    engine.sc_WatchMsg(window.Handle(), 0x10, HookBefore);
-    TakeLog();
-    window.Send(0x10);
-    EXPECT_EQ(TakeLog()[0], std::string(c.callback) + " before 10");
-  }
-}
+  const auto unwatch = [](ControlEventKind kind, HookWhen when) {
+    return Step{Step::Unwatch, kind, when};
+  };
+  const auto watchRange = [](int first, int count, HookWhen when) {
+    std::vector<Step> steps;
+    for (int i = 0; i < count; ++i) steps.push_back(Step{Step::Watch, Kind(first + i), when});
+    return steps;
+  };
+  const auto then = [](std::vector<Step> first, const std::vector<Step>& more) {
+    first.insert(first.end(), more.begin(), more.end());
+    return first;
+  };
+  const auto full = watchRange(0x400, skinbutton::kHookTableEntries, kAfter);
+  const Report overflow{"zAddMsg", kOverflow};
 
-TEST_F(HookEngineTest, AnotherOwnerCanBeCalledBack) {
-  Recorder other(log_, "other.");
-  ASSERT_TRUE(engine_.sc_Subclass(window_.Handle(), 0, 3, &other));
-  engine_.sc_WatchMsg(window_.Handle(), 0x10, HookAfter);
-  window_.Send(0x10);
-  EXPECT_EQ(TakeLog(), (std::vector<std::string>{"proc 10", "other.First after 10"}));
-}
-
-TEST_F(HookEngineTest, RefusesWindowsItCannotHook) {
-  constexpr WindowHandle kForeign = 0x7FFF0000;
-  sim_.AddForeignWindow(kForeign, sim::SimPlatform::kProcessId + 1);
   struct Case {
-    WindowHandle window;
-    const char* message;
+    const char* what;
+    std::vector<Step> steps;
+    std::vector<Report> reports;
+    std::vector<ControlEvent> sent;
+    Log expected;
   };
   const Case cases[] = {
-      {0, "Invalid window handle"},
-      {0x7FFF0004, "Invalid window handle"},
-      {kForeign, "Window handle belongs to another process"},
+      {"each table on its side of the own handling",
+       {watch(ControlEventKind::PointerMoved, kAfter),
+        watch(ControlEventKind::PointerLeft, kBefore), watch(Kind(0x10), kBoth)},
+       {},
+       {Moved(3), Left(), Other(0x10), Other(0x11)},
+       {"own 3", "after moved 3", "before left", "before #10", "after #10"}},
+      {"thirty-two kinds fit, the thirty-third overflows",
+       then(full, {watch(Kind(0x500), kAfter)}),
+       {overflow},
+       {Other(0x41F), Other(0x500)},
+       {"after #41F"}},
+      {"a removal leaves the count at 32: every later add overflows, whatever the kind",
+       then(full, {unwatch(Kind(0x405), kAfter), watch(Kind(0x405), kAfter),
+                   watch(Kind(0x406), kAfter), watch(Kind(0x600), kAfter)}),
+       {overflow, overflow, overflow},
+       {Other(0x405), Other(0x41F)},
+       {"after #41F"}},
+      {"the other table is a table of its own",
+       then(full, {watch(Kind(0x405), kBefore)}),
+       {},
+       {Other(0x405)},
+       {"before #405", "after #405"}},
+      {"below 32 an add fills the first freed place, and a kind already there takes none",
+       then(watchRange(0x400, 31, kBefore),
+            {unwatch(Kind(0x403), kBefore), unwatch(Kind(0x408), kBefore),
+             watch(Kind(0x700), kBefore), watch(Kind(0x701), kBefore), watch(Kind(0x411), kBefore),
+             watch(Kind(0x702), kBefore), watch(Kind(0x703), kBefore)}),
+       {overflow},
+       {Other(0x700), Other(0x701), Other(0x702), Other(0x703), Other(0x403)},
+       {"before #700", "before #701", "before #702"}},
+      {"removing a kind that is not there is reported with its number in hexadecimal",
+       {unwatch(ControlEventKind::PointerMoved, kAfter),
+        watch(ControlEventKind::PointerLeft, kBefore),
+        unwatch(ControlEventKind::PointerLeft, kBoth), unwatch(Kind(0x2A3), kBefore)},
+       {{"zDelMsg", "Message &H1 not found in table"},
+        {"zDelMsg", "Message &H2 not found in table"},
+        {"zDelMsg", "Message &H2A3 not found in table"}},
+       {Left()},
+       {}},
+      {"every event on both sides",
+       {Step{Step::WatchAll, {}, kBoth}},
+       {},
+       {Moved(1), Left(), Other(0x77)},
+       {"before moved 1", "own 1", "after moved 1", "before left", "after left", "before #77",
+        "after #77"}},
+      {"a kind added to an every-event table leaves only that kind",
+       {Step{Step::WatchAll, {}, kAfter}, watch(Kind(0x20), kAfter)},
+       {},
+       {Other(0x10), Other(0x20)},
+       {"after #20"}},
+      {"an every-event table holds no kind to remove",
+       {Step{Step::WatchAll, {}, kBefore}, unwatch(ControlEventKind::PointerMoved, kBefore)},
+       {{"zDelMsg", "Message &H1 not found in table"}},
+       {Moved(2)},
+       {"before moved 2", "own 2"}},
+      {"removing every event empties the table",
+       {Step{Step::WatchAll, {}, kAfter}, watch(Kind(0x20), kAfter),
+        Step{Step::UnwatchAll, {}, kAfter}},
+       {},
+       {Other(0x20), Moved(4)},
+       {"own 4"}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.window);
-    EXPECT_FALSE(engine_.sc_Subclass(c.window));
-    ExpectReport("sc_Subclass", c.message);
-  }
-  // Nothing got as far as starting the map.
-  EXPECT_FALSE(engine_.HookedWindows().has_value());
-}
-
-TEST_F(HookEngineTest, SecondHookOfAWindowIsRefusedAndTheFirstKeepsWorking) {
-  ASSERT_TRUE(engine_.sc_Subclass(window_.Handle()));
-  EXPECT_FALSE(engine_.sc_Subclass(window_.Handle()));
-  ExpectReport("sc_Subclass", "Window handle is already subclassed");
-  EXPECT_EQ(engine_.HookedWindows(), std::vector<WindowHandle>{window_.Handle()});
-
-  engine_.sc_WatchMsg(window_.Handle(), 0x200, HookAfter);
-  window_.Send(0x200);
-  EXPECT_EQ(TakeLog(), (std::vector<std::string>{"proc 200", "Third after 200"}));
-}
-
-TEST_F(HookEngineTest, TableHoldsThirtyTwoMessagesAndFreedPlacesDoNotReturnTheCount) {
-  ASSERT_TRUE(engine_.sc_Subclass(window_.Handle()));
-  const WindowHandle w = window_.Handle();
-  for (std::int32_t m = 0x400; m < 0x400 + skinbutton::MSG_ENTRIES; ++m) {
-    engine_.sc_WatchMsg(w, m, HookAfter);
-  }
-  ExpectNoReport();
-  engine_.sc_WatchMsg(w, 0x500, HookAfter);
-  ExpectReport("zAddMsg", kOverflow);
-
-  // A removal leaves the count at 32: every later add overflows, whatever the message.
-  engine_.sc_UnwatchMsg(w, 0x405, HookAfter);
-  ExpectNoReport();
-  for (std::int32_t m : {0x405, 0x406, 0x600}) {
-    SCOPED_TRACE(m);
-    engine_.sc_WatchMsg(w, m, HookAfter);
-    ExpectReport("zAddMsg", kOverflow);
-  }
-  window_.Send(0x405);
-  window_.Send(0x41F);
-  EXPECT_EQ(TakeLog(), (std::vector<std::string>{"proc 405", "proc 41F", "Third after 41F"}));
-
-  // The other table is a table of its own.
-  engine_.sc_WatchMsg(w, 0x405, HookBefore);
-  ExpectNoReport();
-}
-
-TEST_F(HookEngineTest, AddAfterRemovalFillsTheFirstFreedPlace) {
-  ASSERT_TRUE(engine_.sc_Subclass(window_.Handle()));
-  const WindowHandle w = window_.Handle();
-  for (std::int32_t m = 0x400; m < 0x400 + 31; ++m) engine_.sc_WatchMsg(w, m, HookBefore);
-  engine_.sc_UnwatchMsg(w, 0x403, HookBefore);
-  engine_.sc_UnwatchMsg(w, 0x408, HookBefore);
-  // Two fill the freed places and an add of a message already there changes nothing: the count
-  // stays 31. The next add is the 32nd entry, the one after it overflows.
-  engine_.sc_WatchMsg(w, 0x700, HookBefore);
-  engine_.sc_WatchMsg(w, 0x701, HookBefore);
-  engine_.sc_WatchMsg(w, 0x411, HookBefore);
-  engine_.sc_WatchMsg(w, 0x702, HookBefore);
-  ExpectNoReport();
-  engine_.sc_WatchMsg(w, 0x703, HookBefore);
-  ExpectReport("zAddMsg", kOverflow);
-  for (std::int32_t m : {0x700, 0x701, 0x702, 0x403}) {
-    window_.Send(m);
-  }
-  EXPECT_EQ(TakeLog(),
-            (std::vector<std::string>{"Third before 700", "proc 700", "Third before 701",
-                                      "proc 701", "Third before 702", "proc 702", "proc 403"}));
-}
-
-TEST_F(HookEngineTest, RemovingAMessageThatIsNotThereIsReported) {
-  ASSERT_TRUE(engine_.sc_Subclass(window_.Handle()));
-  engine_.sc_UnwatchMsg(window_.Handle(), 0x200, HookAfter);
-  ExpectReport("zDelMsg", "Message &H200 not found in table");
-  engine_.sc_WatchMsg(window_.Handle(), 0x2A3, HookBefore);
-  engine_.sc_UnwatchMsg(window_.Handle(), 0x2A3, HookBefore | HookAfter);
-  ExpectReport("zDelMsg", "Message &H2A3 not found in table");
-}
-
-TEST_F(HookEngineTest, AllMessagesBeforeWithHandledSkipsThePreviousProcedureAndTheAfterCall) {
-  ASSERT_TRUE(engine_.sc_Subclass(window_.Handle()));
-  engine_.sc_WatchMsg(window_.Handle(), ALL_MESSAGES, HookBefore | HookAfter);
-  owner_.act = [](bool before, bool& handled, std::int32_t& result, std::int32_t message,
-                  std::int32_t&) {
-    if (before && message == 0x10) {
-      handled = true;
-      result = 77;
+    SCOPED_TRACE(c.what);
+    TestControl control(host_, log_);
+    HookEngine engine("SkinButton");
+    ASSERT_TRUE(engine.Hook(control, callback_));
+    for (const Step& step : c.steps) {
+      switch (step.what) {
+        case Step::Watch:
+          engine.Watch(control, step.kind, step.when);
+          break;
+        case Step::WatchAll:
+          engine.WatchAll(control, step.when);
+          break;
+        case Step::Unwatch:
+          engine.Unwatch(control, step.kind, step.when);
+          break;
+        case Step::UnwatchAll:
+          engine.UnwatchAll(control, step.when);
+          break;
+      }
     }
-  };
-  EXPECT_EQ(window_.Send(0x10), 77);
-  EXPECT_EQ(window_.Send(0x11), 0x1011);
-  EXPECT_EQ(TakeLog(), (std::vector<std::string>{"Third before 10",  //
-                                                 "Third before 11", "proc 11", "Third after 11"}));
-}
-
-TEST_F(HookEngineTest, AMessageAddedToAnEveryMessageTableLeavesOnlyThatMessage) {
-  ASSERT_TRUE(engine_.sc_Subclass(window_.Handle()));
-  engine_.sc_WatchMsg(window_.Handle(), ALL_MESSAGES, HookAfter);
-  engine_.sc_WatchMsg(window_.Handle(), 0x20, HookAfter);
-  window_.Send(0x10);
-  window_.Send(0x20);
-  EXPECT_EQ(TakeLog(), (std::vector<std::string>{"proc 10", "proc 20", "Third after 20"}));
-  // Removing every message empties the table.
-  engine_.sc_UnwatchMsg(window_.Handle(), ALL_MESSAGES, HookAfter);
-  window_.Send(0x20);
-  EXPECT_EQ(TakeLog(), std::vector<std::string>{"proc 20"});
-  ExpectNoReport();
-}
-
-TEST_F(HookEngineTest, UnhookInsideTheBeforeCallbackReleasesWhenThePreviousProcedureReturns) {
-  const WindowHandle w = window_.Handle();
-  ASSERT_TRUE(engine_.sc_Subclass(w));
-  engine_.sc_WatchMsg(w, 0x200, HookBefore | HookAfter);
-  owner_.act = [&](bool before, bool&, std::int32_t&, std::int32_t, std::int32_t&) {
-    if (before) engine_.sc_UnSubclass(w);
-  };
-  bool relayStillInPlace = false;
-  window_.onMessage = [&](std::int32_t) { relayStillInPlace = !window_.RunsOwnProcedure(); };
-
-  EXPECT_EQ(window_.Send(0x200), 0x1200);
-  EXPECT_TRUE(relayStillInPlace);
-  EXPECT_TRUE(window_.RunsOwnProcedure());
-  EXPECT_EQ(TakeLog(), (std::vector<std::string>{"Third before 200", "proc 200"}));
-  EXPECT_EQ(engine_.HookedWindows(), std::vector<WindowHandle>{});
-  window_.Send(0x200);
-  EXPECT_EQ(TakeLog(), std::vector<std::string>{"proc 200"});
-  ExpectNoReport();
-}
-
-TEST_F(HookEngineTest, UnhookInsideTheAfterCallbackReleasesDuringTheNextMessage) {
-  const WindowHandle w = window_.Handle();
-  ASSERT_TRUE(engine_.sc_Subclass(w));
-  engine_.sc_WatchMsg(w, 0x200, HookAfter);
-  owner_.act = [&](bool, bool&, std::int32_t&, std::int32_t, std::int32_t&) {
-    engine_.sc_UnSubclass(w);
-  };
-  EXPECT_EQ(window_.Send(0x200), 0x1200);
-  EXPECT_FALSE(window_.RunsOwnProcedure());
-  EXPECT_EQ(window_.Send(0x201), 0x1201);
-  EXPECT_TRUE(window_.RunsOwnProcedure());
-  EXPECT_EQ(TakeLog(), (std::vector<std::string>{"proc 200", "Third after 200", "proc 201"}));
-  ExpectNoReport();
-}
-
-TEST_F(HookEngineTest, NestedMessagesKeepTheRelayUntilTheOutermostCallReturns) {
-  const WindowHandle w = window_.Handle();
-  ASSERT_TRUE(engine_.sc_Subclass(w));
-  engine_.sc_WatchMsg(w, ALL_MESSAGES, HookBefore | HookAfter);
-  // Handling 0x300 sends 0x301 to the same window; its callback unhooks.
-  window_.onMessage = [&](std::int32_t message) {
-    if (message == 0x300) {
-      window_.Send(0x301);
-      log_.push_back(window_.RunsOwnProcedure() ? "own after nested" : "relay after nested");
-    }
-  };
-  owner_.act = [&](bool before, bool&, std::int32_t&, std::int32_t message, std::int32_t&) {
-    if (before && message == 0x301) engine_.sc_UnSubclass(w);
-  };
-  EXPECT_EQ(window_.Send(0x300), 0x1300);
-  EXPECT_TRUE(window_.RunsOwnProcedure());
-  // After the unhook the tables are empty: no further callbacks, not even the outer after call.
-  EXPECT_EQ(TakeLog(), (std::vector<std::string>{"Third before 300", "proc 300", "Third before 301",
-                                                 "proc 301", "relay after nested"}));
-  ExpectNoReport();
-}
-
-TEST_F(HookEngineTest, ReleaseByANestedMessageWhileTheOuterCallbackRunsIsSafe) {
-  const WindowHandle w = window_.Handle();
-  ASSERT_TRUE(engine_.sc_Subclass(w));
-  engine_.sc_WatchMsg(w, 0x200, HookBefore | HookAfter);
-  // Inside the before call: unhook, then a message whose return releases the relay while the
-  // outer relay call is still in the callback. The outer call must go on safely.
-  owner_.act = [&](bool before, bool&, std::int32_t&, std::int32_t message, std::int32_t&) {
-    if (before && message == 0x200) {
-      engine_.sc_UnSubclass(w);
-      window_.Send(0x201);
-    }
-  };
-  EXPECT_EQ(window_.Send(0x200), 0x1200);
-  EXPECT_TRUE(window_.RunsOwnProcedure());
-  EXPECT_EQ(TakeLog(), (std::vector<std::string>{"Third before 200", "proc 201", "proc 200"}));
-  window_.Send(0x202);
-  EXPECT_EQ(TakeLog(), std::vector<std::string>{"proc 202"});
-}
-
-TEST_F(HookEngineTest, UnhookAllLetsGoOfEveryWindow) {
-  TestWindow second(log_);
-  TestWindow third(log_);
-  for (const TestWindow* window : {&window_, &second, &third}) {
-    ASSERT_TRUE(engine_.sc_Subclass(window->Handle()));
-    engine_.sc_WatchMsg(window->Handle(), 0x200, HookAfter);
+    EXPECT_EQ(TakeReports(), c.reports);
+    for (const ControlEvent& event : c.sent) sim_.SendEvent(control, event);
+    EXPECT_EQ(TakeLog(), c.expected);
   }
-  engine_.sc_UnSubclassAll();
-  EXPECT_FALSE(engine_.HookedWindows().has_value());
-  for (TestWindow* window : {&window_, &second, &third}) {
-    window->Send(0x200);
-    EXPECT_TRUE(window->RunsOwnProcedure());
-  }
-  EXPECT_EQ(TakeLog(), (std::vector<std::string>{"proc 200", "proc 200", "proc 200"}));
-  ExpectNoReport();
-  // With the map gone, unhooking is refused by sc_UnSubclass itself.
-  engine_.sc_UnSubclass(window_.Handle());
-  ExpectReport("sc_UnSubclass", "Window handle isn't subclassed");
 }
 
-TEST_F(HookEngineTest, RoutinesOnWindowsThatAreNotHookedReport) {
-  const WindowHandle w = window_.Handle();
-  engine_.sc_UnSubclass(w);
-  ExpectReport("sc_UnSubclass", "Window handle isn't subclassed");
-  engine_.sc_WatchMsg(w, 0x200, HookAfter);
-  ExpectReport("zMap_hWnd", "Subclassing hasn't been started");
-  EXPECT_EQ(engine_.sc_CallPrevious(w, 0x200, 0, 0), 0);
-  ExpectReport("zMap_hWnd", "Subclassing hasn't been started");
+// --- What the callback changes ------------------------------------------------------------------
 
-  TestWindow other(log_);
-  ASSERT_TRUE(engine_.sc_Subclass(other.Handle()));
-  // The missing key is reported once, by the lookup; there is then nothing to remove.
-  engine_.sc_UnSubclass(w);
-  ExpectReport("zMap_hWnd", "Window handle isn't subclassed");
-  EXPECT_EQ(engine_.sc_UserValue(w), 0);
-  ExpectReport("zMap_hWnd", "Window handle isn't subclassed");
-  EXPECT_EQ(engine_.HookedWindows(), std::vector<WindowHandle>{other.Handle()});
-}
-
-TEST_F(HookEngineTest, AFailedInstallLeavesNoKeyForTheFreedBlock) {
-  auto doomed = std::make_unique<TestWindow>(log_);
-  const WindowHandle w = doomed->Handle();
-  bool hooked = true;
-  // A window in its final message takes no new procedure.
-  doomed->onMessage = [&](std::int32_t message) {
-    if (message == forms::kWmNcDestroy) hooked = engine_.sc_Subclass(w);
+TEST_F(HookEngineTest, HandledAndResultComeBackFromTheCallback) {
+  struct Case {
+    const char* what;
+    std::function<void(HookWhen, bool& handled, EventResult& result)> act;
+    EventResult result;
+    Log expected;
   };
-  doomed->Destroy();
-  EXPECT_FALSE(hooked);
-  ExpectReport("sc_Subclass", "SetWindowLong failed, error #1400");
-  EXPECT_EQ(engine_.HookedWindows(), std::vector<WindowHandle>{});
-  // Later routines find no key, so they never look at the freed block.
-  engine_.sc_WatchMsg(w, 0x200, HookAfter);
-  ExpectReport("zMap_hWnd", "Window handle isn't subclassed");
-  engine_.sc_UnSubclassAll();
-  ExpectNoReport();
+  const Log everything = {"before moved 5", "own 5", "after moved 5"};
+  const Case cases[] = {
+      {"untouched: the own handling's result", nullptr, 0, everything},
+      {"handled before: the own handling and the after call are skipped",
+       [](HookWhen when, bool& handled, EventResult& result) {
+         if (when == kBefore) {
+           handled = true;
+           result = 77;
+         }
+       },
+       77,
+       {"before moved 5"}},
+      {"a result set before without handled gives way to the own handling's",
+       [](HookWhen when, bool&, EventResult& result) {
+         if (when == kBefore) result = 77;
+       },
+       0, everything},
+      {"a result set after is the event's",
+       [](HookWhen when, bool&, EventResult& result) {
+         if (when == kAfter) result = 99;
+       },
+       99, everything},
+      {"handled after changes nothing",
+       [](HookWhen when, bool& handled, EventResult&) {
+         if (when == kAfter) handled = true;
+       },
+       0, everything},
+  };
+  ASSERT_TRUE(engine_.Hook(control_, callback_));
+  engine_.WatchAll(control_, kBoth);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    callback_.act = [&](HookWhen when, const ControlEvent&, bool& handled, EventResult& result) {
+      if (c.act) c.act(when, handled, result);
+    };
+    EXPECT_EQ(Send(Moved(5)), c.result);
+    EXPECT_EQ(TakeLog(), c.expected);
+  }
+  EXPECT_TRUE(TakeReports().empty());
 }
 
-TEST_F(HookEngineTest, AWindowDestroyedWhileHookedReleasesItsBlock) {
-  auto doomed = std::make_unique<TestWindow>(log_);
-  const WindowHandle w = doomed->Handle();
-  ASSERT_TRUE(engine_.sc_Subclass(w, 5));
-  engine_.sc_WatchMsg(w, ALL_MESSAGES, HookAfter);
-  doomed->Destroy();
-  // The destroy message is seen; the last one releases the block before its after call.
-  EXPECT_EQ(TakeLog(), (std::vector<std::string>{"proc 2", "Third after 2", "proc 82"}));
-  EXPECT_FALSE(forms::IsWindow(w));
-  // The key remains but names an invalid block: the routines stop without looking into it.
-  EXPECT_EQ(engine_.HookedWindows(), std::vector<WindowHandle>{w});
-  engine_.sc_WatchMsg(w, 0x200, HookAfter);
-  EXPECT_EQ(engine_.sc_UserValue(w), 0);
-  EXPECT_EQ(engine_.sc_CallPrevious(w, 0x200, 0, 0), 0);
-  engine_.sc_UnSubclassAll();
-  ExpectNoReport();
-  EXPECT_FALSE(engine_.HookedWindows().has_value());
+// --- When an unhook takes effect ----------------------------------------------------------------
+
+TEST_F(HookEngineTest, AnUnhookInsideAnEventTakesEffectOnceNoOwnHandlingRuns) {
+  struct Case {
+    const char* what;
+    // Sets up the callback and the control for one event, Moved(1).
+    std::function<void(HookEngineTest& test)> arrange;
+    Log expected;
+  };
+  const auto hooks = [](HookEngineTest& test) {
+    return "hooks " + std::to_string(test.sim_.HookCount(test.control_));
+  };
+  const Case cases[] = {
+      {"from the before call: the own handling runs with the hook still in place, the after "
+       "call is skipped",
+       [&](HookEngineTest& t) {
+         t.callback_.act = [&t](HookWhen when, const ControlEvent&, bool&, EventResult&) {
+           if (when == kBefore) t.engine_.Unhook(t.control_);
+         };
+         t.control_.onOwnMove = [&t, hooks](int) { t.log_.push_back(hooks(t)); };
+       },
+       {"before moved 1", "own 1", "hooks 1"}},
+      {"from the after call: the hook goes when the event ends",
+       [&](HookEngineTest& t) {
+         t.callback_.act = [&t, hooks](HookWhen when, const ControlEvent&, bool&, EventResult&) {
+           if (when == kAfter) {
+             t.engine_.Unhook(t.control_);
+             t.log_.push_back(hooks(t));
+           }
+         };
+       },
+       {"before moved 1", "own 1", "after moved 1", "hooks 1"}},
+      {"from a nested event: the hook stays until the outermost own handling returns",
+       [&](HookEngineTest& t) {
+         t.callback_.act = [&t](HookWhen when, const ControlEvent& event, bool&, EventResult&) {
+           if (when == kBefore && event.x == 2) t.engine_.Unhook(t.control_);
+         };
+         t.control_.onOwnMove = [&t, hooks](int x) {
+           if (x != 1) return;
+           t.Send(Moved(2));
+           t.log_.push_back(hooks(t));
+         };
+       },
+       // After the unhook the tables are empty: not even the outer after call comes.
+       {"before moved 1", "own 1", "before moved 2", "own 2", "hooks 1"}},
+      {"a nested event may release the hook while the outer callback still runs",
+       [&](HookEngineTest& t) {
+         t.callback_.act = [&t, hooks](HookWhen when, const ControlEvent& event, bool&,
+                                       EventResult&) {
+           if (when != kBefore || event.x != 1) return;
+           t.engine_.Unhook(t.control_);
+           t.Send(Moved(2));
+           t.log_.push_back(hooks(t));
+         };
+       },
+       {"before moved 1", "own 2", "hooks 0", "own 1"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(engine_.Hook(control_, callback_));
+    engine_.WatchAll(control_, kBoth);
+    c.arrange(*this);
+    Send(Moved(1));
+    EXPECT_EQ(TakeLog(), c.expected);
+    EXPECT_EQ(sim_.HookCount(control_), 0);
+    EXPECT_EQ(engine_.HookedControls(), std::vector<const forms::UserControl*>{});
+    callback_.act = nullptr;
+    control_.onOwnMove = nullptr;
+    Send(Moved(3));
+    EXPECT_EQ(TakeLog(), Log{"own 3"});
+    EXPECT_TRUE(TakeReports().empty());
+  }
 }
 
-TEST_F(HookEngineTest, AnEngineThatGoesAwayUnhooksItsWindows) {
-  auto engine = std::make_unique<HookEngine>(owner_, "SkinButton");
-  ASSERT_TRUE(engine->sc_Subclass(window_.Handle()));
-  engine->sc_WatchMsg(window_.Handle(), ALL_MESSAGES, HookBefore | HookAfter);
+TEST_F(HookEngineTest, AnUnhookOutsideAnyEventTakesTheHookOutAtOnce) {
+  ASSERT_TRUE(engine_.Hook(control_, callback_));
+  EXPECT_EQ(sim_.HookCount(control_), 1);
+  engine_.Unhook(control_);
+  EXPECT_EQ(sim_.HookCount(control_), 0);
+  EXPECT_TRUE(TakeReports().empty());
+}
+
+// --- Hooking ------------------------------------------------------------------------------------
+
+TEST_F(HookEngineTest, ASecondHookOfAControlIsRefusedAndTheFirstKeepsWorking) {
+  Recorder other(log_, "other ");
+  ASSERT_TRUE(engine_.Hook(control_, callback_));
+  EXPECT_FALSE(engine_.Hook(control_, other));
+  EXPECT_EQ(TakeReports(),
+            (std::vector<Report>{{"sc_Subclass", "Window handle is already subclassed"}}));
+  EXPECT_EQ(engine_.HookedControls(), std::vector<const forms::UserControl*>{&control_});
+  EXPECT_EQ(sim_.HookCount(control_), 1);
+
+  engine_.Watch(control_, ControlEventKind::PointerMoved, kAfter);
+  Send(Moved(1));
+  EXPECT_EQ(TakeLog(), (Log{"own 1", "after moved 1"}));
+}
+
+TEST_F(HookEngineTest, EachReasonADesktopGivesForNotHookingHasItsReport) {
+  struct Case {
+    const char* what;
+    forms::HookResult answer;
+    Report report;
+    // What the routines say afterwards: whether the engine counts as started.
+    bool started;
+  };
+  const Case cases[] = {
+      {"no such window",
+       {forms::HookStatus::NoSuchWindow, 0},
+       {"sc_Subclass", "Invalid window handle"},
+       false},
+      {"a window of another process",
+       {forms::HookStatus::ForeignWindow, 0},
+       {"sc_Subclass", "Window handle belongs to another process"},
+       false},
+      {"refused",
+       {forms::HookStatus::Refused, 1400},
+       {"sc_Subclass", "SetWindowLong failed, error #1400"},
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RefusingDesktop desktop(c.answer);
+    forms::SetPlatform(&desktop);
+    {
+      forms::Form host("host");
+      TestControl control(host, log_);
+      HookEngine engine("SkinButton");
+      EXPECT_FALSE(engine.Hook(control, callback_));
+      EXPECT_EQ(TakeReportsOf(desktop), std::vector<Report>{c.report});
+      engine.Watch(control, ControlEventKind::PointerMoved, kAfter);
+      const Report watchReport{"zMap_hWnd", c.started ? "Window handle isn't subclassed"
+                                                      : "Subclassing hasn't been started"};
+      EXPECT_EQ(TakeReportsOf(desktop), std::vector<Report>{watchReport});
+      EXPECT_EQ(engine.HookedControls().has_value(), c.started);
+    }
+    forms::SetPlatform(&sim_);
+  }
+}
+
+TEST_F(HookEngineTest, AControlWhoseWindowHasEndedCannotBeHooked) {
+  control_.Terminate();
+  EXPECT_FALSE(engine_.Hook(control_, callback_));
+  EXPECT_EQ(TakeReports(), (std::vector<Report>{{"sc_Subclass", "Invalid window handle"}}));
+  EXPECT_FALSE(engine_.HookedControls().has_value());
+}
+
+TEST_F(HookEngineTest, RoutinesOnControlsThatAreNotHookedReport) {
+  struct Case {
+    const char* what;
+    std::function<void(HookEngineTest& test)> arrange;
+    std::function<void(HookEngineTest& test)> act;
+    std::vector<Report> reports;
+  };
+  const auto hookAnother = [](HookEngineTest& t) {
+    t.other_ = std::make_unique<TestControl>(t.host_, t.log_);
+    ASSERT_TRUE(t.engine_.Hook(*t.other_, t.callback_));
+  };
+  const auto unhookAll = [](HookEngineTest& t) {
+    ASSERT_TRUE(t.engine_.Hook(t.control_, t.callback_));
+    t.engine_.UnhookAll();
+  };
+  const auto nothing = [](HookEngineTest&) {};
+  const Report notStarted{"zMap_hWnd", "Subclassing hasn't been started"};
+  const Report notHooked{"zMap_hWnd", "Window handle isn't subclassed"};
+  const Case cases[] = {
+      {"unhook before any hook",
+       nothing,
+       [](HookEngineTest& t) { t.engine_.Unhook(t.control_); },
+       {{"sc_UnSubclass", "Window handle isn't subclassed"}}},
+      {"the table routines before any hook",
+       nothing,
+       [](HookEngineTest& t) {
+         t.engine_.Watch(t.control_, ControlEventKind::PointerMoved, kAfter);
+         t.engine_.Unwatch(t.control_, ControlEventKind::PointerMoved, kAfter);
+         t.engine_.WatchAll(t.control_, kBoth);
+         t.engine_.UnwatchAll(t.control_, kBoth);
+       },
+       {notStarted, notStarted, notStarted, notStarted}},
+      {"unhook of one control while another is hooked: reported once, by the look-up",
+       hookAnother,
+       [](HookEngineTest& t) { t.engine_.Unhook(t.control_); },
+       {notHooked}},
+      {"the table routines while another is hooked",
+       hookAnother,
+       [](HookEngineTest& t) {
+         t.engine_.Watch(t.control_, ControlEventKind::PointerMoved, kAfter);
+         t.engine_.UnwatchAll(t.control_, kAfter);
+       },
+       {notHooked, notHooked}},
+      {"unhook after unhooking everything",
+       unhookAll,
+       [](HookEngineTest& t) { t.engine_.Unhook(t.control_); },
+       {{"sc_UnSubclass", "Window handle isn't subclassed"}}},
+      {"a watch after unhooking everything",
+       unhookAll,
+       [](HookEngineTest& t) {
+         t.engine_.Watch(t.control_, ControlEventKind::PointerLeft, kBefore);
+       },
+       {notStarted}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.arrange(*this);
+    EXPECT_TRUE(TakeReports().empty());
+    c.act(*this);
+    EXPECT_EQ(TakeReports(), c.reports);
+    engine_.UnhookAll();
+    other_.reset();
+  }
+}
+
+// --- Letting go ---------------------------------------------------------------------------------
+
+TEST_F(HookEngineTest, UnhookAllLetsGoOfEveryControl) {
+  TestControl second(host_, log_);
+  TestControl third(host_, log_);
+  for (TestControl* control : {&control_, &second, &third}) {
+    ASSERT_TRUE(engine_.Hook(*control, callback_));
+    engine_.WatchAll(*control, kBoth);
+  }
+  engine_.UnhookAll();
+  EXPECT_FALSE(engine_.HookedControls().has_value());
+  for (TestControl* control : {&control_, &second, &third}) {
+    EXPECT_EQ(sim_.HookCount(*control), 0);
+    sim_.SendEvent(*control, Moved(1));
+  }
+  EXPECT_EQ(TakeLog(), (Log{"own 1", "own 1", "own 1"}));
+  EXPECT_TRUE(TakeReports().empty());
+}
+
+TEST_F(HookEngineTest, AnEngineThatGoesAwayUnhooksItsControls) {
+  auto engine = std::make_unique<HookEngine>("SkinButton");
+  ASSERT_TRUE(engine->Hook(control_, callback_));
+  engine->WatchAll(control_, kBoth);
   engine.reset();
-  window_.Send(0x10);
-  EXPECT_TRUE(window_.RunsOwnProcedure());
-  EXPECT_EQ(TakeLog(), std::vector<std::string>{"proc 10"});
+  EXPECT_EQ(sim_.HookCount(control_), 0);
+  Send(Moved(1));
+  EXPECT_EQ(TakeLog(), Log{"own 1"});
+}
+
+TEST_F(HookEngineTest, AControlWhoseWindowEndsWhileHookedIsLeftAloneWithoutReports) {
+  ASSERT_TRUE(engine_.Hook(control_, callback_));
+  engine_.WatchAll(control_, kBoth);
+  control_.Terminate();
+  EXPECT_EQ(sim_.HookCount(control_), 0);
+  // The engine still knows the control, but its routines find nothing left to act on.
+  EXPECT_EQ(engine_.HookedControls(), std::vector<const forms::UserControl*>{&control_});
+  engine_.Watch(control_, ControlEventKind::PointerMoved, kAfter);
+  engine_.Unwatch(control_, ControlEventKind::PointerLeft, kBefore);
+  EXPECT_TRUE(TakeReports().empty());
+  // Hooking it again is hooking a window that is gone.
+  EXPECT_FALSE(engine_.Hook(control_, callback_));
+  EXPECT_EQ(TakeReports(), (std::vector<Report>{{"sc_Subclass", "Invalid window handle"}}));
+  engine_.UnhookAll();
+  EXPECT_TRUE(TakeReports().empty());
+  EXPECT_FALSE(engine_.HookedControls().has_value());
+  EXPECT_TRUE(TakeLog().empty());
+}
+
+TEST_F(HookEngineTest, AWindowThatEndsInsideItsOwnEventFinishesTheEventSafely) {
+  ASSERT_TRUE(engine_.Hook(control_, callback_));
+  engine_.WatchAll(control_, kBoth);
+  callback_.act = [&](HookWhen when, const ControlEvent&, bool&, EventResult&) {
+    if (when == kBefore) control_.Terminate();
+  };
+  Send(Moved(1));
+  // A terminated control handles nothing itself, and the hook has gone with the window.
+  EXPECT_EQ(TakeLog(), Log{"before moved 1"});
+  EXPECT_EQ(sim_.HookCount(control_), 0);
+  engine_.Unhook(control_);
+  EXPECT_TRUE(TakeReports().empty());
+}
+
+// --- Several engines on one control -------------------------------------------------------------
+
+TEST_F(HookEngineTest, TheNewestHookOfAControlIsAskedFirst) {
+  Recorder newer(log_, "newer ");
+  HookEngine newerEngine("SkinButton");
+  ASSERT_TRUE(engine_.Hook(control_, callback_));
+  ASSERT_TRUE(newerEngine.Hook(control_, newer));
+  engine_.WatchAll(control_, kBoth);
+  newerEngine.WatchAll(control_, kBoth);
+  Send(Moved(1));
+  EXPECT_EQ(TakeLog(), (Log{"newer before moved 1", "before moved 1", "own 1", "after moved 1",
+                            "newer after moved 1"}));
+  // What the newer hook handles itself never reaches the older one.
+  newer.act = [](HookWhen when, const ControlEvent&, bool& handled, EventResult&) {
+    handled = when == kBefore;
+  };
+  Send(Moved(2));
+  EXPECT_EQ(TakeLog(), Log{"newer before moved 2"});
+  // Taking the older one out inside the newer one's call leaves the newer one working.
+  newer.act = [&](HookWhen when, const ControlEvent&, bool&, EventResult&) {
+    if (when == kBefore) engine_.Unhook(control_);
+  };
+  Send(Moved(3));
+  EXPECT_EQ(TakeLog(), (Log{"newer before moved 3", "own 3", "newer after moved 3"}));
+  EXPECT_EQ(sim_.HookCount(control_), 1);
+  EXPECT_TRUE(TakeReports().empty());
 }
 
 }  // namespace

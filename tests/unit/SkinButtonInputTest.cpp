@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "SkinButtonHost.h"
-#include "forms/Modules.h"
 #include "skinbutton/SkinButton.h"
 
 namespace {
@@ -190,52 +189,94 @@ TEST_F(SkinButtonInputTest, MouseMoveArgumentsAreTheButtonsOwn) {
 }
 
 TEST_F(SkinButtonInputTest, EachArrivalAsksForOneDepartureNotice) {
-  const forms::WindowHandle window = Button().Handle();
   sim_.MouseMove(Button(), 10, 10);
   sim_.MouseMove(Button(), 11, 11);
   EXPECT_EQ(sim_.LeaveRequestCount(), 1);
-  EXPECT_TRUE(sim_.LeaveRequested(window));
+  EXPECT_TRUE(sim_.LeaveNoticePending(Button()));
   sim_.PointerOut(Button());
-  EXPECT_FALSE(sim_.LeaveRequested(window));
+  EXPECT_FALSE(sim_.LeaveNoticePending(Button()));
   sim_.MouseMove(Button(), 10, 10);
   EXPECT_EQ(sim_.LeaveRequestCount(), 2);
 }
 
-TEST_F(SkinButtonInputTest, TrackingUsesWhicheverExportTheDesktopHas) {
+TEST_F(SkinButtonInputTest, TracksThePointerOnlyOutsideADesigner) {
   struct Case {
     const char* what;
     bool userMode;
-    bool lacksUser32;
-    bool lacksComctl32;
     bool trackingOn;
-    bool useUser32;
   };
   const Case cases[] = {
-      {"both exports", true, false, false, true, true},
-      {"the older entry point only", true, true, false, true, false},
-      {"neither", true, true, true, false, false},
-      {"only the newer one", true, false, true, true, true},
-      {"in a designer", false, false, false, false, false},
+      {"running", true, true},
+      {"in a designer", false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    sim_.RestoreExports();
-    if (c.lacksUser32) sim_.RemoveExport("User32", "TrackMouseEvent");
-    if (c.lacksComctl32) sim_.RemoveExport("Comctl32", "_TrackMouseEvent");
     host_ = std::make_unique<skinbutton_test::ButtonHost>();
     Button().SetAmbientUserMode(c.userMode);
     LoadButton();
     EXPECT_EQ(Button().TrackingOn(), c.trackingOn);
-    EXPECT_EQ(Button().UseUser32Tracking(), c.useUser32);
-    EXPECT_EQ(Button().Hooks().HookedWindows().has_value(), c.trackingOn);
-    // A module loaded only to look is let go again.
-    EXPECT_EQ(forms::GetModuleHandle("Comctl32"), 0);
+    EXPECT_EQ(Button().Hooks().HookedControls().has_value(), c.trackingOn);
+    EXPECT_EQ(sim_.HookCount(Button()), c.trackingOn ? 1 : 0);
 
     sim_.MouseMove(Button(), 10, 10);
     sim_.PointerOut(Button());
     const Log withTracking = {"MouseEnter", "Redraw Hover", "MouseLeave", "Redraw Normal"};
     EXPECT_EQ(TakeLog(), c.trackingOn ? withTracking : Log{});
     EXPECT_TRUE(sim_.MessageBoxes().empty());
+  }
+}
+
+// A desktop that will not hook the button's window.
+class RefusingDesktop final : public sim::SimPlatform {
+ public:
+  explicit RefusingDesktop(forms::HookResult answer) : answer_(answer) {}
+  forms::HookResult HookControlEvents(forms::UserControl&, forms::ControlEventHook&) override {
+    return answer_;
+  }
+
+ private:
+  forms::HookResult answer_;
+};
+
+TEST(SkinButtonHookRefusedTest, IsReportedAndTheButtonGoesOnWithoutHover) {
+  struct Case {
+    const char* what;
+    forms::HookResult answer;
+    std::vector<std::string> boxTexts;
+  };
+  // The button does not look at the hook's result: both watches that follow report too, each
+  // as the engine stands after the failed hook.
+  const Case cases[] = {
+      {"no window",
+       {forms::HookStatus::NoSuchWindow, 0},
+       {"Invalid window handle.", "Subclassing hasn't been started.",
+        "Subclassing hasn't been started."}},
+      {"refused",
+       {forms::HookStatus::Refused, 5},
+       {"SetWindowLong failed, error #5.", "Window handle isn't subclassed.",
+        "Window handle isn't subclassed."}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RefusingDesktop desktop(c.answer);
+    skinbutton_test::PlatformInstall install(desktop);
+    auto host = std::make_unique<skinbutton_test::ButtonHost>();
+    std::vector<std::string> looks;
+    host->button.onRedraw = [&](skinbutton::VisualState state) {
+      looks.push_back(skinbutton_test::LookName(state));
+    };
+    host->button.Load(*forms::PropertyBag::FromText(skinbutton_test::kDesignedButton));
+    std::vector<std::string> texts;
+    for (const sim::MessageBoxCall& box : desktop.MessageBoxes()) texts.push_back(box.text);
+    EXPECT_EQ(texts, c.boxTexts);
+    EXPECT_TRUE(host->button.TrackingOn());
+
+    looks.clear();
+    desktop.MouseMove(host->button, 10, 10);
+    EXPECT_TRUE(looks.empty());
+    EXPECT_FALSE(host->button.MouseIsOver());
+    EXPECT_EQ(desktop.LeaveRequestCount(), 0);
+    host.reset();
   }
 }
 

@@ -339,10 +339,11 @@ TEST_F(SkinButtonTest, NothingHappensBeforeTheButtonIsCreated) {
 TEST_F(SkinButtonTest, EndingTheButtonUnhooksItsWindow) {
   LoadButton();
   ASSERT_TRUE(Button().TrackingOn());
-  const forms::WindowHandle window = Button().Handle();
-  EXPECT_NE(forms::GetWindowProcedure(window), 0);
+  EXPECT_EQ(sim_.HookCount(Button()), 1);
+  Button().Terminate();
+  EXPECT_EQ(sim_.HookCount(Button()), 0);
+  EXPECT_FALSE(Button().Hooks().HookedControls().has_value());
   host_.reset();
-  EXPECT_FALSE(forms::IsWindow(window));
   EXPECT_TRUE(sim_.MessageBoxes().empty());
 }
 

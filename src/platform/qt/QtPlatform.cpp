@@ -246,8 +246,21 @@ void QtPlatform::LogEvent(std::string_view text) {
   std::fflush(stderr);
 }
 
-void QtPlatform::TrackPointerLeave(forms::WindowHandle window) {
-  UserControlWidget::RequestLeaveNotice(window);
+forms::HookResult QtPlatform::HookControlEvents(forms::UserControl& control,
+                                                forms::ControlEventHook& hook) {
+  return UserControlWidget::HookEvents(control, hook);
+}
+
+void QtPlatform::UnhookControlEvents(forms::UserControl& control, forms::ControlEventHook& hook) {
+  UserControlWidget::UnhookEvents(control, hook);
+}
+
+void QtPlatform::RequestPointerLeft(forms::UserControl& control) {
+  UserControlWidget::RequestLeaveNotice(control);
+}
+
+void QtPlatform::EndControlWindow(forms::UserControl& control) {
+  UserControlWidget::EndWindow(control);
 }
 
 bool QtPlatform::TrayAvailable() {

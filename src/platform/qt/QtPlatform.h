@@ -2,6 +2,7 @@
 //
 // Implemented features:
 //  [X] Window peers (see QtWindow.h) and timers on a monotonic schedule (see QtTimers.h).
+//  [X] Hooks on user controls' windows and pointer-departure notices (see QtUserControl.h).
 //  [X] Message boxes: text, title, icon and buttons from the classic style value; stays on top.
 //  [X] Text measuring in the resolved font, lines separated by "\n" or "\r\n".
 //  [X] Primary screen size in pixels and twips per pixel from its logical dots per inch.
@@ -42,7 +43,11 @@ class QtPlatform final : public forms::Platform {
   std::filesystem::path AppFolder() override;
   bool PrevInstance() override;
   void LogEvent(std::string_view text) override;
-  void TrackPointerLeave(forms::WindowHandle window) override;
+  forms::HookResult HookControlEvents(forms::UserControl& control,
+                                      forms::ControlEventHook& hook) override;
+  void UnhookControlEvents(forms::UserControl& control, forms::ControlEventHook& hook) override;
+  void RequestPointerLeft(forms::UserControl& control) override;
+  void EndControlWindow(forms::UserControl& control) override;
   bool TrayAvailable() override;
   void ShowTrayIcon(std::string_view picture, std::string_view tooltip) override;
   void ShowTrayBalloon(std::string_view title, std::string_view text,

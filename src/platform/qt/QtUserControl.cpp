@@ -6,8 +6,10 @@
 #include <QPainter>
 #include <QStringList>
 #include <QTimer>
+#include <memory>
 #include <unordered_map>
 
+#include "forms/ControlHookChain.h"
 #include "forms/Form.h"
 #include "forms/Runtime.h"
 #include "platform/qt/QtConvert.h"
@@ -16,30 +18,70 @@
 namespace qtplatform {
 namespace {
 
-std::unordered_map<forms::WindowHandle, UserControlWidget*>& Widgets() {
-  static std::unordered_map<forms::WindowHandle, UserControlWidget*> widgets;
+std::unordered_map<const forms::UserControl*, UserControlWidget*>& Widgets() {
+  static std::unordered_map<const forms::UserControl*, UserControlWidget*> widgets;
   return widgets;
+}
+
+// The hooks on each control's window, from the first hook until the window ends. A control is
+// hooked when it loads, before its form has a window and so before its widget exists. Shared, so
+// that a chain outlives the end of its window while an event still runs in it.
+std::unordered_map<const forms::UserControl*, std::shared_ptr<forms::ControlHookChain>>&
+HookChains() {
+  static std::unordered_map<const forms::UserControl*, std::shared_ptr<forms::ControlHookChain>>
+      chains;
+  return chains;
 }
 
 }  // namespace
 
+// Stands in front of the widget's event(): the events the control's hooks may see go through
+// them, with event() as the window's own handling; every other event passes untouched.
+class UserControlWidget::HookFilter final : public QObject {
+ public:
+  explicit HookFilter(UserControlWidget& widget) : QObject(&widget), widget_(widget) {}
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched != &widget_ || widget_.control_ == nullptr) return false;
+    switch (event->type()) {
+      case QEvent::MouseMove: {
+        const auto& move = static_cast<const QMouseEvent&>(*event);
+        const QPoint at = move.position().toPoint();
+        const forms::ControlEvent pointerMoved{forms::ControlEventKind::PointerMoved,
+                                               ToButtonMask(move.buttons()),
+                                               ToShiftMask(move.modifiers()), at.x(), at.y()};
+        return widget_.DeliverThroughHooks(pointerMoved, *event);
+      }
+      case QEvent::Leave:
+        // Without a request the departure is no news to the control.
+        return widget_.DeliverLeaveNotice(*event);
+      default:
+        return false;
+    }
+  }
+
+ private:
+  UserControlWidget& widget_;
+};
+
 UserControlWidget::UserControlWidget(forms::UserControl& control, QWidget* parent)
-    : QWidget(parent), control_(&control), handle_(control.Handle()) {
+    : QWidget(parent), control_(&control), key_(&control) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   // The control tracks the pointer over itself (hover looks).
   setMouseTracking(true);
   setFocusPolicy(Qt::StrongFocus);
-  Widgets()[handle_] = this;
+  installEventFilter(new HookFilter(*this));
+  Widgets()[key_] = this;
 }
 
 UserControlWidget::~UserControlWidget() {
-  const auto it = Widgets().find(handle_);
+  const auto it = Widgets().find(key_);
   if (it != Widgets().end() && it->second == this) Widgets().erase(it);
 }
 
 void UserControlWidget::Detach() {
   control_ = nullptr;
-  const auto it = Widgets().find(handle_);
+  const auto it = Widgets().find(key_);
   if (it != Widgets().end() && it->second == this) Widgets().erase(it);
 }
 
@@ -194,12 +236,46 @@ void UserControlWidget::focusOutEvent(QFocusEvent* event) {
   forms::Dispatch([control] { control->FocusExited(); });
 }
 
-void UserControlWidget::leaveEvent(QEvent* /*event*/) {
-  DeliverLeaveNotice();
+forms::HookResult UserControlWidget::HookEvents(forms::UserControl& control,
+                                                forms::ControlEventHook& hook) {
+  if (!control.HasWindow()) return forms::HookResult{forms::HookStatus::NoSuchWindow, 0};
+  std::shared_ptr<forms::ControlHookChain>& chain = HookChains()[&control];
+  if (!chain) chain = std::make_shared<forms::ControlHookChain>();
+  chain->Add(hook);
+  return forms::HookResult{forms::HookStatus::Hooked, 0};
 }
 
-void UserControlWidget::RequestLeaveNotice(forms::WindowHandle window) {
-  const auto it = Widgets().find(window);
+void UserControlWidget::UnhookEvents(forms::UserControl& control, forms::ControlEventHook& hook) {
+  const auto it = HookChains().find(&control);
+  if (it != HookChains().end()) it->second->Remove(hook);
+}
+
+void UserControlWidget::EndWindow(forms::UserControl& control) {
+  if (const auto widget = Widgets().find(&control); widget != Widgets().end()) {
+    widget->second->leaveRequested_ = false;
+  }
+  const auto it = HookChains().find(&control);
+  if (it == HookChains().end()) return;
+  const std::shared_ptr<forms::ControlHookChain> chain = it->second;
+  HookChains().erase(it);
+  chain->End();
+}
+
+bool UserControlWidget::DeliverThroughHooks(const forms::ControlEvent& event, QEvent& qtEvent) {
+  const auto it = HookChains().find(key_);
+  if (it == HookChains().end() || it->second->Count() == 0) return false;
+  const std::shared_ptr<forms::ControlHookChain> chain = it->second;
+  forms::Dispatch([&] {
+    chain->Deliver(
+        event, [this, &qtEvent]() -> forms::EventResult { return this->event(&qtEvent) ? 1 : 0; });
+  });
+  // The event has been handled here, or kept from the widget by a hook.
+  return true;
+}
+
+void UserControlWidget::RequestLeaveNotice(forms::UserControl& control) {
+  if (!control.HasWindow()) return;
+  const auto it = Widgets().find(&control);
   if (it == Widgets().end()) return;
   UserControlWidget* widget = it->second;
   widget->leaveRequested_ = true;
@@ -207,16 +283,18 @@ void UserControlWidget::RequestLeaveNotice(forms::WindowHandle window) {
   // from the event loop, never inside the request.
   if (!widget->underMouse()) {
     QTimer::singleShot(0, widget, [widget] {
-      if (!widget->underMouse()) widget->DeliverLeaveNotice();
+      if (widget->underMouse()) return;
+      QEvent leave(QEvent::Leave);
+      widget->DeliverLeaveNotice(leave);
     });
   }
 }
 
-void UserControlWidget::DeliverLeaveNotice() {
-  if (!leaveRequested_ || control_ == nullptr) return;
+bool UserControlWidget::DeliverLeaveNotice(QEvent& leave) {
+  if (!leaveRequested_ || control_ == nullptr) return false;
   leaveRequested_ = false;
-  forms::UserControl* control = control_;
-  forms::Dispatch([control] { control->PointerLeft(); });
+  return DeliverThroughHooks(forms::ControlEvent{forms::ControlEventKind::PointerLeft, 0, 0, 0, 0},
+                             leave);
 }
 
 }  // namespace qtplatform

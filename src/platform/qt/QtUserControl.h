@@ -5,7 +5,11 @@
 //  [X] The mouse pointer it asks for (the custom pointer is a hand).
 //  [X] Mouse press, move (also without a button), release, click and double click, in pixels
 //      relative to the control; keys (down, up, and press for text characters); focus in and out.
-//  [X] One notice when the pointer leaves after the control asked for it.
+//  [X] Hooks on the control's window: an event filter on the widget runs each pointer move, and
+//      each requested departure, through the control's hooks (forms::ControlHookChain) as
+//      PointerMoved and PointerLeft events, with the widget's own event() as the own handling.
+//      Hooks put on a control before its widget exists take effect when the widget comes.
+//  [X] One PointerLeft event when the pointer leaves after the control asked for it.
 #pragma once
 
 #include <QImage>
@@ -13,7 +17,7 @@
 #include <optional>
 #include <vector>
 
-#include "forms/MessageWindow.h"
+#include "forms/ControlEvents.h"
 #include "forms/PropertyBag.h"
 #include "forms/Region.h"
 #include "forms/UserControl.h"
@@ -34,8 +38,13 @@ class UserControlWidget : public QWidget {
   // The control is going away; this widget goes with its window later.
   void Detach();
 
-  // Sends the control of `window` PointerLeft once, when the pointer is (or next goes) outside it.
-  static void RequestLeaveNotice(forms::WindowHandle window);
+  // The platform's hook services (forms::Platform) for user controls on this desktop.
+  static forms::HookResult HookEvents(forms::UserControl& control, forms::ControlEventHook& hook);
+  static void UnhookEvents(forms::UserControl& control, forms::ControlEventHook& hook);
+  static void EndWindow(forms::UserControl& control);
+  // Sends the control's window one PointerLeft event, when the pointer is (or next goes) outside
+  // it.
+  static void RequestLeaveNotice(forms::UserControl& control);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -47,15 +56,21 @@ class UserControlWidget : public QWidget {
   void keyReleaseEvent(QKeyEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
-  void leaveEvent(QEvent* event) override;
 
  private:
+  class HookFilter;
   void PaintTextRuns(QPainter& painter, const std::vector<forms::TextRun>& runs);
   void SendMouse(forms::MouseEventType type, int button, const QMouseEvent& event);
-  void DeliverLeaveNotice();
+  // Runs `event` (the widget's own `qtEvent`) through the control's hooks. False when the control
+  // has no hooks: the event then takes its ordinary way.
+  bool DeliverThroughHooks(const forms::ControlEvent& event, QEvent& qtEvent);
+  // Delivers a requested departure notice (`leave` is the widget's own event for it); false when
+  // none was requested.
+  bool DeliverLeaveNotice(QEvent& leave);
 
   forms::UserControl* control_;
-  forms::WindowHandle handle_;
+  // The control this widget shows; stays when the control goes (Detach).
+  const forms::UserControl* key_;
   forms::PictureRef imageSource_;
   QImage image_;
   std::optional<forms::Region> region_;

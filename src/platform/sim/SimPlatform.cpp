@@ -186,26 +186,68 @@ void SimPlatform::LogErrorEvent(std::string_view text) {
   errorEvents_.emplace_back(text);
 }
 
-void SimPlatform::TrackPointerLeave(forms::WindowHandle window) {
-  leaveRequests_.insert(window);
+forms::HookResult SimPlatform::HookControlEvents(forms::UserControl& control,
+                                                 forms::ControlEventHook& hook) {
+  if (!control.HasWindow()) return forms::HookResult{forms::HookStatus::NoSuchWindow, 0};
+  std::shared_ptr<forms::ControlHookChain>& chain = hookChains_[&control];
+  if (!chain) chain = std::make_shared<forms::ControlHookChain>();
+  chain->Add(hook);
+  return forms::HookResult{forms::HookStatus::Hooked, 0};
+}
+
+void SimPlatform::UnhookControlEvents(forms::UserControl& control, forms::ControlEventHook& hook) {
+  const auto it = hookChains_.find(&control);
+  if (it != hookChains_.end()) it->second->Remove(hook);
+}
+
+void SimPlatform::RequestPointerLeft(forms::UserControl& control) {
+  if (!control.HasWindow()) return;
+  leaveRequests_.insert(&control);
   ++leaveRequestCount_;
 }
 
-bool SimPlatform::ProvidesExport(std::string_view module, std::string_view function) {
-  return removedExports_.count({std::string(module), std::string(function)}) == 0;
+void SimPlatform::EndControlWindow(forms::UserControl& control) {
+  leaveRequests_.erase(&control);
+  const auto it = hookChains_.find(&control);
+  if (it == hookChains_.end()) return;
+  const std::shared_ptr<forms::ControlHookChain> chain = it->second;
+  hookChains_.erase(it);
+  chain->End();
 }
 
-std::optional<std::uint32_t> SimPlatform::ForeignWindowProcess(forms::WindowHandle window) {
-  auto it = foreignWindows_.find(window);
-  if (it == foreignWindows_.end()) return std::nullopt;
-  return it->second;
+int SimPlatform::HookCount(const forms::UserControl& control) const {
+  const auto it = hookChains_.find(&control);
+  return it == hookChains_.end() ? 0 : it->second->Count();
+}
+
+forms::EventResult SimPlatform::SendEvent(forms::UserControl& control,
+                                          const forms::ControlEvent& event) {
+  forms::EventResult result = 0;
+  forms::Dispatch([&] {
+    const auto ownHandling = [&control, &event]() -> forms::EventResult {
+      if (event.kind == forms::ControlEventKind::PointerMoved) {
+        control.MouseEvent(forms::MouseEventType::Move, event.buttons, event.shift, event.x,
+                           event.y);
+      }
+      return 0;
+    };
+    const auto it = hookChains_.find(&control);
+    if (it == hookChains_.end()) {
+      result = ownHandling();
+      return;
+    }
+    // The chain stays alive for this event even if the window ends inside it.
+    const std::shared_ptr<forms::ControlHookChain> chain = it->second;
+    result = chain->Deliver(event, ownHandling);
+  });
+  return result;
 }
 
 void SimPlatform::Click(forms::UserControl& control) {
   const int x = static_cast<int>(control.ScaleWidth()) / 2;
   const int y = static_cast<int>(control.ScaleHeight()) / 2;
   forms::Dispatch([&] {
-    control.MouseEvent(forms::MouseEventType::Move, 0, 0, x, y);
+    SendEvent(control, forms::ControlEvent{forms::ControlEventKind::PointerMoved, 0, 0, x, y});
     control.MouseEvent(forms::MouseEventType::Down, forms::kLeftButton, 0, x, y);
     control.MouseEvent(forms::MouseEventType::Up, forms::kLeftButton, 0, x, y);
     control.Clicked();
@@ -213,7 +255,8 @@ void SimPlatform::Click(forms::UserControl& control) {
 }
 
 void SimPlatform::MouseMove(forms::UserControl& control, int x, int y, int buttons, int shift) {
-  forms::Dispatch([&] { control.MouseEvent(forms::MouseEventType::Move, buttons, shift, x, y); });
+  SendEvent(control,
+            forms::ControlEvent{forms::ControlEventKind::PointerMoved, buttons, shift, x, y});
 }
 
 void SimPlatform::MouseDown(forms::UserControl& control, int x, int y, int button, int shift) {
@@ -243,8 +286,8 @@ void SimPlatform::FocusOut(forms::UserControl& control) {
 
 void SimPlatform::PointerOut(forms::UserControl& control) {
   // A request is used up by the one notice it brings.
-  if (leaveRequests_.erase(control.Handle()) == 0) return;
-  forms::Dispatch([&] { control.PointerLeft(); });
+  if (leaveRequests_.erase(&control) == 0) return;
+  SendEvent(control, forms::ControlEvent{forms::ControlEventKind::PointerLeft, 0, 0, 0, 0});
 }
 
 void SimPlatform::ResetDesktop() {

@@ -9,9 +9,9 @@
 //  [X] Scripted drags: a queued offset moves the window when the program starts a drag.
 //  [X] A record per window of how it was first shown (place, shape).
 //  [X] Settable screen size, application folder, previous-instance answer; event log.
-//  [X] User controls: injected pointer, click, key and focus input; pointer-departure requests
-//      answered when a test moves the pointer out; exports that can be taken away; windows of
-//      another process.
+//  [X] User controls: injected pointer, click, key and focus input; pointer events run through
+//      the hooks on the control's window; pointer-departure requests answered when a test moves
+//      the pointer out.
 //  [X] Tray: icons and balloons recorded, mouse notifications injected, a switch for a desktop
 //      without a tray.
 //  [X] Popup menus recorded, with the items chosen from a script; image clicks.
@@ -24,12 +24,14 @@
 #include <deque>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "forms/ControlHookChain.h"
 #include "forms/Form.h"
 #include "forms/Image.h"
 #include "forms/Menu.h"
@@ -90,10 +92,11 @@ class SimPlatform : public forms::Platform {
   bool PrevInstance() override { return prevInstance_; }
   void LogEvent(std::string_view text) override { eventLog_.emplace_back(text); }
   void LogErrorEvent(std::string_view text) override;
-  void TrackPointerLeave(forms::WindowHandle window) override;
-  bool ProvidesExport(std::string_view module, std::string_view function) override;
-  std::uint32_t CurrentProcessId() override { return kProcessId; }
-  std::optional<std::uint32_t> ForeignWindowProcess(forms::WindowHandle window) override;
+  forms::HookResult HookControlEvents(forms::UserControl& control,
+                                      forms::ControlEventHook& hook) override;
+  void UnhookControlEvents(forms::UserControl& control, forms::ControlEventHook& hook) override;
+  void RequestPointerLeft(forms::UserControl& control) override;
+  void EndControlWindow(forms::UserControl& control) override;
   bool TrayAvailable() override { return trayAvailable_; }
   void ShowTrayIcon(std::string_view picture, std::string_view tooltip) override;
   void ShowTrayBalloon(std::string_view title, std::string_view text,
@@ -128,6 +131,7 @@ class SimPlatform : public forms::Platform {
   // --- User controls (coordinates are pixels relative to the control) --------------------------
   // Moves the pointer to the middle, presses and releases the left button there, and clicks.
   void Click(forms::UserControl& control);
+  // Pointer movement runs through the control's hooks; so does every SendEvent.
   void MouseMove(forms::UserControl& control, int x, int y, int buttons = 0, int shift = 0);
   void MouseDown(forms::UserControl& control, int x, int y, int button, int shift = 0);
   void MouseUp(forms::UserControl& control, int x, int y, int button, int shift = 0);
@@ -137,9 +141,16 @@ class SimPlatform : public forms::Platform {
   void FocusOut(forms::UserControl& control);
   // The pointer leaves the control: answers a pending departure request, if there is one.
   void PointerOut(forms::UserControl& control);
-  bool LeaveRequested(forms::WindowHandle window) const {
-    return leaveRequests_.count(window) != 0;
+  // Delivers `event` to the control's window through its hooks and returns the result. The
+  // window's own handling of a PointerMoved event is MouseEvent(MouseEventType::Move, ...); of
+  // any other event, nothing.
+  forms::EventResult SendEvent(forms::UserControl& control, const forms::ControlEvent& event);
+  // Hooks on the control's window now.
+  int HookCount(const forms::UserControl& control) const;
+  bool LeaveNoticePending(const forms::UserControl& control) const {
+    return leaveRequests_.count(&control) != 0;
   }
+  // Departure requests made since the start.
   int LeaveRequestCount() const { return leaveRequestCount_; }
   // The next drag the program starts moves its window by this many pixels, as if the user had
   // dragged it there and let go.
@@ -178,16 +189,6 @@ class SimPlatform : public forms::Platform {
   }
   // The event-log lines of the error type.
   const std::vector<std::string>& ErrorEvents() const { return errorEvents_; }
-  // The desktop lacks `function` of `module` (names as the runtime's modules spell them).
-  void RemoveExport(std::string module, std::string function) {
-    removedExports_.emplace(std::move(module), std::move(function));
-  }
-  void RestoreExports() { removedExports_.clear(); }
-  // A window of another process.
-  void AddForeignWindow(forms::WindowHandle window, std::uint32_t processId) {
-    foreignWindows_[window] = processId;
-  }
-  static constexpr std::uint32_t kProcessId = 4242;
   bool QuitRequested() const { return quitRequested_; }
   int ModalRuns() const { return modalRuns_; }
   int DoEventsCalls() const { return doEventsCalls_; }
@@ -219,10 +220,10 @@ class SimPlatform : public forms::Platform {
   std::vector<std::string> eventLog_;
   std::vector<std::string> errorEvents_;
   std::map<const forms::Form*, int> drags_;
-  std::set<forms::WindowHandle> leaveRequests_;
+  // Shared, so that a chain outlives the end of its window while an event still runs in it.
+  std::map<const forms::UserControl*, std::shared_ptr<forms::ControlHookChain>> hookChains_;
+  std::set<const forms::UserControl*> leaveRequests_;
   int leaveRequestCount_ = 0;
-  std::set<std::pair<std::string, std::string>> removedExports_;
-  std::map<forms::WindowHandle, std::uint32_t> foreignWindows_;
   std::deque<std::pair<int, int>> queuedDrags_;
   bool trayAvailable_ = true;
   std::optional<TrayIconRecord> trayIcon_;
