@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "forms/OleTranslate.h"
+#include "forms/Platform.h"
 #include "skinbutton/RoundRect.h"
 #include "skinbutton/StylePainter.h"
 
