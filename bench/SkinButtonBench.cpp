@@ -170,7 +170,7 @@ class LiteralButton {
     canvas_.image = Bitmap(Round(b_.ScaleWidth()), Round(b_.ScaleHeight()));
     canvas_.image.Erase();
     if (b_.Checked()) state = VisualState::Checked;
-    switch (b_.Style()) {
+    switch (static_cast<int>(b_.Style())) {
       case 0:
         Framed(state);
         break;
@@ -354,7 +354,7 @@ class LiteralButton {
     const int M = b_.CornerRadius() != 0 ? b_.CornerRadius() : 8;
     int px = 0;
     int py = 0;
-    switch (b_.PictureAlignment()) {
+    switch (static_cast<int>(b_.PictureAlignment())) {
       case 0:
         px = (W - pw) / 2 + 1;
         py = (H - (ph + th)) / 2;
@@ -369,7 +369,7 @@ class LiteralButton {
         break;
       case 2:
       case 3:
-        px = b_.PictureAlignment() == 2 ? M : W - M - pw;
+        px = b_.PictureAlignment() == skinbutton::PicturePlacement::Left ? M : W - M - pw;
         py = (H - ph) / 2;
         canvas_.currentX = std::abs(W / 2 - tw / 2);
         canvas_.currentY = std::abs(H / 2 - th / 2);
@@ -419,7 +419,7 @@ class Bench {
     host_->SetBackColor(forms::Rgb(0, 0, 255));
     host_->button.Move(0, 0, width * 15, height * 15);
     host_->button.Load(*forms::PropertyBag::FromText(kSetupButton));
-    host_->button.SetStyle(style);
+    host_->button.SetStyle(static_cast<skinbutton::ButtonStyle>(style));
     literal_ = std::make_unique<LiteralButton>(host_->button);
   }
   ~Bench() {
@@ -506,12 +506,13 @@ void BM_SkinColorSchemeOurs(benchmark::State& state) {
     state.SkipWithError("our picture differs from the literal one");
     return;
   }
-  std::int32_t scheme = skinbutton::csBlue;
+  using skinbutton::ColorPreset;
+  ColorPreset scheme = ColorPreset::Blue;
   for (auto _ : state) {
     bench.Button().SetColorScheme(scheme);
-    scheme = scheme == skinbutton::csBlue ? skinbutton::csOlive : skinbutton::csBlue;
+    scheme = scheme == ColorPreset::Blue ? ColorPreset::Olive : ColorPreset::Blue;
   }
-  const double ours = MicrosPerCall([&] { bench.Button().SetColorScheme(skinbutton::csSteel); });
+  const double ours = MicrosPerCall([&] { bench.Button().SetColorScheme(ColorPreset::Steel); });
   const double literal = MicrosPerCall([&] {
     for (int i = 0; i < 5; ++i)
       benchmark::DoNotOptimize(bench.Literal().Redraw(VisualState::Normal));

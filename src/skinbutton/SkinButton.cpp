@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "forms/Platform.h"
 #include "skinbutton/RoundRect.h"
 #include "skinbutton/StylePainter.h"
 
@@ -17,7 +18,7 @@ struct SchemeRow {
   forms::OleColor bright;
 };
 
-// Rows for csBlue .. csOlive.
+// Rows for ColorPreset::Blue .. ColorPreset::Olive.
 constexpr std::array<SchemeRow, 6> kSchemes = {{
     {0xD06720, 0xE99950, 0xA06710, 0xFFEDB0},
     {0xD09060, 0xE06000, 0xA98050, 0xFFFAFA},
@@ -54,7 +55,7 @@ SkinButton::SkinButton(forms::Form& owner, std::string name)
   tahoma.name = "Tahoma";
   tahoma.size = 9;
   tahoma.charset = 0;
-  Picture1.SetFont(tahoma);
+  canvas_.SetFont(tahoma);
 }
 
 SkinButton::~SkinButton() {
@@ -63,76 +64,69 @@ SkinButton::~SkinButton() {
 
 // --- Properties ----------------------------------------------------------------------------------
 
+void SkinButton::ChangedAndRedrawn(std::string_view key) {
+  PropertyChanged(key);
+  Redraw(VisualState::Normal);
+}
+
 void SkinButton::SetDisplayHand(bool value) {
   // The pointer follows at the next load only.
   displayHand_ = value;
 }
 
-void SkinButton::SetColorScheme(std::int32_t value) {
-  if (value >= csBlue && value <= csOlive) {
-    const SchemeRow& row = kSchemes[static_cast<std::size_t>(value - 1)];
-    SetColorButtonUp(row.up);
-    SetColorButtonHover(row.hover);
-    SetColorButtonDown(row.down);
-    SetColorBright(row.bright);
+void SkinButton::SetColorScheme(ColorPreset value) {
+  const auto row = static_cast<std::int32_t>(value) - 1;
+  if (row >= 0 && row < static_cast<std::int32_t>(kSchemes.size())) {
+    const SchemeRow& colors = kSchemes[static_cast<std::size_t>(row)];
+    SetColorButtonUp(colors.up);
+    SetColorButtonHover(colors.hover);
+    SetColorButtonDown(colors.down);
+    SetColorBright(colors.bright);
   }
   colorScheme_ = value;
-  PropertyChanged("m_ColorScheme");
-  Redraw(VisualState::Normal);
+  ChangedAndRedrawn("m_ColorScheme");
 }
 
 void SkinButton::SetBorderBrightness(std::int32_t value) {
   borderBrightness_ = Clamp(value, -100, 100);
-  PropertyChanged("m_BorderBrightness");
-  Redraw(VisualState::Normal);
+  ChangedAndRedrawn("m_BorderBrightness");
 }
 
-void SkinButton::LeaveScheme() {
-  if (colorScheme_ != csCustom) {
-    colorScheme_ = csCustom;
+void SkinButton::SetSchemeColor(forms::OleColor& member, forms::OleColor value,
+                                std::string_view key) {
+  member = value;
+  if (colorScheme_ != ColorPreset::Custom) {
+    colorScheme_ = ColorPreset::Custom;
     PropertyChanged("m_ColorScheme");
   }
+  ChangedAndRedrawn(key);
 }
 
 void SkinButton::SetColorBright(forms::OleColor value) {
-  colorBright_ = value;
-  LeaveScheme();
-  PropertyChanged("m_ColorBright");
-  Redraw(VisualState::Normal);
+  SetSchemeColor(colorBright_, value, "m_ColorBright");
 }
 
 void SkinButton::SetColorButtonDown(forms::OleColor value) {
-  colorButtonDown_ = value;
-  LeaveScheme();
-  PropertyChanged("m_ColorButtonDown");
-  Redraw(VisualState::Normal);
+  SetSchemeColor(colorButtonDown_, value, "m_ColorButtonDown");
 }
 
 void SkinButton::SetColorButtonUp(forms::OleColor value) {
-  colorButtonUp_ = value;
-  LeaveScheme();
-  PropertyChanged("m_ColorButtonUp");
-  Redraw(VisualState::Normal);
+  SetSchemeColor(colorButtonUp_, value, "m_ColorButtonUp");
 }
 
 void SkinButton::SetColorButtonHover(forms::OleColor value) {
-  colorButtonHover_ = value;
-  LeaveScheme();
-  PropertyChanged("m_ColorButtonHover");
-  Redraw(VisualState::Normal);
+  SetSchemeColor(colorButtonHover_, value, "m_ColorButtonHover");
 }
 
 void SkinButton::SetForeColor(forms::OleColor value) {
   foreColor_ = value;
-  Picture1.SetForeColor(value);
-  PropertyChanged("ForeColor");
-  Redraw(VisualState::Normal);
+  canvas_.SetForeColor(value);
+  ChangedAndRedrawn("ForeColor");
 }
 
 void SkinButton::SetPicture(forms::PictureRef value) {
   picture_ = std::move(value);
-  PropertyChanged("Picture");
-  Redraw(VisualState::Normal);
+  ChangedAndRedrawn("Picture");
 }
 
 void SkinButton::SetChecked(bool value) {
@@ -142,57 +136,50 @@ void SkinButton::SetChecked(bool value) {
   } else {
     Redraw(mouseIsOver_ ? VisualState::Hover : VisualState::Normal);
   }
+  // Told after the repaint, unlike the other setters.
   PropertyChanged("Checked");
 }
 
-void SkinButton::SetStyle(std::int32_t value) {
+void SkinButton::SetStyle(ButtonStyle value) {
   if (value == style_) return;
   style_ = value;
   PropertyChanged("Style");
   ApplyStyleShape();
 }
 
-void SkinButton::SetPictureAlignment(std::int32_t value) {
+void SkinButton::SetPictureAlignment(PicturePlacement value) {
   if (value == pictureAlignment_) return;
   pictureAlignment_ = value;
-  PropertyChanged("PictureAlignment");
-  Redraw(VisualState::Normal);
+  ChangedAndRedrawn("PictureAlignment");
 }
 
 void SkinButton::SetCaption(std::string value) {
   caption_ = std::move(value);
-  PropertyChanged("Caption");
-  Redraw(VisualState::Normal);
+  ChangedAndRedrawn("Caption");
 }
 
 void SkinButton::SetFont(const forms::Font& font) {
-  Picture1.SetFont(font);
-  PropertyChanged("Font");
-  Redraw(VisualState::Normal);
+  canvas_.SetFont(font);
+  ChangedAndRedrawn("Font");
 }
 
 // --- Colour arithmetic ---------------------------------------------------------------------------
 
-void SkinButton::GetRGB(std::int32_t& R, std::int32_t& G, std::int32_t& B,
-                        forms::OleColor Color) const {
-  const forms::OleColor t = forms::TranslateColor(Color).value_or(0);
-  R = static_cast<std::int32_t>(t & 0xFF);
-  G = static_cast<std::int32_t>((t / 0x100) & 0xFF);
-  B = static_cast<std::int32_t>((t / 0x10000) & 0xFF);
+RgbChannels SkinButton::GetRGB(forms::OleColor color) const {
+  const forms::OleColor t = forms::TranslateColor(color).value_or(0);
+  return RgbChannels{static_cast<std::int32_t>(t & 0xFF),
+                     static_cast<std::int32_t>((t / 0x100) & 0xFF),
+                     static_cast<std::int32_t>((t / 0x10000) & 0xFF)};
 }
 
-forms::OleColor SkinButton::BlendColors(const forms::OleColor& Color1,
-                                        const forms::OleColor& Color2,
-                                        std::int32_t& Percentage) const {
-  const std::int32_t p = Clamp(Percentage, 0, 100);
-  Percentage = p;
-  return BlendRgb(Resolved(Color1), Resolved(Color2), p);
+forms::OleColor SkinButton::BlendColors(forms::OleColor color1, forms::OleColor color2,
+                                        std::int32_t percentage) const {
+  return BlendRgb(Resolved(color1), Resolved(color2), Clamp(percentage, 0, 100));
 }
 
 forms::OleColor SkinButton::Resolved(forms::OleColor color) const {
-  std::int32_t r = 0, g = 0, b = 0;
-  GetRGB(r, g, b, color);
-  return forms::Rgb(r, g, b);
+  const RgbChannels channels = GetRGB(color);
+  return forms::Rgb(channels.red, channels.green, channels.blue);
 }
 
 // --- Painting ------------------------------------------------------------------------------------
@@ -201,19 +188,21 @@ namespace {
 
 // The radius of the rounded window shape for `style` on a w x h pixel control, if the style has
 // one.
-std::optional<std::int32_t> RoundShapeRadius(std::int32_t style, std::int32_t w, std::int32_t h) {
+std::optional<std::int32_t> RoundShapeRadius(ButtonStyle style, std::int32_t w, std::int32_t h) {
   switch (style) {
-    case 2:
-    case 4:
-    case 5:
+    case ButtonStyle::GlossBand:
+    case ButtonStyle::GlossSteep:
+    case ButtonStyle::GlossDome:
       return Clamp(h / 2, 0, w / 2);
-    case 3:
+    case ButtonStyle::GlossTile:
       return 12;
-    case 6:
+    case ButtonStyle::Capsule:
       return Clamp(h / 3, 0, w / 3);
-    default:
-      return std::nullopt;
+    case ButtonStyle::Framed:
+    case ButtonStyle::HotTrack:
+      break;
   }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -229,28 +218,26 @@ std::int32_t SkinButton::PixelHeight() const {
 void SkinButton::Redraw(VisualState state) {
   if (checked_) state = VisualState::Checked;
   switch (style_) {
-    case 0:
+    case ButtonStyle::Framed:
       DrawFramedStyle(state);
       break;
-    case 1:
+    case ButtonStyle::HotTrack:
       DrawHotTrackStyle(state);
       break;
-    case 2:
-    case 3:
-    case 4:
-    case 5:
+    case ButtonStyle::GlossBand:
+    case ButtonStyle::GlossTile:
+    case ButtonStyle::GlossSteep:
+    case ButtonStyle::GlossDome:
       DrawGlossStyle(state);
       break;
-    case 6:
+    case ButtonStyle::Capsule:
       DrawCapsuleStyle(state);
       break;
-    default:
-      // No body: the canvas stays cleared.
-      break;
   }
+  // Any other stored style has no body: the canvas stays cleared.
   DrawIconWCaption(state);
   // The next redraw starts from an empty canvas; the published snapshot keeps its pixels.
-  Picture1.Clear();
+  canvas_.Clear();
   if (onRedraw) onRedraw(state);
 }
 
@@ -268,42 +255,44 @@ std::optional<forms::OleColor> SkinButton::StateColor(VisualState state) const {
   return std::nullopt;
 }
 
-void SkinButton::DrawGlossStyle(VisualState state) {
-  const std::optional<forms::OleColor> face = StateColor(state);
-  if (!face) return;
+std::pair<std::int32_t, std::int32_t> SkinButton::RoundedBodyExtent(VisualState state) const {
   // The hover look takes its width from the canvas, the others from the control; the two agree
   // once ApplyStyleShape has sized the canvas.
   const std::int32_t w1 =
-      state == VisualState::Hover ? Picture1.ScaleWidth() - 1 : RoundHalfEven(ScaleWidth() - 1);
-  const std::int32_t h1 = RoundHalfEven(ScaleHeight() - 1);
+      state == VisualState::Hover ? canvas_.ScaleWidth() - 1 : RoundHalfEven(ScaleWidth() - 1);
+  return {w1, RoundHalfEven(ScaleHeight() - 1)};
+}
+
+void SkinButton::DrawGlossStyle(VisualState state) {
+  const std::optional<forms::OleColor> face = StateColor(state);
+  if (!face) return;
+  const auto [w1, h1] = RoundedBodyExtent(state);
   const GlossParams params =
-      MakeGlossParams(style_, cornerRadius_, Picture1.ScaleWidth(), ScaleHeight());
-  PaintGlossButton(Picture1.Image(), 0, 0, w1, h1, cornerRadius_, *face, Resolved(colorBright_),
+      MakeGlossParams(style_, cornerRadius_, canvas_.ScaleWidth(), ScaleHeight());
+  PaintGlossButton(canvas_.Image(), 0, 0, w1, h1, cornerRadius_, *face, Resolved(colorBright_),
                    borderBrightness_, params);
 }
 
 void SkinButton::DrawCapsuleStyle(VisualState state) {
   const std::optional<forms::OleColor> face = StateColor(state);
   if (!face) return;
-  const std::int32_t w1 =
-      state == VisualState::Hover ? Picture1.ScaleWidth() - 1 : RoundHalfEven(ScaleWidth() - 1);
-  const std::int32_t h1 = RoundHalfEven(ScaleHeight() - 1);
-  PaintCapsuleButton(Picture1.Image(), 0, 0, w1, h1, cornerRadius_, *face, Resolved(colorBright_));
+  const auto [w1, h1] = RoundedBodyExtent(state);
+  PaintCapsuleButton(canvas_.Image(), 0, 0, w1, h1, cornerRadius_, *face, Resolved(colorBright_));
 }
 
 void SkinButton::DrawFramedStyle(VisualState state) {
   // A parent colour that cannot be translated skips the background fill, as a failed read does.
-  PaintFramedButton(Picture1, RoundHalfEven(ScaleWidth() - 1), RoundHalfEven(ScaleHeight() - 1),
+  PaintFramedButton(canvas_, RoundHalfEven(ScaleWidth() - 1), RoundHalfEven(ScaleHeight() - 1),
                     forms::TranslateColor(Parent().BackColor()), state);
 }
 
 void SkinButton::DrawHotTrackStyle(VisualState state) {
-  PaintHotTrackButton(Picture1, RoundHalfEven(ScaleWidth() - 1), RoundHalfEven(ScaleHeight() - 1),
+  PaintHotTrackButton(canvas_, RoundHalfEven(ScaleWidth() - 1), RoundHalfEven(ScaleHeight() - 1),
                       forms::TranslateColor(Parent().BackColor()), state);
 }
 
 void SkinButton::DrawIconWCaption(VisualState state) {
-  Picture1.SetForeColor(foreColor_);
+  canvas_.SetForeColor(foreColor_);
   // Picture size (the picture is kept in pixels already).
   const std::int32_t pw = picture_ ? picture_->Width() : 0;
   const std::int32_t ph = picture_ ? picture_->Height() : 0;
@@ -311,7 +300,7 @@ void SkinButton::DrawIconWCaption(VisualState state) {
   std::int32_t tw = 0;
   std::int32_t th = 0;
   if (!caption_.empty()) {
-    const forms::TextExtent extent = Picture1.MeasureText(caption_);
+    const forms::TextExtent extent = canvas_.MeasureText(caption_);
     tw = extent.width;
     th = extent.height;
   }
@@ -324,46 +313,45 @@ void SkinButton::DrawIconWCaption(VisualState state) {
   std::int32_t px = 0;
   std::int32_t py = 0;
   const auto placeCaption = [this](std::int32_t x, std::int32_t y) {
-    Picture1.SetCurrentX(std::abs(x));
-    Picture1.SetCurrentY(std::abs(y));
+    canvas_.SetCurrentX(std::abs(x));
+    canvas_.SetCurrentY(std::abs(y));
   };
   switch (pictureAlignment_) {
-    case 0:  // picture above caption
+    case PicturePlacement::AboveCaption:
       px = (W - pw) / 2 + 1;
       py = (H - (ph + th)) / 2;
       placeCaption(W / 2 - tw / 2, ph / 2 + H / 2 - th / 2);
       break;
-    case 1:  // caption above picture
+    case PicturePlacement::BelowCaption:
       px = (W - pw) / 2;
       py = (H - (ph - th)) / 2;
       placeCaption(W / 2 - tw / 2, H / 2 - (ph + th) / 2);
       break;
-    case 2:  // picture at the left
+    case PicturePlacement::Left:
       px = M;
       py = (H - ph) / 2;
       placeCaption(W / 2 - tw / 2, H / 2 - th / 2);
       break;
-    case 3:  // picture at the right
+    case PicturePlacement::Right:
       px = W - M - pw;
       py = (H - ph) / 2;
       placeCaption(W / 2 - tw / 2, H / 2 - th / 2);
       break;
-    default:
-      // The caption goes wherever the canvas's current position was left.
-      break;
   }
+  // Any other stored placement leaves the caption wherever the canvas's current position was
+  // left, and the picture at the top left.
   // Pressed moves everything one pixel right and down.
   if (state == VisualState::Pressed) {
-    Picture1.SetCurrentX(Picture1.CurrentX() + 1);
-    Picture1.SetCurrentY(Picture1.CurrentY() + 1);
+    canvas_.SetCurrentX(canvas_.CurrentX() + 1);
+    canvas_.SetCurrentY(canvas_.CurrentY() + 1);
     ++px;
     ++py;
   }
-  Picture1.Print(caption_);
+  canvas_.Print(caption_);
   // The picture covers the caption where they overlap.
-  if (picture_) Picture1.Image().DrawPicture(*picture_, px, py);
+  if (picture_) canvas_.Image().DrawPicture(*picture_, px, py);
   // Publish a snapshot.
-  SetDisplayedImage(std::make_shared<const forms::Bitmap>(Picture1.Image()));
+  SetDisplayedImage(std::make_shared<const forms::Bitmap>(canvas_.Image()));
 }
 
 void SkinButton::ApplyStyleShape() {
@@ -375,8 +363,8 @@ void SkinButton::ApplyStyleShape() {
     // Rectangular again; CornerRadius keeps the last rounded style's value.
     SetWindowRegion(std::nullopt);
   }
-  Picture1.Clear();
-  Picture1.Resize(W, H);
+  canvas_.Clear();
+  canvas_.Resize(W, H);
   Redraw(VisualState::Normal);
 }
 
@@ -393,20 +381,20 @@ void SkinButton::OnInitProperties() {
     colorButtonDown_ = kDesignColorButtonDown;
     colorButtonHover_ = kDesignColorButtonHover;
     colorBright_ = kDesignColorBright;
-    Picture1.Clear();
+    canvas_.Clear();
   }
   caption_ = Name();
 }
 
 void SkinButton::OnReadProperties(const forms::PropertyBag& bag) {
   const forms::Font& ambientFont = Ambient().font;
-  Picture1.SetFont(bag.ReadProperty("Font", ambientFont).ToFont().value_or(ambientFont));
+  canvas_.SetFont(bag.ReadProperty("Font", ambientFont).ToFont().value_or(ambientFont));
   const std::string typeName(TypeName());
   caption_ = bag.ReadProperty("Caption", typeName).ToText().value_or(typeName);
   foreColor_ = ReadColor(bag, "ForeColor", 0);
   picture_ = bag.ReadProperty("Picture", forms::PictureRef{}).ToPicture().value_or(nullptr);
-  pictureAlignment_ = ReadLong(bag, "PictureAlignment", 0);
-  style_ = ReadLong(bag, "Style", 0);
+  pictureAlignment_ = static_cast<PicturePlacement>(ReadLong(bag, "PictureAlignment", 0));
+  style_ = static_cast<ButtonStyle>(ReadLong(bag, "Style", 0));
   checked_ = ReadBoolean(bag, "Checked", checked_);
   colorButtonHover_ = ReadColor(bag, "ColorButtonHover", kDesignColorButtonHover);
   colorButtonUp_ = ReadColor(bag, "ColorButtonUp", kDesignColorButtonUp);
@@ -414,7 +402,7 @@ void SkinButton::OnReadProperties(const forms::PropertyBag& bag) {
   colorBright_ = ReadColor(bag, "ColorBright", kDesignColorBright);
   borderBrightness_ = ReadLong(bag, "BorderBrightness", 0);
   displayHand_ = ReadBoolean(bag, "DisplayHand", false);
-  colorScheme_ = ReadLong(bag, "ColorScheme", 0);
+  colorScheme_ = static_cast<ColorPreset>(ReadLong(bag, "ColorScheme", 0));
 
   SetMousePointer(displayHand_ ? forms::kPointerCustom : forms::kPointerArrow);
   forms::UserControl::SetForeColor(foreColor_);
@@ -422,12 +410,13 @@ void SkinButton::OnReadProperties(const forms::PropertyBag& bag) {
 }
 
 void SkinButton::OnWriteProperties(forms::PropertyBag& bag) {
-  bag.WriteProperty("Font", Picture1.GetFont(), Ambient().font);
+  bag.WriteProperty("Font", canvas_.GetFont(), Ambient().font);
   bag.WriteProperty("Caption", caption_, std::string(TypeName()));
   bag.WriteProperty("ForeColor", AsLong(foreColor_), std::int32_t{0});
   bag.WriteProperty("Picture", picture_, forms::PictureRef{});
-  bag.WriteProperty("PictureAlignment", pictureAlignment_, std::int16_t{0});
-  bag.WriteProperty("Style", style_, std::int16_t{0});
+  bag.WriteProperty("PictureAlignment", static_cast<std::int32_t>(pictureAlignment_),
+                    std::int16_t{0});
+  bag.WriteProperty("Style", static_cast<std::int32_t>(style_), std::int16_t{0});
   bag.WriteProperty("Checked", checked_);
   bag.WriteProperty("ColorButtonHover", AsLong(colorButtonHover_));
   bag.WriteProperty("ColorButtonUp", AsLong(colorButtonUp_));
@@ -435,7 +424,7 @@ void SkinButton::OnWriteProperties(forms::PropertyBag& bag) {
   bag.WriteProperty("BorderBrightness", borderBrightness_);
   bag.WriteProperty("ColorBright", AsLong(colorBright_));
   bag.WriteProperty("DisplayHand", displayHand_);
-  bag.WriteProperty("ColorScheme", colorScheme_);
+  bag.WriteProperty("ColorScheme", static_cast<std::int32_t>(colorScheme_));
 }
 
 void SkinButton::OnShow() {
@@ -504,13 +493,13 @@ void SkinButton::PointerLeft() {
 
 // --- Input ---------------------------------------------------------------------------------------
 
-void SkinButton::MouseDownSteps(std::int16_t& Button, std::int16_t& Shift, float& X, float& Y) {
+void SkinButton::MouseDownSteps(std::int16_t button, std::int16_t shift, float x, float y) {
   hasFocus_ = true;
   Redraw(VisualState::Pressed);
-  if (onMouseDown) onMouseDown(Button, Shift, X, Y);
+  if (onMouseDown) onMouseDown(button, shift, x, y);
 }
 
-void SkinButton::MouseUpSteps(std::int16_t& Button, std::int16_t& Shift, float& X, float& Y) {
+void SkinButton::MouseUpSteps(std::int16_t button, std::int16_t shift, float x, float y) {
   if (!checked_) {
     if (mouseIsOver_) {
       Redraw(VisualState::Hover);
@@ -518,25 +507,26 @@ void SkinButton::MouseUpSteps(std::int16_t& Button, std::int16_t& Shift, float& 
       Redraw(VisualState::Focused);
     }
   }
-  if (onMouseUp) onMouseUp(Button, Shift, X, Y);
+  if (onMouseUp) onMouseUp(button, shift, x, y);
 }
 
-void SkinButton::OnMouseDown(std::int16_t Button, std::int16_t Shift, float X, float Y) {
-  MouseDownSteps(Button, Shift, X, Y);
+void SkinButton::OnMouseDown(std::int16_t button, std::int16_t shift, float x, float y) {
+  MouseDownSteps(button, shift, x, y);
 }
 
-void SkinButton::OnMouseMove(std::int16_t Button, std::int16_t Shift, float X, float Y) {
-  if (onMouseMove) onMouseMove(Button, Shift, X, Y);
+void SkinButton::OnMouseMove(std::int16_t button, std::int16_t shift, float x, float y) {
+  // The handler gets the button's own variables: the test below uses what it left in them.
+  if (onMouseMove) onMouseMove(button, shift, x, y);
   // Dragged out with the left button alone: the edge pixels themselves still count as inside.
-  const bool outside = X < 0 || X > ScaleWidth() || Y < 0 || Y > ScaleHeight();
-  if (outside && Button == forms::kLeftButton) {
+  const bool outside = x < 0 || x > ScaleWidth() || y < 0 || y > ScaleHeight();
+  if (outside && button == forms::kLeftButton) {
     mouseIsOver_ = false;
     Redraw(VisualState::Normal);
   }
 }
 
-void SkinButton::OnMouseUp(std::int16_t Button, std::int16_t Shift, float X, float Y) {
-  MouseUpSteps(Button, Shift, X, Y);
+void SkinButton::OnMouseUp(std::int16_t button, std::int16_t shift, float x, float y) {
+  MouseUpSteps(button, shift, x, y);
 }
 
 void SkinButton::OnClick() {
@@ -548,22 +538,13 @@ void SkinButton::OnDblClick() {
   if (onDblClick) onDblClick();
 }
 
-void SkinButton::OnKeyDown(std::int16_t KeyCode, std::int16_t /*Shift*/) {
-  if (KeyCode != kKeyReturn) return;
-  std::int16_t button = forms::kLeftButton;
-  std::int16_t shift = 0;
-  float x = 0;
-  float y = 0;
-  MouseDownSteps(button, shift, x, y);
+// Enter animates the button as a left press and release at (0, 0) would, without a click.
+void SkinButton::OnKeyDown(std::int16_t keyCode, std::int16_t /*shift*/) {
+  if (keyCode == kKeyReturn) MouseDownSteps(forms::kLeftButton, 0, 0, 0);
 }
 
-void SkinButton::OnKeyUp(std::int16_t KeyCode, std::int16_t /*Shift*/) {
-  if (KeyCode != kKeyReturn) return;
-  std::int16_t button = forms::kLeftButton;
-  std::int16_t shift = 0;
-  float x = 0;
-  float y = 0;
-  MouseUpSteps(button, shift, x, y);
+void SkinButton::OnKeyUp(std::int16_t keyCode, std::int16_t /*shift*/) {
+  if (keyCode == kKeyReturn) MouseUpSteps(forms::kLeftButton, 0, 0, 0);
 }
 
 void SkinButton::OnEnterFocus() {

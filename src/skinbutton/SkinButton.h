@@ -4,7 +4,7 @@
 //
 // Every look change is one call of Redraw with the look wanted; while Checked is set every redraw
 // shows the Checked look. Redraw paints the body of the current Style on the hidden canvas
-// Picture1 (StylePainter.h), lays out and prints the caption and draws the picture on top
+// (StylePainter.h), lays out and prints the caption and draws the picture on top
 // (DrawIconWCaption), publishes a snapshot of the canvas as the control's displayed image (its
 // caption travels with it as a text run, see Bitmap.h), and clears the canvas. The rounded styles
 // also cut the control's window to the rounded rectangle their body fills (ApplyStyleShape).
@@ -13,14 +13,15 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "forms/Bitmap.h"
 #include "forms/Color.h"
 #include "forms/Font.h"
 #include "forms/UserControl.h"
+#include "skinbutton/ButtonStyle.h"
 #include "skinbutton/Canvas.h"
 #include "skinbutton/HookEngine.h"
 #include "skinbutton/PaintMath.h"
@@ -28,14 +29,35 @@
 
 namespace skinbutton {
 
-// Values of ColorScheme.
-constexpr std::int32_t csCustom = 0;
-constexpr std::int32_t csBlue = 1;
-constexpr std::int32_t csSteel = 2;
-constexpr std::int32_t csNavy = 3;
-constexpr std::int32_t csRed = 4;
-constexpr std::int32_t csGreen = 5;
-constexpr std::int32_t csOlive = 6;
+// Where the picture goes relative to the caption (the PictureAlignment property). The caption is
+// centred on the whole button in every placement; a stored number outside the list is kept and
+// leaves the caption where the body painter left the canvas's current position.
+enum class PicturePlacement : std::int32_t {
+  AboveCaption = 0,
+  BelowCaption = 1,
+  Left = 2,
+  Right = 3,
+};
+
+// The preset colour schemes (the ColorScheme property). Custom: the four colours were set one by
+// one. A stored number outside the list is kept and changes no colour.
+enum class ColorPreset : std::int32_t {
+  Custom = 0,
+  Blue = 1,
+  Steel = 2,
+  Navy = 3,
+  Red = 4,
+  Green = 5,
+  Olive = 6,
+};
+
+// A colour split into its channels, each 0..255.
+struct RgbChannels {
+  std::int32_t red = 0;
+  std::int32_t green = 0;
+  std::int32_t blue = 0;
+  friend bool operator==(const RgbChannels&, const RgbChannels&) = default;
+};
 
 // Colours of a button placed in a designer, and the defaults when its saved colours are missing.
 constexpr forms::OleColor kDesignColorButtonUp = 0xE99950;
@@ -53,10 +75,10 @@ class SkinButton final : public forms::UserControl, private HookCallback {
   std::string_view TypeName() const override { return "SkinButton"; }
 
   // --- Properties ----------------------------------------------------------------------------
-  std::int32_t Style() const { return style_; }
-  void SetStyle(std::int32_t value);
-  std::int32_t PictureAlignment() const { return pictureAlignment_; }
-  void SetPictureAlignment(std::int32_t value);
+  ButtonStyle Style() const { return style_; }
+  void SetStyle(ButtonStyle value);
+  PicturePlacement PictureAlignment() const { return pictureAlignment_; }
+  void SetPictureAlignment(PicturePlacement value);
   bool Checked() const { return checked_; }
   void SetChecked(bool value);
   const std::string& Caption() const { return caption_; }
@@ -78,20 +100,20 @@ class SkinButton final : public forms::UserControl, private HookCallback {
   void SetDisplayHand(bool value);
   std::int32_t BorderBrightness() const { return borderBrightness_; }
   void SetBorderBrightness(std::int32_t value);
-  std::int32_t ColorScheme() const { return colorScheme_; }
-  void SetColorScheme(std::int32_t value);
+  ColorPreset ColorScheme() const { return colorScheme_; }
+  void SetColorScheme(ColorPreset value);
   // The caption font: the canvas's font.
-  const forms::Font& GetFont() const { return Picture1.GetFont(); }
+  const forms::Font& GetFont() const { return canvas_.GetFont(); }
   void SetFont(const forms::Font& font);
 
   // --- Methods -------------------------------------------------------------------------------
-  // Moves each channel of Color1 Percentage per cent of the way to Color2 (truncating toward
-  // zero). Percentage is clamped to 0..100 in the caller's variable.
-  forms::OleColor BlendColors(const forms::OleColor& Color1, const forms::OleColor& Color2,
-                              std::int32_t& Percentage) const;
+  // Moves each channel of `color1` `percentage` per cent of the way to `color2` (the percentage
+  // bounded to 0..100, the step truncated toward zero). System colours are resolved first.
+  forms::OleColor BlendColors(forms::OleColor color1, forms::OleColor color2,
+                              std::int32_t percentage) const;
   // Splits a colour into its channels; system colours are resolved, a colour that cannot be
   // translated gives black.
-  void GetRGB(std::int32_t& R, std::int32_t& G, std::int32_t& B, forms::OleColor Color) const;
+  RgbChannels GetRGB(forms::OleColor color) const;
   // Draws caption and picture for `state` onto the canvas and publishes the canvas.
   void DrawIconWCaption(VisualState state);
   // Repaints in `state` (Checked whenever the Checked property is set): body, caption and
@@ -107,9 +129,11 @@ class SkinButton final : public forms::UserControl, private HookCallback {
   const HookEngine& Hooks() const { return hooks_; }
 
   // --- Events raised to the host (Click is the inherited onClick) -------------------------------
-  // The arguments are the button's own variables: what a handler changes, the button goes on with.
+  // The arguments are the button's own variables, passed by reference on purpose: what a
+  // MouseMove handler changes, the button goes on with (a handler that moves the point outside
+  // while the left button is held makes the button drop its look).
   using MouseEventHandler =
-      std::function<void(std::int16_t& Button, std::int16_t& Shift, float& x, float& y)>;
+      std::function<void(std::int16_t& button, std::int16_t& shift, float& x, float& y)>;
   std::function<void()> onDblClick;
   std::function<void()> onMouseEnter;
   std::function<void()> onMouseLeave;
@@ -118,7 +142,7 @@ class SkinButton final : public forms::UserControl, private HookCallback {
   MouseEventHandler onMouseDown;
 
   // What the canvas holds between redraws (empty, apart from its size and current position).
-  const Canvas& Surface() const { return Picture1; }
+  const Canvas& Surface() const { return canvas_; }
 
   // Told the look of every redraw, after it is published.
   std::function<void(VisualState)> onRedraw;
@@ -131,13 +155,13 @@ class SkinButton final : public forms::UserControl, private HookCallback {
   void OnResize() override;
   void OnAmbientChanged(std::string_view propertyName) override;
   void OnTerminate() override;
-  void OnMouseDown(std::int16_t Button, std::int16_t Shift, float X, float Y) override;
-  void OnMouseMove(std::int16_t Button, std::int16_t Shift, float X, float Y) override;
-  void OnMouseUp(std::int16_t Button, std::int16_t Shift, float X, float Y) override;
+  void OnMouseDown(std::int16_t button, std::int16_t shift, float x, float y) override;
+  void OnMouseMove(std::int16_t button, std::int16_t shift, float x, float y) override;
+  void OnMouseUp(std::int16_t button, std::int16_t shift, float x, float y) override;
   void OnClick() override;
   void OnDblClick() override;
-  void OnKeyDown(std::int16_t KeyCode, std::int16_t Shift) override;
-  void OnKeyUp(std::int16_t KeyCode, std::int16_t Shift) override;
+  void OnKeyDown(std::int16_t keyCode, std::int16_t shift) override;
+  void OnKeyUp(std::int16_t keyCode, std::int16_t shift) override;
   void OnEnterFocus() override;
   void OnExitFocus() override;
 
@@ -165,13 +189,18 @@ class SkinButton final : public forms::UserControl, private HookCallback {
   void StartHoverTracking();
   // Asks for one departure notice.
   void ArmLeaveTracking();
-  void MouseDownSteps(std::int16_t& Button, std::int16_t& Shift, float& X, float& Y);
-  void MouseUpSteps(std::int16_t& Button, std::int16_t& Shift, float& X, float& Y);
-  // A colour set on its own makes the scheme custom.
-  void LeaveScheme();
+  void MouseDownSteps(std::int16_t button, std::int16_t shift, float x, float y);
+  void MouseUpSteps(std::int16_t button, std::int16_t shift, float x, float y);
+  // Tells the host that a saved property changed and repaints in the Normal look: what most
+  // setters end with.
+  void ChangedAndRedrawn(std::string_view key);
+  // The setter of one of the four scheme colours: a colour set on its own makes the scheme custom.
+  void SetSchemeColor(forms::OleColor& member, forms::OleColor value, std::string_view key);
+  // The last column and row the rounded painters work to in `state`.
+  std::pair<std::int32_t, std::int32_t> RoundedBodyExtent(VisualState state) const;
 
-  std::int32_t style_ = 0;
-  std::int32_t pictureAlignment_ = 0;
+  ButtonStyle style_ = ButtonStyle::Framed;
+  PicturePlacement pictureAlignment_ = PicturePlacement::AboveCaption;
   bool checked_ = false;
   std::string caption_;
   forms::PictureRef picture_;
@@ -182,13 +211,13 @@ class SkinButton final : public forms::UserControl, private HookCallback {
   forms::OleColor foreColor_ = 0;
   bool displayHand_ = false;
   std::int32_t borderBrightness_ = 0;
-  std::int32_t colorScheme_ = 0;
+  ColorPreset colorScheme_ = ColorPreset::Custom;
   bool mouseIsOver_ = false;
   bool hasFocus_ = false;
   bool trackingOn_ = false;
   std::int32_t cornerRadius_ = 0;
   // The hidden canvas the button paints on; only its snapshot is ever shown.
-  Canvas Picture1;
+  Canvas canvas_;
   HookEngine hooks_{"SkinButton"};
 };
 

@@ -212,12 +212,12 @@ void DrawHotTrackFace(Canvas& canvas, int w1, int h1, const HotTrackSet& set) {
 
 // --- Gloss styles --------------------------------------------------------------------------------
 
-GlossParams MakeGlossParams(std::int32_t style, std::int32_t radius, std::int32_t canvasWidth,
+GlossParams MakeGlossParams(ButtonStyle style, std::int32_t radius, std::int32_t canvasWidth,
                             double controlHeight) {
   const std::int32_t r = radius;
   GlossParams p;
   switch (style) {
-    case 2:
+    case ButtonStyle::GlossBand:
       p.HighlightSlope = 50;
       p.HighlightLeft = RoundHalfEven(r / 2.0);
       p.HighlightTop = 1;
@@ -226,7 +226,7 @@ GlossParams MakeGlossParams(std::int32_t style, std::int32_t radius, std::int32_
       p.GlowSpreadX = 100;
       p.GlowSpreadY = 60;
       break;
-    case 3:
+    case ButtonStyle::GlossTile:
       p.HighlightSlope = 70;
       p.HighlightLeft = r / 3;
       p.HighlightTop = 0;
@@ -237,7 +237,7 @@ GlossParams MakeGlossParams(std::int32_t style, std::int32_t radius, std::int32_
       p.GlowSpreadY =
           controlHeight != 0 ? std::min(RoundHalfEven(100.0 - 700.0 / controlHeight), 80) : 80;
       break;
-    case 4:
+    case ButtonStyle::GlossSteep:
       p.HighlightSlope = 70;
       p.HighlightLeft = r / 3 - 1;
       p.HighlightTop = 0;
@@ -246,7 +246,7 @@ GlossParams MakeGlossParams(std::int32_t style, std::int32_t radius, std::int32_
       p.GlowSpreadX = 100;
       p.GlowSpreadY = 70;
       break;
-    case 5:
+    case ButtonStyle::GlossDome:
       p.HighlightSlope = 50;
       p.HighlightLeft = RoundHalfEven(-r / 2.0);
       p.HighlightTop = -r - 2;

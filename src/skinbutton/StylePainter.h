@@ -15,6 +15,7 @@
 
 #include "forms/Bitmap.h"
 #include "forms/Color.h"
+#include "skinbutton/ButtonStyle.h"
 #include "skinbutton/Canvas.h"
 #include "skinbutton/VisualState.h"
 
@@ -35,9 +36,9 @@ struct GlossParams {
   friend bool operator==(const GlossParams&, const GlossParams&) = default;
 };
 
-// The block for style 2, 3, 4 or 5 (all zero for any other style). `radius` is the corner radius,
+// The block for a gloss style (all zero for any other style). `radius` is the corner radius,
 // `canvasWidth` the canvas's width and `controlHeight` the control's height, both in pixels.
-GlossParams MakeGlossParams(std::int32_t style, std::int32_t radius, std::int32_t canvasWidth,
+GlossParams MakeGlossParams(ButtonStyle style, std::int32_t radius, std::int32_t canvasWidth,
                             double controlHeight);
 
 // One-pixel border ring, a body glowing from `bright` at the bottom centre into `face`, and a

@@ -19,27 +19,24 @@ TEST_F(SkinButtonColorTest, BlendColorsTruncatesTowardZeroAndClampsThePercentage
     OleColor color2;
     std::int32_t percentage;
     OleColor blend;
-    std::int32_t percentageAfter;
   };
   const Case cases[] = {
-      {0xE99950, 0xFFEDB0, 85, 0xFBE0A1, 85},
-      {0x000000, 0xFFFFFF, 50, 0x7F7F7F, 50},  // rising channels move the full way
-      {0xFFFFFF, 0x000000, 50, 0x808080, 50},  // falling ones a little less
-      {0x102030, 0xA0B0C0, 150, 0xA0B0C0, 100},
-      {0x102030, 0xA0B0C0, -5, 0x102030, 0},
-      {0x102030, 0xA0B0C0, 0, 0x102030, 0},
-      {0x102030, 0xA0B0C0, 100, 0xA0B0C0, 100},
+      {0xE99950, 0xFFEDB0, 85, 0xFBE0A1},
+      {0x000000, 0xFFFFFF, 50, 0x7F7F7F},  // rising channels move the full way
+      {0xFFFFFF, 0x000000, 50, 0x808080},  // falling ones a little less
+      {0x102030, 0xA0B0C0, 150, 0xA0B0C0},
+      {0x102030, 0xA0B0C0, -5, 0x102030},
+      {0x102030, 0xA0B0C0, 0, 0x102030},
+      {0x102030, 0xA0B0C0, 100, 0xA0B0C0},
       // System colours come back resolved; a colour that cannot be translated is black.
-      {forms::kColorHighlight, 0x000000, 0, forms::Rgb(0, 120, 215), 0},
-      {0x80000050, 0xFFFFFF, 0, 0x000000, 0},
-      {0x01FFFFFF, 0xFFFFFF, 0, 0x000000, 0},
+      {forms::kColorHighlight, 0x000000, 0, forms::Rgb(0, 120, 215)},
+      {0x80000050, 0xFFFFFF, 0, 0x000000},
+      {0x01FFFFFF, 0xFFFFFF, 0, 0x000000},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message()
                  << std::hex << c.color1 << " " << c.color2 << std::dec << " " << c.percentage);
-    std::int32_t percentage = c.percentage;
-    EXPECT_EQ(Button().BlendColors(c.color1, c.color2, percentage), c.blend);
-    EXPECT_EQ(percentage, c.percentageAfter);
+    EXPECT_EQ(Button().BlendColors(c.color1, c.color2, c.percentage), c.blend);
   }
 }
 
@@ -57,29 +54,28 @@ TEST_F(SkinButtonColorTest, GetRGBSplitsTranslatedColours) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << std::hex << c.color);
-    std::int32_t r = -1, g = -1, b = -1;
-    Button().GetRGB(r, g, b, c.color);
-    EXPECT_EQ(r, c.r);
-    EXPECT_EQ(g, c.g);
-    EXPECT_EQ(b, c.b);
+    const skinbutton::RgbChannels channels = Button().GetRGB(c.color);
+    EXPECT_EQ(channels.red, c.r);
+    EXPECT_EQ(channels.green, c.g);
+    EXPECT_EQ(channels.blue, c.b);
   }
 }
 
 TEST_F(SkinButtonColorTest, EachSchemeSetsItsFourColours) {
   struct Row {
-    std::int32_t scheme;
+    skinbutton::ColorPreset scheme;
     OleColor up, hover, down, bright;
   };
   const Row rows[] = {
-      {skinbutton::csBlue, 0xD06720, 0xE99950, 0xA06710, 0xFFEDB0},
-      {skinbutton::csSteel, 0xD09060, 0xE06000, 0xA98050, 0xFFFAFA},
-      {skinbutton::csNavy, 0x800000, 0xA00000, 0xF00000, 0xFF0000},
-      {skinbutton::csRed, 0x000080, 0x0000A0, 0x0000F0, 0x0000FF},
-      {skinbutton::csGreen, 0x008000, 0x00A000, 0x00C000, 0x00FF00},
-      {skinbutton::csOlive, 0x008080, 0x00A0A0, 0x00C0C0, 0x00FFFF},
+      {skinbutton::ColorPreset::Blue, 0xD06720, 0xE99950, 0xA06710, 0xFFEDB0},
+      {skinbutton::ColorPreset::Steel, 0xD09060, 0xE06000, 0xA98050, 0xFFFAFA},
+      {skinbutton::ColorPreset::Navy, 0x800000, 0xA00000, 0xF00000, 0xFF0000},
+      {skinbutton::ColorPreset::Red, 0x000080, 0x0000A0, 0x0000F0, 0x0000FF},
+      {skinbutton::ColorPreset::Green, 0x008000, 0x00A000, 0x00C000, 0x00FF00},
+      {skinbutton::ColorPreset::Olive, 0x008080, 0x00A0A0, 0x00C0C0, 0x00FFFF},
   };
   for (const Row& row : rows) {
-    SCOPED_TRACE(row.scheme);
+    SCOPED_TRACE(static_cast<int>(row.scheme));
     Button().SetColorScheme(row.scheme);
     EXPECT_EQ(Button().ColorScheme(), row.scheme);
     EXPECT_EQ(Button().ColorButtonUp(), row.up);
@@ -88,7 +84,7 @@ TEST_F(SkinButtonColorTest, EachSchemeSetsItsFourColours) {
     EXPECT_EQ(Button().ColorBright(), row.bright);
   }
   Button().SetColorBright(0x010203);
-  EXPECT_EQ(Button().ColorScheme(), skinbutton::csCustom);
+  EXPECT_EQ(Button().ColorScheme(), skinbutton::ColorPreset::Custom);
 }
 
 TEST(ClampTest, LowWinsOverHigh) {

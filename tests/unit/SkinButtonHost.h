@@ -32,6 +32,11 @@ inline constexpr const char* kDesignedButton =
     "DisplayHand = False\n"
     "ColorScheme = 0\n";
 
+// The style stored in a property bag as number `n` (tables of styles go by their numbers).
+inline skinbutton::ButtonStyle StoredStyle(std::int32_t n) {
+  return static_cast<skinbutton::ButtonStyle>(n);
+}
+
 inline const char* LookName(skinbutton::VisualState state) {
   switch (state) {
     case skinbutton::VisualState::Normal:

@@ -68,7 +68,7 @@ TEST_F(SkinButtonPaintCaptionTest, CaptionAndPicturePlacedByAlignmentAndLook) {
     SCOPED_TRACE("alignment " + std::to_string(c.alignment) + (c.picture ? " with" : " without") +
                  " picture");
     Button().SetPicture(c.picture ? std::make_shared<Bitmap>(10, 6, kPictureColor) : nullptr);
-    Button().SetPictureAlignment(c.alignment);
+    Button().SetPictureAlignment(static_cast<skinbutton::PicturePlacement>(c.alignment));
     // Pressed moves both one pixel right and down; Checked does not, also when the property
     // forces it.
     struct Look {
@@ -114,7 +114,7 @@ TEST_F(SkinButtonPaintCaptionTest, PictureMarginIsTheCornerRadiusOrEight) {
   skinbutton::SkinButton& b = host.button;
   b.InitNew();
   b.SetPicture(std::make_shared<Bitmap>(4, 4, kPictureColor));
-  b.SetPictureAlignment(2);
+  b.SetPictureAlignment(skinbutton::PicturePlacement::Left);
   const auto left = [&b] {
     const Bitmap& shown = *b.DisplayedImage();
     for (int x = 0; x < shown.Width(); ++x) {
@@ -123,13 +123,13 @@ TEST_F(SkinButtonPaintCaptionTest, PictureMarginIsTheCornerRadiusOrEight) {
     return -1;
   };
   EXPECT_EQ(left(), 8);
-  b.SetStyle(3);
+  b.SetStyle(skinbutton::ButtonStyle::GlossTile);
   EXPECT_EQ(left(), 12);
-  b.SetStyle(0);
+  b.SetStyle(skinbutton::ButtonStyle::Framed);
   EXPECT_EQ(b.CornerRadius(), 12);
   EXPECT_EQ(left(), 12);
   // On the right: W - M - pw.
-  b.SetPictureAlignment(3);
+  b.SetPictureAlignment(skinbutton::PicturePlacement::Right);
   EXPECT_EQ(left(), 93 - 12 - 4);
   b.Terminate();
 }
@@ -138,7 +138,7 @@ TEST_F(SkinButtonPaintCaptionTest, PictureCoversTheCaptionWhereTheyOverlap) {
   // A 30 x 20 picture at the left (9, 4) overlaps the caption at (25, 7): those pixels are the
   // picture's, and the caption's run does not show on them.
   Button().SetPicture(std::make_shared<Bitmap>(30, 20, kPictureColor));
-  Button().SetPictureAlignment(2);
+  Button().SetPictureAlignment(skinbutton::PicturePlacement::Left);
   EXPECT_EQ(Caption().x, 25);
   EXPECT_EQ(Caption().covered, forms::Region::Rect(9, 4, 39, 24));
   EXPECT_EQ(Shown().At(30, 10), kPictureColor);
@@ -183,7 +183,7 @@ TEST_F(SkinButtonPaintCaptionTest, StylesWithoutABodyShowOnlyCaptionAndPicture) 
   // 2 x 2 picture at ((93 - 2) \ 2 + 1, (29 - (2 + 15)) \ 2) = (46, 6).
   Button().SetPicture(std::make_shared<Bitmap>(2, 2, kPictureColor));
   for (std::int32_t style : {7, 100, -1}) {
-    Button().SetStyle(style);
+    Button().SetStyle(static_cast<skinbutton::ButtonStyle>(style));
     EXPECT_FALSE(Button().WindowRegion().has_value());
     const Bitmap& shown = Shown();
     int opaque = 0;
@@ -200,8 +200,8 @@ TEST_F(SkinButtonPaintCaptionTest, UnknownAlignmentPrintsWhereTheCanvasPositionW
   // An alignment outside 0..3 sets no position: the caption goes where the canvas's current
   // position is. Style 0 ends its frame with the line to (0, 2). Without a body nothing moves it
   // but printing, which ends its line, so each redraw prints one line (15 pixels) lower.
-  Button().SetStyle(0);
-  Button().SetPictureAlignment(4);
+  Button().SetStyle(skinbutton::ButtonStyle::Framed);
+  Button().SetPictureAlignment(static_cast<skinbutton::PicturePlacement>(4));
   Button().Redraw(VisualState::Normal);
   EXPECT_EQ(Caption().x, 0);
   EXPECT_EQ(Caption().y, 2);
@@ -209,7 +209,7 @@ TEST_F(SkinButtonPaintCaptionTest, UnknownAlignmentPrintsWhereTheCanvasPositionW
   EXPECT_EQ(Caption().x, 1);
   EXPECT_EQ(Caption().y, 3);
 
-  Button().SetStyle(7);
+  Button().SetStyle(static_cast<skinbutton::ButtonStyle>(7));
   const int y = Caption().y;
   Button().Redraw(VisualState::Normal);
   EXPECT_EQ(Caption().x, 0);

@@ -34,7 +34,7 @@ class SkinButtonPaintFramedTest : public skinbutton_test::SkinButtonFixture {
   }
 
   const Bitmap& Paint(std::int32_t style, VisualState look) {
-    Button().SetStyle(style);
+    Button().SetStyle(skinbutton_test::StoredStyle(style));
     Button().Redraw(look);
     return *Button().DisplayedImage();
   }

@@ -157,9 +157,9 @@ TEST_F(SkinButtonPaintRoundedTest, EachStyleGetsItsShapeAndRadius) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("style " + std::to_string(c.style) + " " + std::to_string(c.width));
-    Button().SetStyle(6);
+    Button().SetStyle(skinbutton::ButtonStyle::Capsule);
     Resize(c.width, c.height);
-    Button().SetStyle(c.style);
+    Button().SetStyle(skinbutton_test::StoredStyle(c.style));
     EXPECT_EQ(Button().CornerRadius(), c.radius);
     EXPECT_EQ(Button().WindowRegion().has_value(), c.rounded);
     if (c.rounded && c.width - 1 >= 2 * c.radius) {
@@ -178,7 +178,7 @@ TEST_F(SkinButtonPaintRoundedTest, TinyControlsShapeAndPaintWithoutFault) {
     for (std::int32_t style = 2; style <= 6; ++style) {
       SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " style " +
                    std::to_string(style));
-      Button().SetStyle(style);
+      Button().SetStyle(skinbutton_test::StoredStyle(style));
       Resize(c.width, c.height);
       for (int look = 0; look <= 4; ++look) Button().Redraw(static_cast<VisualState>(look));
       ASSERT_TRUE(Button().WindowRegion().has_value());
@@ -194,7 +194,7 @@ TEST_F(SkinButtonPaintRoundedTest, TinyControlsShapeAndPaintWithoutFault) {
           for (int x = 0; x < shown.Width(); ++x) EXPECT_FALSE(shown.IsOpaque(x, y));
         }
       }
-      Button().SetStyle(0);
+      Button().SetStyle(skinbutton::ButtonStyle::Framed);
     }
   }
 }
@@ -307,7 +307,7 @@ TEST_F(SkinButtonPaintRoundedTest, GlossRingFollowsBorderBrightness) {
       {-40, Rgb(48, 92, 140)},
   };
   for (std::int32_t style = 2; style <= 5; ++style) {
-    Button().SetStyle(style);
+    Button().SetStyle(skinbutton_test::StoredStyle(style));
     for (const auto& [brightness, ring] : cases) {
       SCOPED_TRACE("style " + std::to_string(style) + " brightness " + std::to_string(brightness));
       Button().SetBorderBrightness(brightness);
@@ -324,7 +324,7 @@ TEST_F(SkinButtonPaintRoundedTest, GlossBodyGlowsFromTheBottomCentre) {
   // BlendColors(bright, C, round((ky · (j - 28))²)) in rows 15 to 26: 2 % just above the ring,
   // 73 % in row 16, 86 % in row 15. Above it the highlight (rows 2 to 14) runs from white towards
   // C with (50 · j) \ 14 per cent.
-  Button().SetStyle(2);
+  Button().SetStyle(skinbutton::ButtonStyle::GlossBand);
   const Bitmap& shown = Shown();
   struct Pixel {
     int y;
@@ -371,7 +371,8 @@ TEST(SkinButtonPaintGlossParamsTest, ParametersPerStyle) {
       {"6 has none", 6, 9, 93, 29, {}},
   };
   for (const Case& c : cases) {
-    const GlossParams p = MakeGlossParams(c.style, c.radius, c.canvasWidth, c.height);
+    const GlossParams p =
+        MakeGlossParams(skinbutton_test::StoredStyle(c.style), c.radius, c.canvasWidth, c.height);
     EXPECT_EQ(p, c.expected) << c.name << ": left " << p.HighlightLeft << " spreadY "
                              << p.GlowSpreadY << " width " << p.HighlightWidth;
   }
@@ -398,7 +399,7 @@ Bitmap ReferenceBody(SkinButton& b, VisualState state, int width, int height) {
     out.SetPixel(i, j, color);
     out.SetPixel(w1 - i, j, color);
   };
-  if (b.Style() == 6) {
+  if (b.Style() == skinbutton::ButtonStyle::Capsule) {
     const OleColor d = blend(forms::kBlack, c, 50);
     OleColor l = forms::kBlack;
     for (int j = 0; j <= h1; ++j) {
@@ -457,7 +458,7 @@ TEST_F(SkinButtonPaintRoundedTest, BodiesMatchTheirFormulasAtEverySize) {
   const int widths[] = {2, 3, 4, 5, 8, 13, 24, 25, 40, 93};
   const int heights[] = {2, 3, 4, 5, 8, 9, 20, 29, 35, 41};
   for (std::int32_t style = 2; style <= 6; ++style) {
-    b.SetStyle(style);
+    b.SetStyle(skinbutton_test::StoredStyle(style));
     for (int width : widths) {
       for (int height : heights) {
         Resize(width, height);

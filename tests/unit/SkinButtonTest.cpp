@@ -14,6 +14,9 @@
 
 namespace {
 
+using skinbutton::ButtonStyle;
+using skinbutton::ColorPreset;
+using skinbutton::PicturePlacement;
 using skinbutton::SkinButton;
 using skinbutton_test::kDesignedButton;
 using Log = std::vector<std::string>;
@@ -34,42 +37,42 @@ TEST_F(SkinButtonTest, SettersReportAndRepaintInTheirOrder) {
                              "Redraw Normal"};
   const Case cases[] = {
       {"a scheme sets the four colours through their setters", nullptr,
-       [](SkinButton& b) { b.SetColorScheme(skinbutton::csNavy); }, kFiveRepaints,
+       [](SkinButton& b) { b.SetColorScheme(ColorPreset::Navy); }, kFiveRepaints,
        [](SkinButton& b) {
-         EXPECT_EQ(b.ColorScheme(), 3);
+         EXPECT_EQ(b.ColorScheme(), ColorPreset::Navy);
          EXPECT_EQ(b.ColorButtonUp(), 0x800000u);
          EXPECT_EQ(b.ColorButtonHover(), 0xA00000u);
          EXPECT_EQ(b.ColorButtonDown(), 0xF00000u);
          EXPECT_EQ(b.ColorBright(), 0xFF0000u);
        }},
       {"a scheme after a scheme: the first colour setter leaves the old one",
-       [](SkinButton& b) { b.SetColorScheme(skinbutton::csNavy); },
-       [](SkinButton& b) { b.SetColorScheme(skinbutton::csRed); },
+       [](SkinButton& b) { b.SetColorScheme(ColorPreset::Navy); },
+       [](SkinButton& b) { b.SetColorScheme(ColorPreset::Red); },
        {"PC m_ColorScheme", "PC m_ColorButtonUp", "Redraw Normal", "PC m_ColorButtonHover",
         "Redraw Normal", "PC m_ColorButtonDown", "Redraw Normal", "PC m_ColorBright",
         "Redraw Normal", "PC m_ColorScheme", "Redraw Normal"},
        [](SkinButton& b) {
-         EXPECT_EQ(b.ColorScheme(), 4);
+         EXPECT_EQ(b.ColorScheme(), ColorPreset::Red);
          EXPECT_EQ(b.ColorButtonDown(), 0x0000F0u);
        }},
       {"scheme 9 keeps the colours and is stored as given",
        nullptr,
-       [](SkinButton& b) { b.SetColorScheme(9); },
+       [](SkinButton& b) { b.SetColorScheme(static_cast<ColorPreset>(9)); },
        {"PC m_ColorScheme", "Redraw Normal"},
        [](SkinButton& b) {
-         EXPECT_EQ(b.ColorScheme(), 9);
+         EXPECT_EQ(b.ColorScheme(), static_cast<ColorPreset>(9));
          EXPECT_EQ(b.ColorButtonUp(), 0xE99950u);
        }},
       {"scheme 0 keeps the colours",
-       [](SkinButton& b) { b.SetColorScheme(skinbutton::csGreen); },
-       [](SkinButton& b) { b.SetColorScheme(skinbutton::csCustom); },
+       [](SkinButton& b) { b.SetColorScheme(ColorPreset::Green); },
+       [](SkinButton& b) { b.SetColorScheme(ColorPreset::Custom); },
        {"PC m_ColorScheme", "Redraw Normal"},
        [](SkinButton& b) { EXPECT_EQ(b.ColorButtonUp(), 0x008000u); }},
       {"a colour of its own makes the scheme custom",
-       [](SkinButton& b) { b.SetColorScheme(skinbutton::csNavy); },
+       [](SkinButton& b) { b.SetColorScheme(ColorPreset::Navy); },
        [](SkinButton& b) { b.SetColorButtonUp(0x123456); },
        {"PC m_ColorScheme", "PC m_ColorButtonUp", "Redraw Normal"},
-       [](SkinButton& b) { EXPECT_EQ(b.ColorScheme(), 0); }},
+       [](SkinButton& b) { EXPECT_EQ(b.ColorScheme(), ColorPreset::Custom); }},
       {"a colour while the scheme is custom",
        nullptr,
        [](SkinButton& b) { b.SetColorBright(0x123456); },
@@ -85,22 +88,26 @@ TEST_F(SkinButtonTest, SettersReportAndRepaintInTheirOrder) {
        [](SkinButton& b) { b.SetBorderBrightness(-250); },
        {"PC m_BorderBrightness", "Redraw Normal"},
        [](SkinButton& b) { EXPECT_EQ(b.BorderBrightness(), -100); }},
-      {"the same style does nothing", nullptr, [](SkinButton& b) { b.SetStyle(6); }, {}, nullptr},
+      {"the same style does nothing",
+       nullptr,
+       [](SkinButton& b) { b.SetStyle(ButtonStyle::Capsule); },
+       {},
+       nullptr},
       {"another style reshapes and repaints",
        nullptr,
-       [](SkinButton& b) { b.SetStyle(2); },
+       [](SkinButton& b) { b.SetStyle(ButtonStyle::GlossBand); },
        {"PC Style", "Redraw Normal"},
        nullptr},
       {"the same picture alignment does nothing",
        nullptr,
-       [](SkinButton& b) { b.SetPictureAlignment(0); },
+       [](SkinButton& b) { b.SetPictureAlignment(PicturePlacement::AboveCaption); },
        {},
        nullptr},
       {"another picture alignment",
        nullptr,
-       [](SkinButton& b) { b.SetPictureAlignment(7); },
+       [](SkinButton& b) { b.SetPictureAlignment(static_cast<PicturePlacement>(7)); },
        {"PC PictureAlignment", "Redraw Normal"},
-       [](SkinButton& b) { EXPECT_EQ(b.PictureAlignment(), 7); }},
+       [](SkinButton& b) { EXPECT_EQ(b.PictureAlignment(), static_cast<PicturePlacement>(7)); }},
       {"checked shows the checked look before reporting",
        nullptr,
        [](SkinButton& b) { b.SetChecked(true); },
@@ -178,8 +185,8 @@ TEST_F(SkinButtonTest, LoadingStoresValuesAsTheyAreWithoutSetters) {
                                                    "ColorScheme = 12\n"));
   SkinButton& b = Button();
   EXPECT_EQ(b.BorderBrightness(), 250);  // no clamp on load
-  EXPECT_EQ(b.ColorScheme(), 12);
-  EXPECT_EQ(b.Style(), 6);
+  EXPECT_EQ(b.ColorScheme(), static_cast<ColorPreset>(12));
+  EXPECT_EQ(b.Style(), ButtonStyle::Capsule);
   EXPECT_EQ(b.Caption(), "cmdTest");
   EXPECT_EQ(b.ColorButtonHover(), 0xFFC090u);
   EXPECT_EQ(b.GetFont().name, "宋体");
@@ -195,7 +202,7 @@ TEST_F(SkinButtonTest, MissingKeysLoadTheirDefaults) {
   Button().Load(Bag(""));
   SkinButton& b = Button();
   EXPECT_EQ(b.Caption(), "SkinButton");
-  EXPECT_EQ(b.Style(), 0);
+  EXPECT_EQ(b.Style(), ButtonStyle::Framed);
   EXPECT_EQ(b.ColorButtonHover(), 0xFFC090u);
   EXPECT_EQ(b.ColorButtonUp(), 0xE99950u);
   EXPECT_EQ(b.ColorButtonDown(), 0xE99950u);
@@ -251,10 +258,10 @@ TEST_F(SkinButtonTest, SavedPropertiesLoadBackTheSame) {
   b.SetFont(font);
   b.SetForeColor(0x80000008);  // a system colour
   b.SetPicture(std::make_shared<forms::Bitmap>(3, 2, forms::Rgb(9, 8, 7)));
-  b.SetPictureAlignment(2);
-  b.SetStyle(3);
+  b.SetPictureAlignment(PicturePlacement::Left);
+  b.SetStyle(ButtonStyle::GlossTile);
   b.SetChecked(true);
-  b.SetColorScheme(skinbutton::csOlive);
+  b.SetColorScheme(ColorPreset::Olive);
   b.SetBorderBrightness(-40);
   b.SetDisplayHand(true);
   EXPECT_TRUE(b.PropertiesChanged());
@@ -268,10 +275,10 @@ TEST_F(SkinButtonTest, SavedPropertiesLoadBackTheSame) {
   EXPECT_EQ(c.ForeColor(), 0x80000008u);
   ASSERT_NE(c.Picture(), nullptr);
   EXPECT_EQ(*c.Picture(), *b.Picture());
-  EXPECT_EQ(c.PictureAlignment(), 2);
-  EXPECT_EQ(c.Style(), 3);
+  EXPECT_EQ(c.PictureAlignment(), PicturePlacement::Left);
+  EXPECT_EQ(c.Style(), ButtonStyle::GlossTile);
   EXPECT_TRUE(c.Checked());
-  EXPECT_EQ(c.ColorScheme(), skinbutton::csOlive);
+  EXPECT_EQ(c.ColorScheme(), ColorPreset::Olive);
   EXPECT_EQ(c.ColorButtonUp(), 0x008080u);
   EXPECT_EQ(c.ColorBright(), 0x00FFFFu);
   EXPECT_EQ(c.BorderBrightness(), -40);
@@ -309,7 +316,7 @@ TEST_F(SkinButtonTest, ANewButtonTakesDesignColoursOnlyInADesigner) {
     EXPECT_EQ(host.button.ColorButtonHover(), c.hover);
     EXPECT_EQ(host.button.ColorBright(), c.bright);
     EXPECT_EQ(host.button.Caption(), "cmdTest");
-    EXPECT_EQ(host.button.Style(), 0);
+    EXPECT_EQ(host.button.Style(), ButtonStyle::Framed);
     // Only loading starts hover tracking.
     EXPECT_FALSE(host.button.TrackingOn());
   }
@@ -362,8 +369,8 @@ TEST_F(SetupWindowButtonsTest, ComeFromTheirStoredSettings) {
   songTi.charset = 134;
   for (skinbutton::SkinButton* button : {&form.countdownButton, &form.countUpButton}) {
     SCOPED_TRACE(button->Name());
-    EXPECT_EQ(button->Style(), 6);
-    EXPECT_EQ(button->ColorScheme(), skinbutton::csCustom);
+    EXPECT_EQ(button->Style(), ButtonStyle::Capsule);
+    EXPECT_EQ(button->ColorScheme(), ColorPreset::Custom);
     EXPECT_EQ(button->ColorButtonUp(), forms::Rgb(80, 153, 233));
     EXPECT_EQ(button->ColorButtonDown(), forms::Rgb(80, 153, 233));
     EXPECT_EQ(button->ColorButtonHover(), forms::Rgb(144, 192, 255));

@@ -39,7 +39,7 @@ HookChains() {
 // them, with event() as the window's own handling; every other event passes untouched.
 class UserControlWidget::HookFilter final : public QObject {
  public:
-  explicit HookFilter(UserControlWidget& widget) : QObject(&widget), widget_(widget) {}
+  explicit HookFilter(UserControlWidget& widget) : widget_(widget) {}
 
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (watched != &widget_ || widget_.control_ == nullptr) return false;
@@ -70,7 +70,8 @@ UserControlWidget::UserControlWidget(forms::UserControl& control, QWidget* paren
   // The control tracks the pointer over itself (hover looks).
   setMouseTracking(true);
   setFocusPolicy(Qt::StrongFocus);
-  installEventFilter(new HookFilter(*this));
+  hookFilter_ = std::make_unique<HookFilter>(*this);
+  installEventFilter(hookFilter_.get());
   Widgets()[key_] = this;
 }
 

@@ -14,6 +14,7 @@
 
 #include <QImage>
 #include <QWidget>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -68,6 +69,9 @@ class UserControlWidget : public QWidget {
   // none was requested.
   bool DeliverLeaveNotice(QEvent& leave);
 
+  // Goes before the QWidget part of this widget, so that nothing that part still sends on its way
+  // out reaches the hooks.
+  std::unique_ptr<HookFilter> hookFilter_;
   forms::UserControl* control_;
   // The control this widget shows; stays when the control goes (Detach).
   const forms::UserControl* key_;
