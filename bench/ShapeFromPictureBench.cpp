@@ -1,5 +1,5 @@
-// ShapeFromPicture: our row scan straight into a banded region, side by side with the literal scan a
-// per-pixel reader makes (one call per pixel read, down each column, one region union per run and
+// ShapeFromPicture: our row scan straight into a banded region, side by side with the literal scan
+// a per-pixel reader makes (one call per pixel read, down each column, one region union per run and
 // one per column). Both run on the popup's 219 x 101 surface and on a 1920 x 1080 one, and each
 // surface is first checked to give equal regions both ways.
 #include <benchmark/benchmark.h>

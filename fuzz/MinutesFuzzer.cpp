@@ -88,15 +88,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(settings::ToMinutes(std::to_string(*minutes)) == minutes, "the result reads back",
                what());
   }
-  FUZZ_CHECK(settings::ToMinutes(" \t" + text + "\t ") == minutes, "surrounding blanks do not count",
-             what());
+  FUZZ_CHECK(settings::ToMinutes(" \t" + text + "\t ") == minutes,
+             "surrounding blanks do not count", what());
   FUZZ_CHECK(settings::ToMinutes("\u3000" + text + "\u3000") == minutes,
              "surrounding full-width spaces do not count", what());
 
   bool ascii = true;
   for (const char c : text) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
   if (ascii) {
-    FUZZ_CHECK(settings::ToMinutes(Widen(text)) == minutes, "full-width digits count as digits", what());
+    FUZZ_CHECK(settings::ToMinutes(Widen(text)) == minutes, "full-width digits count as digits",
+               what());
 
     const Decimal decimal = ReadDecimal(text, /*allowMinus=*/false);
     if (decimal.shortEnough) {
@@ -109,9 +110,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The colour reads the same numbers, signed and over the 32-bit range.
     const std::optional<std::int32_t> color = settings::ToColor(text);
     if (text.find('-') == std::string::npos) {
-      FUZZ_CHECK(minutes == (color && *color <= settings::kMaxTalkMinutes ? std::optional<int>(*color)
-                                                                     : std::nullopt),
-                 "minutes and colour read the same numbers", what());
+      FUZZ_CHECK(
+          minutes == (color && *color <= settings::kMaxTalkMinutes ? std::optional<int>(*color)
+                                                                   : std::nullopt),
+          "minutes and colour read the same numbers", what());
     }
     const Decimal signedDecimal = ReadDecimal(text, /*allowMinus=*/true);
     if (signedDecimal.shortEnough) {

@@ -51,10 +51,11 @@ int main(int argc, char** argv) {
   const double earliest = *std::min_element(lateMs.begin(), lateMs.end());
   double sum = 0;
   for (double late : lateMs) sum += late;
-  std::printf("ticks %zu interval %d ms: worst late %.2f ms, mean late %.2f ms, earliest %.2f ms, "
-              "last tick late %.2f ms (end at %.3f s)\n",
-              lateMs.size(), intervalMs, worst, sum / lateMs.size(), earliest, lateMs.back(),
-              (intervalMs * lateMs.size() + lateMs.back()) / 1000.0);
+  std::printf(
+      "ticks %zu interval %d ms: worst late %.2f ms, mean late %.2f ms, earliest %.2f ms, "
+      "last tick late %.2f ms (end at %.3f s)\n",
+      lateMs.size(), intervalMs, worst, sum / lateMs.size(), earliest, lateMs.back(),
+      (intervalMs * lateMs.size() + lateMs.back()) / 1000.0);
   forms::SetPlatform(nullptr);
   return 0;
 }

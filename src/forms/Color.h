@@ -14,12 +14,20 @@ constexpr OleColor Rgb(int red, int green, int blue) {
   return static_cast<OleColor>(red & 0xFF) | (static_cast<OleColor>(green & 0xFF) << 8) |
          (static_cast<OleColor>(blue & 0xFF) << 16);
 }
-constexpr int RedOf(OleColor c) { return static_cast<int>(c & 0xFF); }
-constexpr int GreenOf(OleColor c) { return static_cast<int>((c >> 8) & 0xFF); }
-constexpr int BlueOf(OleColor c) { return static_cast<int>((c >> 16) & 0xFF); }
+constexpr int RedOf(OleColor c) {
+  return static_cast<int>(c & 0xFF);
+}
+constexpr int GreenOf(OleColor c) {
+  return static_cast<int>((c >> 8) & 0xFF);
+}
+constexpr int BlueOf(OleColor c) {
+  return static_cast<int>((c >> 16) & 0xFF);
+}
 
 constexpr OleColor kSystemColorFlag = 0x80000000u;
-constexpr bool IsSystemColor(OleColor c) { return (c & kSystemColorFlag) != 0; }
+constexpr bool IsSystemColor(OleColor c) {
+  return (c & kSystemColorFlag) != 0;
+}
 
 // System colour indices the program uses.
 constexpr OleColor kColorHighlight = kSystemColorFlag | 13;

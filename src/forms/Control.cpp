@@ -9,7 +9,9 @@ Control::Control(Form& owner, std::string name) : owner_(owner), name_(std::move
   owner_.AddControl(*this);
 }
 
-void Control::Changed() { owner_.ControlChanged(*this); }
+void Control::Changed() {
+  owner_.ControlChanged(*this);
+}
 
 void Control::Move(int left, int top, int width, int height) {
   if (left == left_ && top == top_ && width == width_ && height == height_) return;
@@ -89,7 +91,9 @@ void TextBox::SetMultiLine(bool multiLine) {
   Changed();
 }
 
-void TextBox::SetFocus() { Parent().SetFocusControl(this); }
+void TextBox::SetFocus() {
+  Parent().SetFocusControl(this);
+}
 
 void CommandButton::SetCaption(std::string caption) {
   if (caption_ == caption) return;

@@ -64,7 +64,9 @@ void Form::Changed() {
   if (peer_) peer_->Sync();
 }
 
-void Form::ControlChanged(Control& /*control*/) { Changed(); }
+void Form::ControlChanged(Control& /*control*/) {
+  Changed();
+}
 
 void Form::SetFocusControl(Control* control) {
   focusControl_ = control;
@@ -110,8 +112,12 @@ void Form::Move(int left, int top, int width, int height) {
   Changed();
 }
 
-int Form::PixelWidth() const { return TwipsToPixels(width_, screen::TwipsPerPixelX()); }
-int Form::PixelHeight() const { return TwipsToPixels(height_, screen::TwipsPerPixelY()); }
+int Form::PixelWidth() const {
+  return TwipsToPixels(width_, screen::TwipsPerPixelX());
+}
+int Form::PixelHeight() const {
+  return TwipsToPixels(height_, screen::TwipsPerPixelY());
+}
 
 void Form::SetKeyColor(std::optional<OleColor> color) {
   keyColor_ = color;
@@ -182,6 +188,8 @@ void Form::Activated() {
   if (loaded_) OnActivate();
 }
 
-void Form::CloseRequested() { Unload(UnloadMode::ControlMenu); }
+void Form::CloseRequested() {
+  Unload(UnloadMode::ControlMenu);
+}
 
 }  // namespace forms

@@ -14,7 +14,9 @@ std::vector<std::unique_ptr<Form>> gUnloadedForms;
 
 }  // namespace
 
-void SetPlatform(Platform* platform) { gPlatform = platform; }
+void SetPlatform(Platform* platform) {
+  gPlatform = platform;
+}
 
 Platform& GetPlatform() {
   assert(gPlatform != nullptr && "No platform installed: call forms::SetPlatform first");
@@ -32,7 +34,9 @@ void Dispatch(const std::function<void()>& handler) {
   if (handler) handler();
 }
 
-void DeferDelete(std::unique_ptr<Form> form) { gUnloadedForms.push_back(std::move(form)); }
+void DeferDelete(std::unique_ptr<Form> form) {
+  gUnloadedForms.push_back(std::move(form));
+}
 
 void CollectUnloadedForms() {
   if (gDispatchDepth > 0) return;
@@ -56,16 +60,30 @@ int Height() {
   const ScreenMetrics m = GetPlatform().Screen();
   return m.heightPixels * m.twipsPerPixelY;
 }
-int TwipsPerPixelX() { return GetPlatform().Screen().twipsPerPixelX; }
-int TwipsPerPixelY() { return GetPlatform().Screen().twipsPerPixelY; }
+int TwipsPerPixelX() {
+  return GetPlatform().Screen().twipsPerPixelX;
+}
+int TwipsPerPixelY() {
+  return GetPlatform().Screen().twipsPerPixelY;
+}
 }  // namespace screen
 
 namespace app {
-std::filesystem::path Path() { return GetPlatform().AppFolder(); }
-bool PrevInstance() { return GetPlatform().PrevInstance(); }
-void LogEvent(std::string_view text) { GetPlatform().LogEvent(text); }
-void DoEvents() { GetPlatform().DoEvents(); }
-void End() { GetPlatform().Quit(); }
+std::filesystem::path Path() {
+  return GetPlatform().AppFolder();
+}
+bool PrevInstance() {
+  return GetPlatform().PrevInstance();
+}
+void LogEvent(std::string_view text) {
+  GetPlatform().LogEvent(text);
+}
+void DoEvents() {
+  GetPlatform().DoEvents();
+}
+void End() {
+  GetPlatform().Quit();
+}
 }  // namespace app
 
 }  // namespace forms

@@ -14,7 +14,6 @@ namespace forms {
 
 class Form;
 
-
 // Every call from a backend into the core goes through Dispatch. Forms unloaded while it runs
 // are destroyed when the outermost Dispatch returns, so a handler may unload its own form.
 void Dispatch(const std::function<void()>& handler);

@@ -12,7 +12,9 @@ Timer::Timer(Form& owner, int interval, bool enabled) : interval_(interval), ena
   Reschedule();
 }
 
-Timer::~Timer() { Shutdown(); }
+Timer::~Timer() {
+  Shutdown();
+}
 
 void Timer::SetInterval(int milliseconds) {
   if (interval_ == milliseconds) return;

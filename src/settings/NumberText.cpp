@@ -39,7 +39,9 @@ std::string_view TrimBlanks(std::string_view text) {
   return text;
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 // Parses [sign] digits [. digits] and rounds half to even. Returns nullopt for anything else or a
 // magnitude above `limit`.
@@ -70,8 +72,7 @@ std::optional<std::int64_t> RoundDecimal(std::string_view text, bool allowMinus,
     }
   }
   if (i != text.size() || digits + fractionDigits == 0) return std::nullopt;
-  const bool roundUp =
-      firstFraction > 5 || (firstFraction == 5 && (restNonZero || whole % 2 == 1));
+  const bool roundUp = firstFraction > 5 || (firstFraction == 5 && (restNonZero || whole % 2 == 1));
   if (roundUp) ++whole;
   if (whole > limit) return std::nullopt;
   return negative ? -whole : whole;

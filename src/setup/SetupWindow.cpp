@@ -131,8 +131,8 @@ SetupWindow::SetupWindow()
 
 void SetupWindow::OnLoad() {
   lengthEntry.SetBackColor(forms::kWhite);
-  const std::string stored = settings::ReadIni(settings::kSettingsSection,
-                                               settings::kKeyTalkLength, settings::kSettingsFile);
+  const std::string stored = settings::ReadIni(settings::kSettingsSection, settings::kKeyTalkLength,
+                                               settings::kSettingsFile);
   if (stored != settings::kNotSet) lengthEntry.SetText(stored);
   MakeKeyTransparent();
   KeepOnTop();

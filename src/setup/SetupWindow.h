@@ -8,8 +8,7 @@
 
 namespace setup {
 
-constexpr const char* kBadLengthMessage =
-    "请输入演讲时间的分钟数:0 到 32767 之间的整数。";
+constexpr const char* kBadLengthMessage = "请输入演讲时间的分钟数:0 到 32767 之间的整数。";
 
 // The About link shows the About window: the program hands over how, once at start-up.
 void ConnectSetupWindow(std::function<void()> aboutRequested);

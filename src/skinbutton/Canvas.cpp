@@ -2,7 +2,6 @@
 
 #include <string>
 
-
 namespace skinbutton {
 
 void Canvas::Resize(int width, int height) {

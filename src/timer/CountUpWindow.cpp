@@ -7,8 +7,12 @@ namespace {
 forms::FormSlot<CountUpWindow> gSlot;
 }  // namespace
 
-CountUpWindow& countUpWindow() { return gSlot.Get(); }
-CountUpWindow* countUpWindowIfLoaded() { return gSlot.IfLoaded(); }
+CountUpWindow& countUpWindow() {
+  return gSlot.Get();
+}
+CountUpWindow* countUpWindowIfLoaded() {
+  return gSlot.IfLoaded();
+}
 
 void DiscardTimerWindows() {
   if (CountdownWindow* form = countdownWindowIfLoaded()) form->Discard();

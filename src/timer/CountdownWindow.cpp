@@ -8,9 +8,15 @@ forms::FormSlot<CountdownWindow> gSlot;
 std::optional<int> gTalkLength;
 }  // namespace
 
-CountdownWindow& countdownWindow() { return gSlot.Get(); }
-CountdownWindow* countdownWindowIfLoaded() { return gSlot.IfLoaded(); }
-void SetTalkLength(std::optional<int> minutes) { gTalkLength = minutes; }
+CountdownWindow& countdownWindow() {
+  return gSlot.Get();
+}
+CountdownWindow* countdownWindowIfLoaded() {
+  return gSlot.IfLoaded();
+}
+void SetTalkLength(std::optional<int> minutes) {
+  gTalkLength = minutes;
+}
 
 CountdownWindow::CountdownWindow() : TimerWindow("提示窗体") {}
 

@@ -8,8 +8,12 @@ namespace {
 TimerMode gMode = TimerMode::None;
 }  // namespace
 
-TimerMode CurrentMode() { return gMode; }
-void SetCurrentMode(TimerMode mode) { gMode = mode; }
+TimerMode CurrentMode() {
+  return gMode;
+}
+void SetCurrentMode(TimerMode mode) {
+  gMode = mode;
+}
 
 TimerWindow& WindowInUse() {
   if (gMode == TimerMode::Countdown) return countdownWindow();

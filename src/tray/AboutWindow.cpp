@@ -133,7 +133,6 @@ AboutWindow::AboutWindow()
   aboutText.SetScrollBars(forms::ScrollBars::Vertical);
   // The notes are to be read, not edited; they can still be selected and copied.
   aboutText.SetLocked(true);
-
 }
 
 AboutWindow::~AboutWindow() {

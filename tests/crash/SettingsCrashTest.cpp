@@ -28,9 +28,9 @@
 #include <string>
 #include <thread>
 
-#include "settings/ProgramSettings.h"
 #include "settings/Gbk.h"
 #include "settings/PrivateProfile.h"
+#include "settings/ProgramSettings.h"
 #include "settings/SettingsFile.h"
 
 namespace {

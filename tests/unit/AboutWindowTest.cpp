@@ -65,8 +65,8 @@ TEST_F(AboutWindowTest, IsAFixedDialogWithTheNotesAndTwoLinks) {
 TEST_F(AboutWindowTest, EverythingSitsInsideTheWindowAndTheFrame) {
   StartProgram();
   tray::AboutWindow& about = About();
-  const forms::Control* framed[] = {&about.warningLabel, &about.contactLabel, &about.picture, &about.siteLink,
-                                    &about.homeLink};
+  const forms::Control* framed[] = {&about.warningLabel, &about.contactLabel, &about.picture,
+                                    &about.siteLink, &about.homeLink};
   for (const forms::Control* control : framed) {
     EXPECT_TRUE(Inside(*control, about.frame)) << control->Name();
   }

@@ -10,10 +10,10 @@
 #include <sstream>
 #include <string>
 
-#include "settings/Gbk.h"
 #include "app/Program.h"
 #include "forms/Runtime.h"
 #include "platform/sim/SimPlatform.h"
+#include "settings/Gbk.h"
 
 class ProgramTest : public ::testing::Test {
  protected:

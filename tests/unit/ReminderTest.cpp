@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "ProgramFixture.h"
-#include "setup/SetupWindow.h"
 #include "app/Program.h"
 #include "forms/Form.h"
 #include "popup/ReminderPopup.h"
 #include "popup/ShowReminder.h"
+#include "setup/SetupWindow.h"
 #include "timer/CountdownWindow.h"
 
 namespace {

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "ProgramFixture.h"
+#include "app/Program.h"
 #include "settings/NumberText.h"
 #include "setup/SetupWindow.h"
-#include "app/Program.h"
-#include "ProgramFixture.h"
-#include "timer/TimerMode.h"
 #include "timer/CountUpWindow.h"
 #include "timer/CountdownWindow.h"
+#include "timer/TimerMode.h"
 #include "tray/AboutWindow.h"
 
 namespace {
@@ -52,7 +52,8 @@ TEST_F(SetupWindowTest, PictureOutlinesTheWindow) {
   EXPECT_EQ(surface.At(100, 251), forms::kSeeThroughKey);
   // The panel itself is opaque and never the key colour.
   for (int y = 20; y < 230; ++y) {
-    for (int x = 20; x < 380; ++x) ASSERT_NE(surface.At(x, y), forms::kSeeThroughKey) << x << "," << y;
+    for (int x = 20; x < 380; ++x)
+      ASSERT_NE(surface.At(x, y), forms::kSeeThroughKey) << x << "," << y;
   }
 }
 
@@ -177,7 +178,9 @@ TEST(ToMinutesTest, AcceptsPlainWholeMinutes) {
       {".7", 1},
       {"5.", 5},
       {"\xEF\xBC\x91\xEF\xBC\x95", 15},  // full-width digits
-      {"\xE3\x80\x80" "30\xE3\x80\x80", 30},  // full-width spaces
+      {"\xE3\x80\x80"
+       "30\xE3\x80\x80",
+       30},  // full-width spaces
       {"", std::nullopt},
       {" ", std::nullopt},
       {".", std::nullopt},

@@ -9,7 +9,6 @@
 #include "forms/Region.h"
 #include "forms/Resources.h"
 #include "popup/ReminderPopup.h"
-#include "popup/ReminderPopup.h"
 #include "popup/ShapeFromPicture.h"
 
 namespace {

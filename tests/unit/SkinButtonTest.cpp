@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "timer/TimerMode.h"
 #include "ProgramFixture.h"
 #include "SkinButtonHost.h"
 #include "setup/SetupWindow.h"
 #include "skinbutton/SkinButton.h"
+#include "timer/TimerMode.h"
 
 namespace {
 

@@ -3,18 +3,18 @@
 #include <string>
 #include <vector>
 
-#include "setup/SetupWindow.h"
-#include "app/Program.h"
 #include "ProgramFixture.h"
-#include "timer/TimerMode.h"
+#include "app/Program.h"
+#include "setup/SetupWindow.h"
 #include "timer/CountUpWindow.h"
 #include "timer/CountdownWindow.h"
+#include "timer/TimerMode.h"
 #include "tray/AboutWindow.h"
 
 namespace {
 
-using timer::countUpWindow;
 using timer::countdownWindow;
+using timer::countUpWindow;
 
 class CountdownTest : public ProgramTest {
  protected:
@@ -246,8 +246,7 @@ TEST_F(CountUpTest, WidensOnceWhenTheHoursAppear) {
   sim_.AdvanceBy(1000);
   EXPECT_EQ(Digits(), "01:00:00");
   EXPECT_EQ(form.Width(), form.digits.Width());
-  EXPECT_EQ(form.digits.Width(),
-            sim_.MeasureText(form.digits.GetFont(), "01:00:00").width * 15);
+  EXPECT_EQ(form.digits.Width(), sim_.MeasureText(form.digits.GetFont(), "01:00:00").width * 15);
   EXPECT_EQ(form.Left(), left - 1000);
   EXPECT_EQ(form.Top(), top);
 

@@ -5,15 +5,15 @@
 
 #include <string>
 
-#include "tray/TrayMenu.h"
 #include "ProgramFixture.h"
-#include "setup/SetupWindow.h"
 #include "app/Program.h"
 #include "forms/Tray.h"
-#include "timer/TimerMode.h"
+#include "setup/SetupWindow.h"
 #include "timer/CountUpWindow.h"
 #include "timer/CountdownWindow.h"
+#include "timer/TimerMode.h"
 #include "tray/AboutWindow.h"
+#include "tray/TrayMenu.h"
 
 class TrayTest : public ProgramTest {
  protected:
@@ -37,7 +37,8 @@ class TrayTest : public ProgramTest {
 
   // The timer window the tray commands act on, if it is loaded.
   timer::TimerWindow* InUse() {
-    if (timer::CurrentMode() == timer::TimerMode::Countdown) return timer::countdownWindowIfLoaded();
+    if (timer::CurrentMode() == timer::TimerMode::Countdown)
+      return timer::countdownWindowIfLoaded();
     return timer::countUpWindowIfLoaded();
   }
   std::string Digits() { return InUse()->digits.Caption(); }

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "TrayFixture.h"
-#include "settings/Gbk.h"
 #include "popup/ReminderPopup.h"
+#include "settings/Gbk.h"
 
 namespace {
 

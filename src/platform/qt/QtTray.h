@@ -14,8 +14,8 @@
 #include <QSystemTrayIcon>
 #include <string_view>
 
-#include "forms/Tray.h"
 #include "forms/Menu.h"
+#include "forms/Tray.h"
 
 namespace qtplatform {
 

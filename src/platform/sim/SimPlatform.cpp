@@ -55,7 +55,9 @@ void SimPlatform::StartTimer(forms::Timer& timer) {
   timers_[&timer] = Schedule{nowMs_ + timer.Interval(), nextOrder_++};
 }
 
-void SimPlatform::StopTimer(forms::Timer& timer) { timers_.erase(&timer); }
+void SimPlatform::StopTimer(forms::Timer& timer) {
+  timers_.erase(&timer);
+}
 
 void SimPlatform::AdvanceBy(std::int64_t ms) {
   const std::int64_t target = nowMs_ + ms;
@@ -154,7 +156,8 @@ bool SimPlatform::PressForm(forms::Form& form, int xPixels, int yPixels, int but
   }
   forms::Dispatch([&] {
     form.MouseEvent(forms::MouseEventType::Down, button, shift, xPixels, yPixels);
-    if (form.IsLoaded()) form.MouseEvent(forms::MouseEventType::Up, button, shift, xPixels, yPixels);
+    if (form.IsLoaded())
+      form.MouseEvent(forms::MouseEventType::Up, button, shift, xPixels, yPixels);
   });
   return true;
 }
