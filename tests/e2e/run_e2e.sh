@@ -23,7 +23,8 @@ if [ $# -lt 1 ] || [ ! -x "$1" ]; then
 fi
 BINARY=$(readlink -f "$1")
 ROOT=$(cd "$(dirname "$0")/../.." && pwd)
-# ended, running, now_ms, wait_for, wm_ready, tray_ready, trayer_command.
+# ended, running, now_ms, wait_for, windows_titled, window_shown, window_absent, windows_counted,
+# wm_ready, tray_ready, trayer_command.
 # shellcheck source=scripts/lib/desktop.sh
 source "$ROOT/scripts/lib/desktop.sh"
 
@@ -121,15 +122,24 @@ equals() {
 # ---------------------------------------------------------------------------------------------
 # Windows
 
-# The first visible window whose title matches the regular expression (empty when none).
-visible_window() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1; }
-has_window() { [ -n "$(visible_window "$1")" ]; }
-no_window() { [ -z "$(visible_window "$1")" ]; }
+# The first visible window whose title matches the regular expression: empty when there is none,
+# and also when no search answered (see windows_titled), so "gone" is never read from it.
+visible_window() { windows_titled "$1" | head -n 1; }
+has_window() { window_shown "$1"; }
+# Gone: no such window in two answered searches in a row.
+no_window() { window_absent "$1"; }
+
+# xwininfo given an empty id waits for someone to click on a window, for ever: every use here
+# goes through this, which refuses an empty id.
+window_info() {
+  [ -n "$1" ] || return 1
+  xwininfo "${@:2}" -id "$1" 2>/dev/null
+}
 
 # Sets WX, WY, WW, WH to a window's place and size on the screen.
 window_geometry() {
   local info
-  info=$(xwininfo -id "$1" 2>/dev/null) || return 1
+  info=$(window_info "$1") || return 1
   WX=$(awk '/Absolute upper-left X:/ {print $4}' <<<"$info")
   WY=$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$info")
   WW=$(awk '/Width:/ {print $2}' <<<"$info")
@@ -140,7 +150,8 @@ window_geometry() {
 # The top-level window (a window manager frame, or the window itself) that owns a client window.
 top_level_of() {
   local parent
-  parent=$(xwininfo -tree -id "$1" 2>/dev/null | awk '/Parent window id:/ {print $4}')
+  [ -n "$1" ] || return 1
+  parent=$(window_info "$1" -tree | awk '/Parent window id:/ {print $4}')
   if [ -z "$parent" ] || [ "$((parent))" -eq "$((ROOT_ID))" ]; then
     echo "$(($1))"
   else
@@ -157,6 +168,7 @@ window_at() {
 
 # Brings a message box to the front and answers it with a key; true once the box has gone.
 answer_box() {
+  [ -n "$1" ] || { DETAIL="no box to answer"; return 1; }
   activate "$1"
   xdotool key "$2"
   wait_for 5 window_gone "$1"
@@ -172,7 +184,13 @@ activate() {
   done
   return 1
 }
-window_gone() { ! xwininfo -id "$1" 2>/dev/null | grep 'Map State: IsViewable' >/dev/null; }
+window_unmapped() { ! window_info "$1" | grep 'Map State: IsViewable' >/dev/null; }
+# Gone (destroyed or unmapped), seen twice in a row.
+window_gone() {
+  [ -n "$1" ] && window_unmapped "$1" || return 1
+  sleep 0.1
+  window_unmapped "$1"
+}
 
 # ---------------------------------------------------------------------------------------------
 # Screenshots
@@ -744,8 +762,7 @@ BOX=$(visible_window "$REFUSAL_TITLE")
 shot 12-second-start >/dev/null
 window_pid() { xprop -id "$1" _NET_WM_PID 2>/dev/null | awk '{print $NF}'; }
 check "the 错误提示 box belongs to the second copy" equals "$(window_pid "$BOX")" "$SECOND"
-setup_count() { xdotool search --onlyvisible --name "$SETUP_TITLE" 2>/dev/null | wc -l; }
-check "second start shows no setup window of its own" equals "$(setup_count)" 1
+check "second start shows no setup window of its own" equals "$(windows_counted "$SETUP_TITLE")" 1
 [ -n "$BOX" ] && answer_box "$BOX" Return
 check "second copy ends once the box is closed" wait_for 10 ended "$SECOND"
 first_copy_runs() { ! ended "$FIRST" && has_window "$SETUP_TITLE"; }
