@@ -20,15 +20,21 @@ running() { ! ended "$1"; }
 
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 
-# wait_for SECONDS command...: runs the command every 100 ms until it succeeds or time runs out.
-wait_for() {
-  local limit=$(($(now_ms) + $1 * 1000))
+# wait_ms MILLISECONDS command...: runs the command every 100 ms until it succeeds or time runs
+# out; the command runs at least once. wait_for SECONDS command...: the same in whole seconds.
+wait_ms() {
+  local limit=$(($(now_ms) + $1))
   shift
   while true; do
     "$@" && return 0
     [ "$(now_ms)" -ge "$limit" ] && return 1
     sleep 0.1
   done
+}
+wait_for() {
+  local seconds=$1
+  shift
+  wait_ms $((seconds * 1000)) "$@"
 }
 
 # ---------------------------------------------------------------------------------------------
@@ -85,6 +91,20 @@ windows_counted() {
   else
     wc -l <<<"$answer"
   fi
+}
+
+is_active() { [ -n "$1" ] && [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
+
+# activate WINDOW: brings the window to the front and waits until the window manager has given it
+# the focus (keys from xdotool go wherever the focus is); asks again a few times.
+activate() {
+  [ -n "$1" ] || return 1
+  for _ in 1 2 3 4 5; do
+    is_active "$1" && return 0
+    xdotool windowactivate "$1" 2>/dev/null
+    wait_ms 1000 is_active "$1" && return 0
+  done
+  return 1
 }
 
 wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep 'window id' >/dev/null; }

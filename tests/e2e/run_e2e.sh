@@ -23,8 +23,8 @@ if [ $# -lt 1 ] || [ ! -x "$1" ]; then
 fi
 BINARY=$(readlink -f "$1")
 ROOT=$(cd "$(dirname "$0")/../.." && pwd)
-# ended, running, now_ms, wait_for, windows_titled, window_shown, window_absent, windows_counted,
-# wm_ready, tray_ready, trayer_command.
+# ended, running, now_ms, wait_ms, wait_for, windows_titled, window_shown, window_absent,
+# windows_counted, activate, wm_ready, tray_ready, trayer_command.
 # shellcheck source=scripts/lib/desktop.sh
 source "$ROOT/scripts/lib/desktop.sh"
 
@@ -159,11 +159,21 @@ top_level_of() {
   fi
 }
 
+# pointer_at X Y: the pointer has arrived at X Y; sets POINTER_WINDOW to the top-level window
+# under it. Like a search, getmouselocation can die of an X error: that is no answer.
+pointer_at() {
+  local answer x y
+  answer=$(xdotool getmouselocation --shell 2>&1) || return 1
+  x=$(awk -F= '/^X=/ {print $2}' <<<"$answer")
+  y=$(awk -F= '/^Y=/ {print $2}' <<<"$answer")
+  POINTER_WINDOW=$(awk -F= '/^WINDOW=/ {print $2}' <<<"$answer")
+  [ "$x,$y" = "$1,$2" ] && [ -n "$POINTER_WINDOW" ]
+}
+
 # The top-level window that receives the mouse at a point of the screen (input shapes count).
 window_at() {
   xdotool mousemove "$1" "$2"
-  sleep 0.15
-  xdotool getmouselocation --shell | awk -F= '/^WINDOW=/ {print $2}'
+  wait_ms 3000 pointer_at "$1" "$2" && echo "$POINTER_WINDOW"
 }
 
 # Brings a message box to the front and answers it with a key; true once the box has gone.
@@ -174,16 +184,6 @@ answer_box() {
   wait_for 5 window_gone "$1"
 }
 
-# Brings a window to the front and waits until it has the focus.
-activate() {
-  local i
-  for i in 1 2 3 4 5 6 7 8 9 10; do
-    [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ] && return 0
-    xdotool windowactivate "$1" 2>/dev/null
-    sleep 0.2
-  done
-  return 1
-}
 window_unmapped() { ! window_info "$1" | grep 'Map State: IsViewable' >/dev/null; }
 # Gone (destroyed or unmapped), seen twice in a row.
 window_gone() {
@@ -319,19 +319,40 @@ POPUP_TITLE='^Form2$'            # the reminder
 QUESTION_TITLE='^提示$'
 REFUSAL_TITLE='^错误提示$'
 ENTRY_AT=(162 132)
+ENTRY_BOX=(144 116 80 32)        # x y width height
+SELECTION='#308CC6'              # the background of selected text in the entry
 COUNTDOWN_AT=(286 186)
 COUNTUP_AT=(114 186)
 
 setup_window() { visible_window "$SETUP_TITLE"; }
 
-# Types a talk length into the setup window's entry.
+# Types a talk length into the setup window's entry (the setup window has the focus). Keys go
+# straight to the window with the focus, while a press passes the window manager first (it may
+# focus or raise the window) and can reach the program after keys sent later. So after the press
+# on the entry, ctrl+a is sent again until the entry shows its text selected, and only then is it
+# typed over. A press sent after the keys can only come later still, so a press on a button
+# follows the typed text; the selection going away says the typing has reached the entry.
 enter_length() {
   window_geometry "$(setup_window)" || return 1
+  ENTRY_GEOM="${ENTRY_BOX[2]}x${ENTRY_BOX[3]}+$((WX + ENTRY_BOX[0]))+$((WY + ENTRY_BOX[1]))"
   xdotool mousemove $((WX + ENTRY_AT[0])) $((WY + ENTRY_AT[1])) click 1
-  sleep 0.2
-  xdotool key ctrl+a
+  wait_for 5 select_entry_text || return 1
   xdotool type --delay 30 "$1"
-  sleep 0.2
+  wait_for 5 entry_selection_is none
+}
+# entry_selection_is some|none: whether the entry shows selected text, from a screenshot of the
+# entry alone (a tenth of the time of the whole screen).
+entry_selection_is() {
+  local file="$ART/entry.png" n
+  import -window root -crop "$ENTRY_GEOM" "$file" 2>/dev/null
+  n=$(convert "$file" +repage -alpha off -fill black +opaque "$SELECTION" \
+    -fill white -opaque "$SELECTION" -colorspace gray -format '%[fx:round(mean*w*h)]' info:)
+  DETAIL="$n selected pixels in the entry"
+  if [ "$1" = some ]; then [ "$n" -ge 100 ]; else [ "$n" = 0 ]; fi
+}
+select_entry_text() {
+  xdotool key ctrl+a
+  entry_selection_is some
 }
 
 press_setup() {
@@ -339,9 +360,11 @@ press_setup() {
   xdotool mousemove $((WX + $1)) $((WY + $2)) click 1
 }
 
-# The digits of a timer window: a screenshot and a stroke pixel to press on (DX DY).
+# The digits of a timer window: a screenshot and a stroke pixel to press on (DX DY; STROKE_WIN is
+# the window).
 find_stroke() {
   local win=$1 colour=$2 name=$3 file p
+  STROKE_WIN=$win
   window_geometry "$win" || { DETAIL="window $win has gone"; return 1; }
   file=$(shot "$name")
   p=$(stroke_pixel "$file" "$colour" "$WX" "$WY" "$WW" "$WH")
@@ -349,10 +372,18 @@ find_stroke() {
   read -r DX DY <<<"$p"
 }
 
+# The pointer is at X Y, over the window WINDOW (itself or its window manager frame).
+pointer_on() {
+  pointer_at "$1" "$2" &&
+    { [ "$POINTER_WINDOW" = "$(($3))" ] || [ "$POINTER_WINDOW" = "$(top_level_of "$3")" ]; }
+}
+
 # Right-presses the digits and waits for the stop question; sets BOX.
 ask_stop() {
   xdotool mousemove "$DX" "$DY"
-  sleep 0.1
+  # The press goes to whatever window is under the pointer when it arrives.
+  wait_ms 3000 pointer_on "$DX" "$DY" "$STROKE_WIN" ||
+    { DETAIL="the pointer at $DX,$DY is over window ${POINTER_WINDOW:-none}, not $STROKE_WIN"; return 1; }
   xdotool click 3
   wait_for 10 has_window "$QUESTION_TITLE" || { DETAIL="no question box"; return 1; }
   BOX=$(visible_window "$QUESTION_TITLE")
@@ -695,20 +726,23 @@ echo "-- dragging the digits"
 wait_for 5 find_stroke "$DIGITS" "$DIGIT_BLUE" 05-before-drag
 window_geometry "$DIGITS"
 OLD_GEOM="${WW}x${WH}+${WX}+${WY}"
+FROM_X=$WX
+FROM_Y=$WY
 TO_X=$((WX - 300))
 TO_Y=$((WY + 150))
-xdotool mousemove "$DX" "$DY" mousedown 1
-for i in 1 2 3 4 5 6 7 8 9 10; do
-  sleep 0.05
-  xdotool mousemove $((DX - 30 * i)) $((DY + 15 * i))
-done
-sleep 0.2
-xdotool mouseup 1
 moved_to() {
   window_geometry "$DIGITS" && [ "$WX,$WY" = "$1,$2" ] && return 0
   DETAIL="at $WX,$WY, expected $1,$2"
   return 1
 }
+# In ten steps, as a hand drags: each step waits (a little) for the window to catch up with the
+# pointer before the next; whether it ends where the pointer let go is checked after the release.
+xdotool mousemove "$DX" "$DY" mousedown 1
+for i in 1 2 3 4 5 6 7 8 9 10; do
+  xdotool mousemove $((DX - 30 * i)) $((DY + 15 * i))
+  wait_ms 1000 moved_to $((FROM_X - 30 * i)) $((FROM_Y + 15 * i))
+done
+xdotool mouseup 1
 check "left drag moves the digits with the mouse" wait_for 3 moved_to "$TO_X" "$TO_Y"
 MARK=$(trace_mark)
 check "digits keep counting after the drag" wait_for 3 trace_has_lines "$MARK" 提示窗体 digits 1
@@ -907,7 +941,7 @@ five_seconds_on() { [ $(($(now_ms) - ARRIVED)) -ge 5000 ]; }
 wait_for 8 five_seconds_on
 check "reminder still shows 5 s after its message" screen_shows 16-reminder-5s 3 cream_shown
 check "reminder is gone within 15 s of its message" \
-  wait_for $((15 - ($(now_ms) - ARRIVED) / 1000)) no_window "$POPUP_TITLE"
+  wait_ms $((15000 - ($(now_ms) - ARRIVED))) no_window "$POPUP_TITLE"
 echo "reminder gone $(($(now_ms) - ARRIVED)) ms after its message"
 check "bottom right shows the desktop again" \
   screen_shows 17-reminder-gone 5 shows_desktop "219x122+$((SCREEN_W - 219))+$((SCREEN_H - 122))"

@@ -16,7 +16,7 @@ if [ $# -lt 1 ] || [ ! -x "$1" ]; then
   exit 2
 fi
 ROUNDS=${2:-5}
-# ended, running, wait_for, windows_titled, windows_counted, start_virtual_desktop,
+# ended, running, wait_for, windows_titled, windows_counted, activate, start_virtual_desktop,
 # stop_virtual_desktop.
 # shellcheck source=scripts/lib/desktop.sh
 source "$(dirname "$0")/../../scripts/lib/desktop.sh"
@@ -102,8 +102,7 @@ close_refusal_box() {
   local box
   box=$(windows "$REFUSAL_TITLE" | head -n1)
   [ -n "$box" ] || return 0
-  xdotool windowactivate "$box" 2>/dev/null
-  sleep 0.3
+  activate "$box"
   xdotool key Return
 }
 
@@ -138,7 +137,8 @@ start_two_at_once() {
   FIRST=$(cat "$WORK/pid1")
   SECOND=$(cat "$WORK/pid2")
   PIDS+=("$FIRST" "$SECOND")
-  sleep 0.2
+  # Each copy writes its process ID just before it starts to wait for the signal, so with both
+  # IDs there both are ready.
   touch "$WORK/go"
 }
 
