@@ -20,15 +20,91 @@ running() { ! ended "$1"; }
 
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 
-# wait_for SECONDS command...: runs the command every 100 ms until it succeeds or time runs out.
-wait_for() {
-  local limit=$(($(now_ms) + $1 * 1000))
+# wait_ms MILLISECONDS command...: runs the command every 100 ms until it succeeds or time runs
+# out; the command runs at least once. wait_for SECONDS command...: the same in whole seconds.
+wait_ms() {
+  local limit=$(($(now_ms) + $1))
   shift
   while true; do
     "$@" && return 0
     [ "$(now_ms)" -ge "$limit" ] && return 1
     sleep 0.1
   done
+}
+wait_for() {
+  local seconds=$1
+  shift
+  wait_ms $((seconds * 1000)) "$@"
+}
+
+# ---------------------------------------------------------------------------------------------
+# Finding windows by their titles
+#
+# xdotool search walks the whole window tree. When a window disappears during the walk (a
+# balloon, a box being closed, any window of any program), the X error ends xdotool with status 1
+# and no output, just as when no window matches; only the error message on standard error tells
+# the two apart. While windows come and go, 3 to 7 searches in 100 fail that way. So a failed
+# search is no answer at all: it is made again, and never taken to mean "no such window".
+
+# Window ids, one a line, and nothing else.
+XDO_IDS_ONLY=$'^[0-9\n]+$'
+
+# windows_titled REGEX: prints the ids of the visible windows whose titles match, one a line, or
+# nothing when none does. Returns 1 when no search has answered within 5 s.
+windows_titled() {
+  local answer status limit=$(($(now_ms) + 5000))
+  while true; do
+    answer=$(xdotool search --onlyvisible --name "$1" 2>&1)
+    status=$?
+    if [ "$status" = 0 ] && [[ $answer =~ $XDO_IDS_ONLY ]]; then
+      echo "$answer"
+      return 0
+    fi
+    [ "$status" = 1 ] && [ -z "$answer" ] && return 0
+    [ "$(now_ms)" -ge "$limit" ] && return 1
+    sleep 0.05
+  done
+}
+
+# window_shown REGEX: a search has answered with a window of that title.
+window_shown() { [ -n "$(windows_titled "$1")" ]; }
+
+# window_absent REGEX: two answered searches in a row, 100 ms apart, found no window of that
+# title. A test that takes "gone" for its cue to look at the screen must not act on one walk of a
+# tree that is changing: a window is also unmapped for a moment when it is shown again, for
+# example with new window flags.
+window_absent() {
+  local answer
+  answer=$(windows_titled "$1") && [ -z "$answer" ] || return 1
+  sleep 0.1
+  answer=$(windows_titled "$1") && [ -z "$answer" ]
+}
+
+# windows_counted REGEX: prints how many visible windows have a matching title; returns 1 when no
+# search answered. Zero is printed only after two answered searches in a row (see window_absent).
+windows_counted() {
+  local answer
+  answer=$(windows_titled "$1") || return 1
+  if [ -z "$answer" ]; then
+    window_absent "$1" || return 1
+    echo 0
+  else
+    wc -l <<<"$answer"
+  fi
+}
+
+is_active() { [ -n "$1" ] && [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
+
+# activate WINDOW: brings the window to the front and waits until the window manager has given it
+# the focus (keys from xdotool go wherever the focus is); asks again a few times.
+activate() {
+  [ -n "$1" ] || return 1
+  for _ in 1 2 3 4 5; do
+    is_active "$1" && return 0
+    xdotool windowactivate "$1" 2>/dev/null
+    wait_ms 1000 is_active "$1" && return 0
+  done
+  return 1
 }
 
 wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep 'window id' >/dev/null; }

@@ -23,7 +23,8 @@ if [ $# -lt 1 ] || [ ! -x "$1" ]; then
 fi
 BINARY=$(readlink -f "$1")
 ROOT=$(cd "$(dirname "$0")/../.." && pwd)
-# ended, running, now_ms, wait_for, wm_ready, tray_ready, trayer_command.
+# ended, running, now_ms, wait_ms, wait_for, windows_titled, window_shown, window_absent,
+# windows_counted, activate, wm_ready, tray_ready, trayer_command.
 # shellcheck source=scripts/lib/desktop.sh
 source "$ROOT/scripts/lib/desktop.sh"
 
@@ -121,15 +122,24 @@ equals() {
 # ---------------------------------------------------------------------------------------------
 # Windows
 
-# The first visible window whose title matches the regular expression (empty when none).
-visible_window() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1; }
-has_window() { [ -n "$(visible_window "$1")" ]; }
-no_window() { [ -z "$(visible_window "$1")" ]; }
+# The first visible window whose title matches the regular expression: empty when there is none,
+# and also when no search answered (see windows_titled), so "gone" is never read from it.
+visible_window() { windows_titled "$1" | head -n 1; }
+has_window() { window_shown "$1"; }
+# Gone: no such window in two answered searches in a row.
+no_window() { window_absent "$1"; }
+
+# xwininfo given an empty id waits for someone to click on a window, for ever: every use here
+# goes through this, which refuses an empty id.
+window_info() {
+  [ -n "$1" ] || return 1
+  xwininfo "${@:2}" -id "$1" 2>/dev/null
+}
 
 # Sets WX, WY, WW, WH to a window's place and size on the screen.
 window_geometry() {
   local info
-  info=$(xwininfo -id "$1" 2>/dev/null) || return 1
+  info=$(window_info "$1") || return 1
   WX=$(awk '/Absolute upper-left X:/ {print $4}' <<<"$info")
   WY=$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$info")
   WW=$(awk '/Width:/ {print $2}' <<<"$info")
@@ -140,7 +150,8 @@ window_geometry() {
 # The top-level window (a window manager frame, or the window itself) that owns a client window.
 top_level_of() {
   local parent
-  parent=$(xwininfo -tree -id "$1" 2>/dev/null | awk '/Parent window id:/ {print $4}')
+  [ -n "$1" ] || return 1
+  parent=$(window_info "$1" -tree | awk '/Parent window id:/ {print $4}')
   if [ -z "$parent" ] || [ "$((parent))" -eq "$((ROOT_ID))" ]; then
     echo "$(($1))"
   else
@@ -148,31 +159,38 @@ top_level_of() {
   fi
 }
 
+# pointer_at X Y: the pointer has arrived at X Y; sets POINTER_WINDOW to the top-level window
+# under it. Like a search, getmouselocation can die of an X error: that is no answer.
+pointer_at() {
+  local answer x y
+  answer=$(xdotool getmouselocation --shell 2>&1) || return 1
+  x=$(awk -F= '/^X=/ {print $2}' <<<"$answer")
+  y=$(awk -F= '/^Y=/ {print $2}' <<<"$answer")
+  POINTER_WINDOW=$(awk -F= '/^WINDOW=/ {print $2}' <<<"$answer")
+  [ "$x,$y" = "$1,$2" ] && [ -n "$POINTER_WINDOW" ]
+}
+
 # The top-level window that receives the mouse at a point of the screen (input shapes count).
 window_at() {
   xdotool mousemove "$1" "$2"
-  sleep 0.15
-  xdotool getmouselocation --shell | awk -F= '/^WINDOW=/ {print $2}'
+  wait_ms 3000 pointer_at "$1" "$2" && echo "$POINTER_WINDOW"
 }
 
 # Brings a message box to the front and answers it with a key; true once the box has gone.
 answer_box() {
+  [ -n "$1" ] || { DETAIL="no box to answer"; return 1; }
   activate "$1"
   xdotool key "$2"
   wait_for 5 window_gone "$1"
 }
 
-# Brings a window to the front and waits until it has the focus.
-activate() {
-  local i
-  for i in 1 2 3 4 5 6 7 8 9 10; do
-    [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ] && return 0
-    xdotool windowactivate "$1" 2>/dev/null
-    sleep 0.2
-  done
-  return 1
+window_unmapped() { ! window_info "$1" | grep 'Map State: IsViewable' >/dev/null; }
+# Gone (destroyed or unmapped), seen twice in a row.
+window_gone() {
+  [ -n "$1" ] && window_unmapped "$1" || return 1
+  sleep 0.1
+  window_unmapped "$1"
 }
-window_gone() { ! xwininfo -id "$1" 2>/dev/null | grep 'Map State: IsViewable' >/dev/null; }
 
 # ---------------------------------------------------------------------------------------------
 # Screenshots
@@ -182,6 +200,23 @@ shot() {
   local file="$ART/$1.png"
   import -window root "$file" 2>/dev/null
   echo "$file"
+}
+
+# screen_shows NAME SECONDS predicate args...: takes a screenshot as $ART/NAME.png (its path in
+# SHOT) and runs "predicate SHOT args...", again and again until it holds or time runs out. One
+# screenshot can catch the screen in the middle of a change: a window still being drawn, moved,
+# or taken away a moment after a search no longer saw it. Every look at the screen therefore
+# waits for what it expects; the last screenshot and DETAIL stay for the report.
+screen_shows() {
+  local name=$1 seconds=$2
+  shift 2
+  wait_for "$seconds" screenshot_shows "$name" "$@"
+}
+screenshot_shows() {
+  local name=$1 predicate=$2
+  shift 2
+  SHOT=$(shot "$name")
+  "$predicate" "$SHOT" "$@"
 }
 
 # Number of pixels of a colour inside WxH+X+Y of a screenshot.
@@ -284,19 +319,40 @@ POPUP_TITLE='^Form2$'            # the reminder
 QUESTION_TITLE='^提示$'
 REFUSAL_TITLE='^错误提示$'
 ENTRY_AT=(162 132)
+ENTRY_BOX=(144 116 80 32)        # x y width height
+SELECTION='#308CC6'              # the background of selected text in the entry
 COUNTDOWN_AT=(286 186)
 COUNTUP_AT=(114 186)
 
 setup_window() { visible_window "$SETUP_TITLE"; }
 
-# Types a talk length into the setup window's entry.
+# Types a talk length into the setup window's entry (the setup window has the focus). Keys go
+# straight to the window with the focus, while a press passes the window manager first (it may
+# focus or raise the window) and can reach the program after keys sent later. So after the press
+# on the entry, ctrl+a is sent again until the entry shows its text selected, and only then is it
+# typed over. A press sent after the keys can only come later still, so a press on a button
+# follows the typed text; the selection going away says the typing has reached the entry.
 enter_length() {
   window_geometry "$(setup_window)" || return 1
+  ENTRY_GEOM="${ENTRY_BOX[2]}x${ENTRY_BOX[3]}+$((WX + ENTRY_BOX[0]))+$((WY + ENTRY_BOX[1]))"
   xdotool mousemove $((WX + ENTRY_AT[0])) $((WY + ENTRY_AT[1])) click 1
-  sleep 0.2
-  xdotool key ctrl+a
+  wait_for 5 select_entry_text || return 1
   xdotool type --delay 30 "$1"
-  sleep 0.2
+  wait_for 5 entry_selection_is none
+}
+# entry_selection_is some|none: whether the entry shows selected text, from a screenshot of the
+# entry alone (a tenth of the time of the whole screen).
+entry_selection_is() {
+  local file="$ART/entry.png" n
+  import -window root -crop "$ENTRY_GEOM" "$file" 2>/dev/null
+  n=$(convert "$file" +repage -alpha off -fill black +opaque "$SELECTION" \
+    -fill white -opaque "$SELECTION" -colorspace gray -format '%[fx:round(mean*w*h)]' info:)
+  DETAIL="$n selected pixels in the entry"
+  if [ "$1" = some ]; then [ "$n" -ge 100 ]; else [ "$n" = 0 ]; fi
+}
+select_entry_text() {
+  xdotool key ctrl+a
+  entry_selection_is some
 }
 
 press_setup() {
@@ -304,20 +360,30 @@ press_setup() {
   xdotool mousemove $((WX + $1)) $((WY + $2)) click 1
 }
 
-# The digits of a timer window: a screenshot and a stroke pixel to press on (DX DY).
+# The digits of a timer window: a screenshot and a stroke pixel to press on (DX DY; STROKE_WIN is
+# the window).
 find_stroke() {
   local win=$1 colour=$2 name=$3 file p
-  window_geometry "$win" || return 1
+  STROKE_WIN=$win
+  window_geometry "$win" || { DETAIL="window $win has gone"; return 1; }
   file=$(shot "$name")
   p=$(stroke_pixel "$file" "$colour" "$WX" "$WY" "$WW" "$WH")
   [ -n "$p" ] || { DETAIL="no stroke pixel of $colour in ${WW}x${WH}+${WX}+${WY}"; return 1; }
   read -r DX DY <<<"$p"
 }
 
+# The pointer is at X Y, over the window WINDOW (itself or its window manager frame).
+pointer_on() {
+  pointer_at "$1" "$2" &&
+    { [ "$POINTER_WINDOW" = "$(($3))" ] || [ "$POINTER_WINDOW" = "$(top_level_of "$3")" ]; }
+}
+
 # Right-presses the digits and waits for the stop question; sets BOX.
 ask_stop() {
   xdotool mousemove "$DX" "$DY"
-  sleep 0.1
+  # The press goes to whatever window is under the pointer when it arrives.
+  wait_ms 3000 pointer_on "$DX" "$DY" "$STROKE_WIN" ||
+    { DETAIL="the pointer at $DX,$DY is over window ${POINTER_WINDOW:-none}, not $STROKE_WIN"; return 1; }
   xdotool click 3
   wait_for 10 has_window "$QUESTION_TITLE" || { DETAIL="no question box"; return 1; }
   BOX=$(visible_window "$QUESTION_TITLE")
@@ -496,24 +562,21 @@ check "setup window is 403x252" equals "${WW}x${WH}" 403x252
 check "setup window is centred on the screen" equals "$WX,$WY" \
   "$(((SCREEN_W - 403) / 2)),$(((SCREEN_H - 252) / 2))"
 
-setup_drawn() {
-  SHOT=$(shot 01-setup)
-  [ "$(count_changed "$SHOT" "400x250+$SETUP_X+$SETUP_Y")" -gt 80000 ]
-}
-check "setup window is drawn" wait_for 10 setup_drawn
+setup_drawn() { [ "$(count_changed "$1" "400x250+$SETUP_X+$SETUP_Y")" -gt 80000 ]; }
+check "setup window is drawn" screen_shows 01-setup 10 setup_drawn
 check "strip at the right edge shows the desktop" \
-  shows_desktop "$SHOT" "2x252+$((SETUP_X + 401))+$SETUP_Y"
+  screen_shows 01-setup-right-strip 5 shows_desktop "2x252+$((SETUP_X + 401))+$SETUP_Y"
 check "strip along the bottom edge shows the desktop" \
-  shows_desktop "$SHOT" "403x2+$SETUP_X+$((SETUP_Y + 250))"
+  screen_shows 01-setup-bottom-strip 5 shows_desktop "403x2+$SETUP_X+$((SETUP_Y + 250))"
 corners_show_desktop() {
   local dx dy
   for dx in 0 397; do
     for dy in 0 247; do
-      shows_desktop "$SHOT" "3x3+$((SETUP_X + dx))+$((SETUP_Y + dy))" || return 1
+      shows_desktop "$1" "3x3+$((SETUP_X + dx))+$((SETUP_Y + dy))" || return 1
     done
   done
 }
-check "rounded corners show the desktop" corners_show_desktop
+check "rounded corners show the desktop" screen_shows 01-setup-corners 5 corners_show_desktop
 # The tray's greeting balloon at the bottom left is drawn by Qt with its own standard
 # information icon, which has pure-blue pixels of its own; the program's windows never go there.
 BALLOON_AREA="420x160+0+$((SCREEN_H - 160))"
@@ -525,7 +588,7 @@ no_key_blue() {
   DETAIL="$n pure-blue pixels on screen"
   return 1
 }
-check "no pure-blue pixel on screen" no_key_blue "$SHOT"
+check "no pure-blue pixel on screen" screen_shows 01-setup-no-blue 5 no_key_blue
 
 SETUP_TOP=$(top_level_of "$SETUP")
 check "mouse over the window body is on the setup window" \
@@ -552,49 +615,54 @@ caption_pixels() {
   convert "$1" -crop "61x17+$(($2 + 16))+$(($3 + 6))" +repage -alpha off -colorspace gray \
     -threshold 25% -negate -format '%[fx:round(mean*w*h)]' info:
 }
-check "count-up button shows its caption" test "$(caption_pixels "$SHOT" \
-  $((SETUP_X + BUTTON_COUNTUP[0])) $((SETUP_Y + BUTTON_COUNTUP[1])))" -gt 40
-check "countdown button shows its caption" test "$(caption_pixels "$SHOT" \
-  $((SETUP_X + BUTTON_COUNTDOWN[0])) $((SETUP_Y + BUTTON_COUNTDOWN[1])))" -gt 40
+caption_shown() {
+  local n
+  n=$(caption_pixels "$1" "$2" "$3")
+  DETAIL="$n caption pixels"
+  [ "$n" -gt 40 ]
+}
+check "count-up button shows its caption" screen_shows 01-setup-captions 5 caption_shown \
+  $((SETUP_X + BUTTON_COUNTUP[0])) $((SETUP_Y + BUTTON_COUNTUP[1]))
+check "countdown button shows its caption" screen_shows 01-setup-captions 5 caption_shown \
+  $((SETUP_X + BUTTON_COUNTDOWN[0])) $((SETUP_Y + BUTTON_COUNTDOWN[1]))
 
 # The corner pixels of a rounded button show the setup window's own picture, not the button.
 corner_is_panel() {
-  local x=$1 y=$2 seen want
-  seen=$(convert "$SHOT" -format "%[pixel:p{$((SETUP_X + x)),$((SETUP_Y + y))}]" info:)
+  local file=$1 x=$2 y=$3 seen want
+  seen=$(convert "$file" -format "%[pixel:p{$((SETUP_X + x)),$((SETUP_Y + y))}]" info:)
   want=$(convert "$PANEL" -alpha off -format "%[pixel:p{$x,$y}]" info:)
   [ "$seen" = "$want" ] && return 0
   DETAIL="($x,$y) is $seen, the picture has $want"
   return 1
 }
 button_corners_cut() {
-  local bx by
+  local file=$1 bx by
   for bx in "${BUTTON_COUNTUP[0]}" "${BUTTON_COUNTDOWN[0]}"; do
     by=${BUTTON_COUNTUP[1]}
-    corner_is_panel "$bx" "$by" && corner_is_panel $((bx + 92)) "$by" &&
-      corner_is_panel "$bx" $((by + 28)) && corner_is_panel $((bx + 92)) $((by + 28)) || return 1
+    corner_is_panel "$file" "$bx" "$by" && corner_is_panel "$file" $((bx + 92)) "$by" &&
+      corner_is_panel "$file" "$bx" $((by + 28)) &&
+      corner_is_panel "$file" $((bx + 92)) $((by + 28)) || return 1
   done
 }
-check "button corners are cut away to the panel" button_corners_cut
+check "button corners are cut away to the panel" \
+  screen_shows 01-setup-button-corners 5 button_corners_cut
 
 # Hovering changes the button's look; leaving brings the normal look back.
 button_area="$BUTTON_SIZE+$((SETUP_X + BUTTON_COUNTDOWN[0]))+$((SETUP_Y + BUTTON_COUNTDOWN[1]))"
 convert "$SHOT" -crop "$button_area" +repage "$ART/button-normal.png"
 xdotool mousemove $((SETUP_X + BUTTON_COUNTDOWN[0] + 46)) $((SETUP_Y + BUTTON_COUNTDOWN[1] + 14))
-button_differs_from_normal() {
-  local now
-  now=$(shot button-hover)
-  convert "$now" -crop "$button_area" +repage "$ART/button-now.png"
-  [ "$(compare -metric AE "$ART/button-normal.png" "$ART/button-now.png" null: 2>&1)" -gt 200 ]
+# Pixels of the countdown button that differ from its normal look.
+button_changes() {
+  convert "$1" -crop "$button_area" +repage "$ART/button-now.png"
+  compare -metric AE "$ART/button-normal.png" "$ART/button-now.png" null: 2>&1
 }
-check "hovering the countdown button changes its look" wait_for 3 button_differs_from_normal
+button_differs_from_normal() { [ "$(button_changes "$1")" -gt 200 ]; }
+check "hovering the countdown button changes its look" \
+  screen_shows button-hover 3 button_differs_from_normal
 xdotool mousemove $((SETUP_X + 200)) $((SETUP_Y + 60))
-button_back_to_normal() {
-  local now
-  now=$(shot button-left)
-  convert "$now" -crop "$button_area" +repage "$ART/button-now.png"
-  [ "$(compare -metric AE "$ART/button-normal.png" "$ART/button-now.png" null: 2>&1)" = 0 ]
-}
-check "leaving the button brings its normal look back" wait_for 3 button_back_to_normal
+button_back_to_normal() { [ "$(button_changes "$1")" = 0 ]; }
+check "leaving the button brings its normal look back" \
+  screen_shows button-left 3 button_back_to_normal
 
 # ---------------------------------------------------------------------------------------------
 # Countdown: typed length, digits at the top right, counting, stored length, colours
@@ -640,12 +708,13 @@ check "SysSet.ini stores the typed length in its section" settings_have "[配置
 check "SysSet.ini holds 默认时间=2" settings_have "默认时间=2"
 window_geometry "$DIGITS"
 DIGITS_GEOM="${WW}x${WH}+${WX}+${WY}"
-SHOT=$(shot 02-countdown)
-check "digits show only the digit colour over the desktop" digits_clean "$SHOT" "$DIGIT_BLUE" "$DIGITS_GEOM"
-check "no pure-blue pixel on screen while counting" no_key_blue "$SHOT"
+check "digits show only the digit colour over the desktop" \
+  screen_shows 02-countdown 5 digits_clean "$DIGIT_BLUE" "$DIGITS_GEOM"
+check "no pure-blue pixel on screen while counting" screen_shows 02-countdown-no-blue 5 no_key_blue
 
 echo "-- stop question, answered No then Yes"
-require "digits have a stroke to press on" find_stroke "$DIGITS" "$DIGIT_BLUE" 03-countdown-stroke
+require "digits have a stroke to press on" \
+  wait_for 5 find_stroke "$DIGITS" "$DIGIT_BLUE" 03-countdown-stroke
 check "right press on the digits asks the stop question" ask_stop
 shot 04-stop-question >/dev/null
 check "No closes the question" answer_box "$BOX" Escape
@@ -654,33 +723,36 @@ check "digits window stays after No" has_window "$DIGITS_TITLE"
 check "count goes on after No" wait_for 3 trace_has_lines "$MARK" 提示窗体 digits 1
 
 echo "-- dragging the digits"
-find_stroke "$DIGITS" "$DIGIT_BLUE" 05-before-drag
+wait_for 5 find_stroke "$DIGITS" "$DIGIT_BLUE" 05-before-drag
 window_geometry "$DIGITS"
 OLD_GEOM="${WW}x${WH}+${WX}+${WY}"
+FROM_X=$WX
+FROM_Y=$WY
 TO_X=$((WX - 300))
 TO_Y=$((WY + 150))
-xdotool mousemove "$DX" "$DY" mousedown 1
-for i in 1 2 3 4 5 6 7 8 9 10; do
-  sleep 0.05
-  xdotool mousemove $((DX - 30 * i)) $((DY + 15 * i))
-done
-sleep 0.2
-xdotool mouseup 1
 moved_to() {
   window_geometry "$DIGITS" && [ "$WX,$WY" = "$1,$2" ] && return 0
   DETAIL="at $WX,$WY, expected $1,$2"
   return 1
 }
+# In ten steps, as a hand drags: each step waits (a little) for the window to catch up with the
+# pointer before the next; whether it ends where the pointer let go is checked after the release.
+xdotool mousemove "$DX" "$DY" mousedown 1
+for i in 1 2 3 4 5 6 7 8 9 10; do
+  xdotool mousemove $((DX - 30 * i)) $((DY + 15 * i))
+  wait_ms 1000 moved_to $((FROM_X - 30 * i)) $((FROM_Y + 15 * i))
+done
+xdotool mouseup 1
 check "left drag moves the digits with the mouse" wait_for 3 moved_to "$TO_X" "$TO_Y"
 MARK=$(trace_mark)
 check "digits keep counting after the drag" wait_for 3 trace_has_lines "$MARK" 提示窗体 digits 1
 window_geometry "$DIGITS"
-SHOT=$(shot 06-after-drag)
 check "dragged digits show only the digit colour over the desktop" \
-  digits_clean "$SHOT" "$DIGIT_BLUE" "${WW}x${WH}+${WX}+${WY}"
-check "the digits' old place shows the desktop" shows_desktop "$SHOT" "$OLD_GEOM"
+  screen_shows 06-after-drag 5 digits_clean "$DIGIT_BLUE" "${WW}x${WH}+${WX}+${WY}"
+check "the digits' old place shows the desktop" \
+  screen_shows 06-after-drag-old-place 5 shows_desktop "$OLD_GEOM"
 
-find_stroke "$DIGITS" "$DIGIT_BLUE" 07-before-stop
+wait_for 5 find_stroke "$DIGITS" "$DIGIT_BLUE" 07-before-stop
 check "right press asks the stop question again" ask_stop
 check "Yes closes the question" answer_box "$BOX" Return
 check "setup window is back after Yes" wait_for 5 has_window "$SETUP_TITLE"
@@ -705,11 +777,11 @@ check "count-up window is at the top right" at_top_right "$COUNTUP"
 check "count-up reaches its second second" wait_for 6 trace_has_lines "$MARK" Form1 digits 2
 check "count-up shows 00:00 then 00:01" texts_are "$MARK" Form1 2 "00:00 00:01 "
 window_geometry "$COUNTUP"
-SHOT=$(shot 09-countup)
 check "count-up digits show only the digit colour over the desktop" \
-  digits_clean "$SHOT" "$DIGIT_BLUE" "${WW}x${WH}+${WX}+${WY}"
+  screen_shows 09-countup 5 digits_clean "$DIGIT_BLUE" "${WW}x${WH}+${WX}+${WY}"
 check "count-up leaves SysSet.ini as it was" cmp -s "$WORK/settings-before-countup" "$APPDIR/SysSet.ini"
-require "count-up digits have a stroke to press on" find_stroke "$COUNTUP" "$DIGIT_BLUE" 10-countup-stroke
+require "count-up digits have a stroke to press on" \
+  wait_for 5 find_stroke "$COUNTUP" "$DIGIT_BLUE" 10-countup-stroke
 check "right press on the count-up asks the stop question" ask_stop
 check "Yes closes the question" answer_box "$BOX" Return
 check "setup window is back after stopping the count-up" wait_for 5 has_window "$SETUP_TITLE"
@@ -744,8 +816,7 @@ BOX=$(visible_window "$REFUSAL_TITLE")
 shot 12-second-start >/dev/null
 window_pid() { xprop -id "$1" _NET_WM_PID 2>/dev/null | awk '{print $NF}'; }
 check "the 错误提示 box belongs to the second copy" equals "$(window_pid "$BOX")" "$SECOND"
-setup_count() { xdotool search --onlyvisible --name "$SETUP_TITLE" 2>/dev/null | wc -l; }
-check "second start shows no setup window of its own" equals "$(setup_count)" 1
+check "second start shows no setup window of its own" equals "$(windows_counted "$SETUP_TITLE")" 1
 [ -n "$BOX" ] && answer_box "$BOX" Return
 check "second copy ends once the box is closed" wait_for 10 ended "$SECOND"
 first_copy_runs() { ! ended "$FIRST" && has_window "$SETUP_TITLE"; }
@@ -776,11 +847,18 @@ check "countdown starts at the stored 2 minutes" wait_for 5 texts_are "$MARK" �
 colour_is() { equals "$(trace_of "$MARK" 提示窗体 digits | tail -n 1 | cut -f4)" "$1"; }
 check "digits take the stored colour 255" colour_is 255
 window_geometry "$DIGITS"
-sleep 0.3
-SHOT=$(shot 13-red-digits)
-check "red digits show only red over the desktop" digits_clean "$SHOT" "$DIGIT_RED" "${WW}x${WH}+${WX}+${WY}"
-check "red digits show none of the design blue" equals "$(count_colour "$SHOT" "${WW}x${WH}+${WX}+${WY}" "$DIGIT_BLUE")" 0
-require "red digits have a stroke to press on" find_stroke "$DIGITS" "$DIGIT_RED" 14-red-stroke
+check "red digits show only red over the desktop" \
+  screen_shows 13-red-digits 5 digits_clean "$DIGIT_RED" "${WW}x${WH}+${WX}+${WY}"
+no_colour() {
+  local n
+  n=$(count_colour "$1" "$3" "$2")
+  DETAIL="$n pixels of $2"
+  [ "$n" = 0 ]
+}
+check "red digits show none of the design blue" \
+  screen_shows 13-red-digits-no-blue 5 no_colour "$DIGIT_BLUE" "${WW}x${WH}+${WX}+${WY}"
+require "red digits have a stroke to press on" \
+  wait_for 5 find_stroke "$DIGITS" "$DIGIT_RED" 14-red-stroke
 ask_stop && answer_box "$BOX" Return
 check "setup window is back after stopping the red countdown" wait_for 5 has_window "$SETUP_TITLE"
 
@@ -815,31 +893,32 @@ check "reminder's right edge is on the screen's right edge" equals $((WX + WW)) 
 check "reminder has risen 122 px above the bottom edge" equals "$WY" $((SCREEN_H - 122))
 POPUP_X=$WX
 POPUP_Y=$WY
-SHOT=$(shot 15-reminder)
 cream_shown() {
   local n
   n=$(count_colour "$1" "219x122+$((SCREEN_W - 219))+$((SCREEN_H - 122))" "$CREAM")
   DETAIL="$n cream pixels at the bottom right"
   [ "$n" -gt 5000 ]
 }
-check "signboard shows at the bottom right" cream_shown "$SHOT"
+check "signboard shows at the bottom right" screen_shows 15-reminder 5 cream_shown
 no_popup_key() {
   local n
   n=$(count_colour "$1" "${SCREEN_W}x${SCREEN_H}+0+0" "$POPUP_KEY")
   DETAIL="$n pixels of the reminder's key colour"
   [ "$n" = 0 ]
 }
-check "none of the reminder's key colour on screen" no_popup_key "$SHOT"
-check "no pure-blue pixel on screen at time-up" no_key_blue "$SHOT"
+check "none of the reminder's key colour on screen" screen_shows 15-reminder-no-key 5 no_popup_key
+check "no pure-blue pixel on screen at time-up" screen_shows 15-reminder-no-blue 5 no_key_blue
 popup_cut_away() {
   # Top row, left column, the strip right of the picture and the rows below it.
-  shows_desktop "$SHOT" "219x1+$POPUP_X+$POPUP_Y" &&
-    shows_desktop "$SHOT" "1x101+$POPUP_X+$POPUP_Y" &&
-    shows_desktop "$SHOT" "12x101+$((POPUP_X + 207))+$POPUP_Y" &&
-    shows_desktop "$SHOT" "219x16+$POPUP_X+$((POPUP_Y + 85))"
+  shows_desktop "$1" "219x1+$POPUP_X+$POPUP_Y" &&
+    shows_desktop "$1" "1x101+$POPUP_X+$POPUP_Y" &&
+    shows_desktop "$1" "12x101+$((POPUP_X + 207))+$POPUP_Y" &&
+    shows_desktop "$1" "219x16+$POPUP_X+$((POPUP_Y + 85))"
 }
-check "reminder's key-coloured parts show the desktop" popup_cut_away
-check "digits stay hidden after time-up" shows_desktop "$SHOT" "300x120+$((SCREEN_W - 300))+0"
+check "reminder's key-coloured parts show the desktop" \
+  screen_shows 15-reminder-cut-away 5 popup_cut_away
+check "digits stay hidden after time-up" \
+  screen_shows 15-reminder-no-digits 5 shows_desktop "300x120+$((SCREEN_W - 300))+0"
 # The message's colour changes, straight from the trace: black (0) for the first second after the
 # message appears, then red (255) and black in turn, one change every half second.
 blinks() {
@@ -860,14 +939,12 @@ blinks() {
 check "message blinks black and red" wait_for 5 blinks
 five_seconds_on() { [ $(($(now_ms) - ARRIVED)) -ge 5000 ]; }
 wait_for 8 five_seconds_on
-SHOT=$(shot 16-reminder-5s)
-check "reminder still shows 5 s after its message" cream_shown "$SHOT"
+check "reminder still shows 5 s after its message" screen_shows 16-reminder-5s 3 cream_shown
 check "reminder is gone within 15 s of its message" \
-  wait_for $((15 - ($(now_ms) - ARRIVED) / 1000)) no_window "$POPUP_TITLE"
+  wait_ms $((15000 - ($(now_ms) - ARRIVED))) no_window "$POPUP_TITLE"
 echo "reminder gone $(($(now_ms) - ARRIVED)) ms after its message"
-SHOT=$(shot 17-reminder-gone)
 check "bottom right shows the desktop again" \
-  shows_desktop "$SHOT" "219x122+$((SCREEN_W - 219))+$((SCREEN_H - 122))"
+  screen_shows 17-reminder-gone 5 shows_desktop "219x122+$((SCREEN_W - 219))+$((SCREEN_H - 122))"
 check "SysSet.ini holds 默认时间=0" settings_have "默认时间=0"
 check "SysSet.ini keeps 颜色=255" settings_have "颜色=255"
 

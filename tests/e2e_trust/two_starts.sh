@@ -16,7 +16,8 @@ if [ $# -lt 1 ] || [ ! -x "$1" ]; then
   exit 2
 fi
 ROUNDS=${2:-5}
-# ended, running, wait_for, start_virtual_desktop, stop_virtual_desktop.
+# ended, running, wait_for, windows_titled, windows_counted, activate, start_virtual_desktop,
+# stop_virtual_desktop.
 # shellcheck source=scripts/lib/desktop.sh
 source "$(dirname "$0")/../../scripts/lib/desktop.sh"
 SETUP_TITLE='MaredoCorvaskBY:Lindqvar'
@@ -68,11 +69,15 @@ finish() {
   exit
 }
 
-windows() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null; }
-window_count() { windows "$1" | grep -c . || true; }
-count_is() { [ "$(window_count "$1")" -eq "$2" ]; }
-# A search can miss a window that is being mapped or raised at that moment: a count holds when
-# it is seen five times over half a second.
+# A search that fails while windows come and go gives no count (see windows_titled); a count of
+# none takes two answered searches in a row.
+windows() { windows_titled "^$1\$"; }
+window_count() { windows_counted "^$1\$"; }
+count_is() {
+  local n
+  n=$(window_count "$1") && [ "$n" -eq "$2" ]
+}
+# A count holds when it is seen five times over half a second.
 count_stays() {
   local i
   for i in 1 2 3 4 5; do
@@ -97,8 +102,7 @@ close_refusal_box() {
   local box
   box=$(windows "$REFUSAL_TITLE" | head -n1)
   [ -n "$box" ] || return 0
-  xdotool windowactivate "$box" 2>/dev/null
-  sleep 0.3
+  activate "$box"
   xdotool key Return
 }
 
@@ -133,7 +137,8 @@ start_two_at_once() {
   FIRST=$(cat "$WORK/pid1")
   SECOND=$(cat "$WORK/pid2")
   PIDS+=("$FIRST" "$SECOND")
-  sleep 0.2
+  # Each copy writes its process ID just before it starts to wait for the signal, so with both
+  # IDs there both are ready.
   touch "$WORK/go"
 }
 
