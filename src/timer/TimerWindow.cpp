@@ -44,7 +44,11 @@ void TimerWindow::PrepareWindow() {
 
 void TimerWindow::ApplyStoredColor() {
   if (!gLinks.storedDigitColor) return;
-  if (const auto color = gLinks.storedDigitColor()) digits.SetForeColor(*color);
+  if (const auto color = gLinks.storedDigitColor()) SetDigitColor(*color);
+}
+
+void TimerWindow::SetDigitColor(forms::OleColor color) {
+  digits.SetForeColor(color == forms::kSeeThroughKey ? kNearestToKey : color);
 }
 
 void TimerWindow::PlaceWindow() {

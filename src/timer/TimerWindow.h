@@ -13,6 +13,8 @@ namespace timer {
 
 // The digits' colour unless the settings file holds another.
 constexpr forms::OleColor kDesignDigitColor = forms::Rgb(0, 0, 192);
+// What digits asked to be in the see-through key colour are drawn in.
+constexpr forms::OleColor kNearestToKey = forms::Rgb(0, 0, 254);
 
 // "07" for 7, "42" for 42, "100" for 100.
 std::string TwoDigits(int value);
@@ -37,6 +39,9 @@ class TimerWindow : public forms::Form {
   forms::Label digits;
   forms::Timer tickTimer;
 
+  // Colours the digits; the see-through key colour itself would make them vanish for good, so it
+  // becomes the nearest colour that is not the key.
+  void SetDigitColor(forms::OleColor color);
   // Fits the window to the digits once and puts it 300 twips from the top and 500 twips from the
   // right edge of the screen.
   void PlaceWindow();

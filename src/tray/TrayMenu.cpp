@@ -39,7 +39,17 @@ TrayMenu::TrayMenu()
 }
 
 void TrayMenu::Popup() {
+  ShowTimerState();
   forms::PopupMenu(menu);
+}
+
+void TrayMenu::ShowTimerState() {
+  const timer::TimerWindow* window = timer::WindowInUseIfLoaded();
+  // A timer window that is not loaded yet loads ticking, with its digits shown.
+  const bool ticking = window == nullptr || window->tickTimer.Enabled();
+  const bool shown = window == nullptr || window->digits.Visible();
+  pauseItem.SetCaption(ticking ? kPauseCaption : kContinueCaption);
+  hideItem.SetCaption(shown ? kHideCaption : kShowCaption);
 }
 
 void TrayMenu::OnDigitsMenuRequested() {
@@ -84,7 +94,7 @@ void TrayMenu::OnColourClicked() {
   const auto color = static_cast<std::int32_t>(colourDialog.Color());
   // Black is also what a cancel before any confirmed choice reports: it changes nothing.
   if (color == 0) return;
-  timer::WindowInUse().digits.SetForeColor(static_cast<forms::OleColor>(color));
+  timer::WindowInUse().SetDigitColor(static_cast<forms::OleColor>(color));
   settings::WriteIni(settings::kSettingsSection, settings::kKeyDigitColor, std::to_string(color),
                      settings::kSettingsFile);
 }

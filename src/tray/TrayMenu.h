@@ -34,7 +34,9 @@ class TrayMenu {
   // Keeps the colour of its last confirmed choice for the whole run.
   forms::CommonDialog colourDialog;
 
-  // Pops the menu up at the mouse; a chosen item's command has run when it returns.
+  // Pops the menu up at the mouse; a chosen item's command has run when it returns. The pause and
+  // hide items first take the captions that say what they will do to the timer in use, so they
+  // stay true across a stop, a new start and the digits hidden at time-up.
   void Popup();
 
   // Asks, then unloads the timer window in use and shows the setup window again.
@@ -46,6 +48,9 @@ class TrayMenu {
   void OnAboutClicked();
   // A middle-button press on the digits: where the desktop has no tray, it pops up the menu.
   void OnDigitsMenuRequested();
+
+ private:
+  void ShowTimerState();
 };
 
 // The menu of the live About window (loading it if needed).

@@ -159,7 +159,9 @@ TEST_F(CountdownTest, StoredDigitColour) {
   };
   const Case cases[] = {
       {"255", forms::Rgb(255, 0, 0)},
-      {"16711680", forms::kSeeThroughKey},  // the key colour itself: the digits vanish
+      // The key colour itself would make the digits vanish: the nearest other colour shows.
+      {"16711680", timer::kNearestToKey},
+      {"16711679", forms::Rgb(255, 255, 254)},
       {" 65280 ", forms::Rgb(0, 255, 0)},
       {"red", timer::kDesignDigitColor},  // not a number: the design colour stays
       {"", timer::kDesignDigitColor},

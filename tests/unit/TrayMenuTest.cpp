@@ -102,64 +102,55 @@ TEST_F(TrayMenuTest, StopAsksAndOnlyYesGoesBackToTheSetupWindow) {
   }
 }
 
-TEST_F(TrayMenuTest, PauseCaptionOutlivesAStopAndPausesTheNextTimer) {
+// The captions the pause and hide items showed the last time the menu popped up.
+std::pair<std::string, std::string> OfferedCaptions(const sim::SimPlatform& sim) {
+  const std::vector<std::string>& captions = sim.MenuPopups().back().captions;
+  return {captions.at(1), captions.at(2)};
+}
+
+TEST_F(TrayMenuTest, PauseAndHideItemsAlwaysSayWhatTheyWillDo) {
   for (const TimerCase& c : kTimerCases) {
     SCOPED_TRACE(c.name);
     Restart(c);
     Choose("pauseItem");
+    Choose("hideItem");
+    EXPECT_EQ(OfferedCaptions(sim_),
+              std::make_pair(std::string(kContinueCaption), std::string(kHideCaption)));
     sim_.QueueAnswer(forms::MessageBoxAnswer::Yes);
     Choose("stopItem");
-    c.countdown ? StartCountdown("10") : StartCountUp();
+    EXPECT_EQ(OfferedCaptions(sim_),
+              std::make_pair(std::string(kContinueCaption), std::string(kShowCaption)));
 
-    // The new timer runs, and the menu still offers to continue.
-    EXPECT_EQ(PauseCaption(), kContinueCaption);
+    // A new start ticks and shows its digits: the menu offers to pause and to hide.
+    c.countdown ? StartCountdown("10") : StartCountUp();
     EXPECT_EQ(Digits(), c.atStart);
-    sim_.AdvanceBy(5000);
-    EXPECT_EQ(Digits(), c.after5);
-
-    // Chosen, it pauses the running timer: the timer's state decides, not the caption.
     Choose("pauseItem");
+    EXPECT_EQ(OfferedCaptions(sim_),
+              std::make_pair(std::string(kPauseCaption), std::string(kHideCaption)));
     EXPECT_FALSE(InUse()->tickTimer.Enabled());
-    EXPECT_EQ(PauseCaption(), kContinueCaption);
+    sim_.AdvanceBy(5000);
+    EXPECT_EQ(Digits(), c.atStart);
+    Choose("hideItem");
+    EXPECT_EQ(OfferedCaptions(sim_),
+              std::make_pair(std::string(kContinueCaption), std::string(kHideCaption)));
+    EXPECT_FALSE(InUse()->digits.Visible());
+    Choose("pauseItem");
+    EXPECT_EQ(OfferedCaptions(sim_),
+              std::make_pair(std::string(kContinueCaption), std::string(kShowCaption)));
+    EXPECT_TRUE(InUse()->tickTimer.Enabled());
     sim_.AdvanceBy(5000);
     EXPECT_EQ(Digits(), c.after5);
-    Choose("pauseItem");
-    EXPECT_EQ(PauseCaption(), kPauseCaption);
-    sim_.AdvanceBy(1000);
-    EXPECT_EQ(Digits(), c.after6);
+    Choose("hideItem");
+    EXPECT_TRUE(InUse()->digits.Visible());
   }
 }
 
-TEST_F(TrayMenuTest, HideCaptionOutlivesAStopAndFirstOnlySwitches) {
-  for (const TimerCase& c : kTimerCases) {
-    SCOPED_TRACE(c.name);
-    Restart(c);
-    Choose("hideItem");
-    sim_.QueueAnswer(forms::MessageBoxAnswer::Yes);
-    Choose("stopItem");
-    c.countdown ? StartCountdown("10") : StartCountUp();
-    EXPECT_TRUE(InUse()->digits.Visible());
-    EXPECT_EQ(HideCaption(), kShowCaption);
-
-    // The caption decides: the first use shows digits that are already shown.
-    Choose("hideItem");
-    EXPECT_TRUE(InUse()->digits.Visible());
-    EXPECT_EQ(HideCaption(), kHideCaption);
-    Choose("hideItem");
-    EXPECT_FALSE(InUse()->digits.Visible());
-    EXPECT_EQ(HideCaption(), kShowCaption);
-  }
-}
-
-TEST_F(TrayMenuTest, DigitsHiddenAtTimeUpComeBackOnTheSecondUse) {
+TEST_F(TrayMenuTest, DigitsHiddenAtTimeUpAreOfferedToBeShown) {
   StartProgram();
   StartCountdown("0");
   EXPECT_FALSE(InUse()->digits.Visible());
-  EXPECT_EQ(HideCaption(), kHideCaption);
   Choose("hideItem");
-  EXPECT_FALSE(InUse()->digits.Visible());
-  EXPECT_EQ(HideCaption(), kShowCaption);
-  Choose("hideItem");
+  EXPECT_EQ(OfferedCaptions(sim_).second, kShowCaption);
   EXPECT_TRUE(InUse()->digits.Visible());
   EXPECT_EQ(Digits(), "00:00");
   sim_.AdvanceBy(10'000);
@@ -250,13 +241,18 @@ TEST_F(TrayMenuTest, AColourRecoloursTheDigitsAndIsStoredInDecimal) {
   struct Case {
     forms::OleColor color;
     const char* stored;
+    forms::OleColor shown;
   };
   const Case cases[] = {
-      {kRed, "255"},
-      {kGreen, "65280"},
-      {forms::Rgb(0, 0, 192), "12582912"},
-      {forms::kWhite, "16777215"},
-      {forms::Rgb(1, 0, 0), "1"},
+      {kRed, "255", kRed},
+      {kGreen, "65280", kGreen},
+      {forms::Rgb(0, 0, 192), "12582912", forms::Rgb(0, 0, 192)},
+      {forms::kWhite, "16777215", forms::kWhite},
+      {forms::Rgb(1, 0, 0), "1", forms::Rgb(1, 0, 0)},
+      // The key colour would hide the digits for good: they take the nearest other colour, and
+      // the file keeps what the user chose.
+      {forms::kSeeThroughKey, "16711680", timer::kNearestToKey},
+      {timer::kNearestToKey, "16646144", timer::kNearestToKey},
   };
   for (const TimerCase& timerCase : kTimerCases) {
     for (const Case& c : cases) {
@@ -268,7 +264,7 @@ TEST_F(TrayMenuTest, AColourRecoloursTheDigitsAndIsStoredInDecimal) {
       timerCase.countdown ? StartCountdown("10") : StartCountUp();
       sim_.QueueColorAnswer(c.color);
       Choose("colourItem");
-      EXPECT_EQ(InUse()->digits.ForeColor(), c.color);
+      EXPECT_EQ(InUse()->digits.ForeColor(), c.shown);
       EXPECT_EQ(SettingsBytes(),
                 Gbk(std::string("[配置]\r\n默认时间=10\r\n颜色=") + c.stored + "\r\n"));
     }
