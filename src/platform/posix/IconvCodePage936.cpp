@@ -72,7 +72,8 @@ std::optional<std::string> ConvertCodePage936(std::string_view input, bool toCod
   for (const char* name : kGbkNames) {
     Converter converter(toCodePage936 ? name : "UTF-8", toCodePage936 ? "UTF-8" : name);
     if (converter.IsOpen())
-      return converter.Convert(input, replacement, toCodePage936 ? &Utf8CharLength : &GbkCharLength);
+      return converter.Convert(input, replacement,
+                               toCodePage936 ? &Utf8CharLength : &GbkCharLength);
   }
   return std::nullopt;
 }
