@@ -717,6 +717,8 @@ require "digits have a stroke to press on" \
   wait_for 5 find_stroke "$DIGITS" "$DIGIT_BLUE" 03-countdown-stroke
 check "right press on the digits asks the stop question" ask_stop
 shot 04-stop-question >/dev/null
+check "the stop question's buttons speak Chinese" \
+  equals "$(trace_texts 0 提示 buttons | tail -n 1)" "是(&Y)|否(&N)"
 check "No closes the question" answer_box "$BOX" Escape
 MARK=$(trace_mark)
 check "digits window stays after No" has_window "$DIGITS_TITLE"

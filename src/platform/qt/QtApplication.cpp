@@ -1,6 +1,9 @@
 #include "platform/qt/QtApplication.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 #include "forms/Runtime.h"
 #include "platform/qt/QtPlatform.h"
@@ -23,6 +26,14 @@ int RunApplication(int& argc, char** argv, const std::function<void()>& entry,
     qputenv("QT_QPA_PLATFORM", "xcb");
   }
   QApplication application(argc, argv);
+  // The program speaks Chinese, and so do the texts Qt draws for it: the buttons of the message
+  // boxes and the colour dialog. Without the translations (Debian's qt6-translations-l10n) they
+  // stay English.
+  QTranslator qtTexts;
+  if (qtTexts.load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"),
+                   QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    QCoreApplication::installTranslator(&qtTexts);
+  }
   // The tray icon keeps the program running while no window is visible.
   QApplication::setQuitOnLastWindowClosed(false);
 

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QColorDialog>
 #include <QDesktopServices>
@@ -23,6 +24,7 @@
 
 #include "forms/Runtime.h"
 #include "platform/qt/QtConvert.h"
+#include "platform/qt/QtTrace.h"
 #include "platform/qt/QtUserControl.h"
 #include "platform/qt/QtWindow.h"
 
@@ -158,6 +160,9 @@ forms::MessageBoxAnswer QtPlatform::ShowMessageBox(std::string_view text,
   // The program's own windows float above everything; the question must not hide behind them.
   box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
   KeepTitleVisible(box);
+  QStringList buttonTexts;
+  for (QAbstractButton* button : box.buttons()) buttonTexts << button->text();
+  TraceMessageBox(ToUtf8(box.windowTitle()), ToUtf8(buttonTexts.join(QLatin1Char('|'))));
   box.exec();
   switch (box.standardButton(box.clickedButton())) {
     case QMessageBox::Yes:

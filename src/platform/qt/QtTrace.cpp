@@ -42,4 +42,14 @@ void LabelTrace::Record(const forms::Form& form) {
   }
 }
 
+void TraceMessageBox(const std::string& title, const std::string& buttons) {
+  const char* path = TraceFile();
+  if (path == nullptr) return;
+  if (std::FILE* file = std::fopen(path, "a")) {
+    std::fprintf(file, "%lld\t%s\tbuttons\t%s\t1\t0\n", MillisecondsSinceStart(), title.c_str(),
+                 buttons.c_str());
+    std::fclose(file);
+  }
+}
+
 }  // namespace qtplatform

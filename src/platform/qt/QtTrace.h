@@ -5,6 +5,8 @@
 //
 // Implemented features:
 //  [X] Label text, visibility and colour per window, written only when they change.
+//  [X] Message boxes: the box's title as the caption, "buttons" as the name, and the texts of its
+//      buttons joined by "|" as the text.
 //  [ ] Anything else (pictures, user controls): tests look at screenshots for those.
 #pragma once
 
@@ -16,6 +18,9 @@ class Form;
 }
 
 namespace qtplatform {
+
+// Appends the line of a message box as it is shown.
+void TraceMessageBox(const std::string& title, const std::string& buttons);
 
 class LabelTrace {
  public:
