@@ -864,6 +864,27 @@ require "red digits have a stroke to press on" \
 ask_stop && answer_box "$BOX" Return
 check "setup window is back after stopping the red countdown" wait_for 5 has_window "$SETUP_TITLE"
 
+# A stored colour equal to the see-through key would make the digits vanish: they take the nearest
+# other colour, RGB(0, 0, 254), and can still be pressed.
+echo "-- stored key colour"
+write_settings "[配置]" "默认时间=2" "颜色=16711680"
+MARK=$(trace_mark)
+SETUP=$(setup_window)
+activate "$SETUP"
+press_setup "${COUNTDOWN_AT[@]}"
+require "countdown with the key colour starts" wait_for 10 has_window "$DIGITS_TITLE"
+DIGITS=$(visible_window "$DIGITS_TITLE")
+check "digits asked for the key colour take RGB(0,0,254)" wait_for 5 colour_is 16646144
+window_geometry "$DIGITS"
+check "digits in the nearest colour show over the desktop" \
+  screen_shows 13-key-digits 5 digits_clean '#0000FE' "${WW}x${WH}+${WX}+${WY}"
+require "digits in the nearest colour have a stroke to press on" \
+  wait_for 5 find_stroke "$DIGITS" '#0000FE' 14-key-stroke
+ask_stop && answer_box "$BOX" Return
+check "setup window is back after stopping that countdown" wait_for 5 has_window "$SETUP_TITLE"
+check "SysSet.ini keeps the colour as stored" settings_have "颜色=16711680"
+write_settings "[配置]" "默认时间=2" "颜色=255"
+
 # ---------------------------------------------------------------------------------------------
 # Time-up: a countdown of 0 minutes raises the reminder at the bottom right
 
