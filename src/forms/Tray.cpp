@@ -38,10 +38,6 @@ void RemoveTrayIcon() {
   GetPlatform().RemoveTrayIcon();
 }
 
-bool TrayIconShown() {
-  return State().shown;
-}
-
 bool SystemTrayAvailable() {
   return GetPlatform().TrayAvailable();
 }

@@ -21,7 +21,6 @@ void ShowTrayIcon(std::string_view picture, std::string_view tooltip,
 void ShowTrayBalloon(std::string_view title, std::string_view text, BalloonIcon icon);
 // Removes the icon; nothing if there is none.
 void RemoveTrayIcon();
-bool TrayIconShown();
 
 // Whether the desktop has a notification area that shows the icon.
 bool SystemTrayAvailable();

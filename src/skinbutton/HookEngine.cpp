@@ -73,6 +73,19 @@ std::string Hex(forms::ControlEventKind kind) {
   return text;
 }
 
+bool Names(HookWhen when, HookWhen side) {
+  return (static_cast<int>(when) & static_cast<int>(side)) != 0;
+}
+
+// Runs `action` on the tables of `relay` that `when` names; nothing when there is no relay.
+// (A template, so that it takes the engine's private relay type without naming it.)
+template <class RelayType, class Action>
+void ForEachTable(RelayType* relay, HookWhen when, Action action) {
+  if (relay == nullptr) return;
+  if (Names(when, HookWhen::Before)) action(relay->before);
+  if (Names(when, HookWhen::After)) action(relay->after);
+}
+
 }  // namespace
 
 // One hooked control: its tables, and its place in the control's hook chain.
@@ -211,39 +224,29 @@ void HookEngine::UnhookAll() {
 }
 
 void HookEngine::Watch(forms::UserControl& control, forms::ControlEventKind kind, HookWhen when) {
-  Relay* relay = FindActive(control);
-  if (relay == nullptr) return;
-  if (static_cast<int>(when) & static_cast<int>(HookWhen::Before)) {
-    AddToTable(*relay, Table::Before, kind);
-  }
-  if (static_cast<int>(when) & static_cast<int>(HookWhen::After)) {
-    AddToTable(*relay, Table::After, kind);
-  }
+  assert(static_cast<int>(kind) > 0 && "Event kinds are numbered from 1");
+  ForEachTable(FindActive(control), when, [&](EventTable& table) {
+    if (!table.Add(kind)) {
+      Report(kAddRoutine,
+             "Message table overflow. Either increase the value of Const MSG_ENTRIES or use "
+             "ALL_MESSAGES instead of specific message values");
+    }
+  });
 }
 
 void HookEngine::WatchAll(forms::UserControl& control, HookWhen when) {
-  Relay* relay = FindActive(control);
-  if (relay == nullptr) return;
-  if (static_cast<int>(when) & static_cast<int>(HookWhen::Before)) relay->before.PassAll();
-  if (static_cast<int>(when) & static_cast<int>(HookWhen::After)) relay->after.PassAll();
+  ForEachTable(FindActive(control), when, [](EventTable& table) { table.PassAll(); });
 }
 
 void HookEngine::Unwatch(forms::UserControl& control, forms::ControlEventKind kind, HookWhen when) {
-  Relay* relay = FindActive(control);
-  if (relay == nullptr) return;
-  if (static_cast<int>(when) & static_cast<int>(HookWhen::Before)) {
-    RemoveFromTable(*relay, Table::Before, kind);
-  }
-  if (static_cast<int>(when) & static_cast<int>(HookWhen::After)) {
-    RemoveFromTable(*relay, Table::After, kind);
-  }
+  ForEachTable(FindActive(control), when, [&](EventTable& table) {
+    if (!table.Remove(kind))
+      Report(kRemoveRoutine, "Message &H" + Hex(kind) + " not found in table");
+  });
 }
 
 void HookEngine::UnwatchAll(forms::UserControl& control, HookWhen when) {
-  Relay* relay = FindActive(control);
-  if (relay == nullptr) return;
-  if (static_cast<int>(when) & static_cast<int>(HookWhen::Before)) relay->before.PassNone();
-  if (static_cast<int>(when) & static_cast<int>(HookWhen::After)) relay->after.PassNone();
+  ForEachTable(FindActive(control), when, [](EventTable& table) { table.PassNone(); });
 }
 
 std::optional<std::vector<const forms::UserControl*>> HookEngine::HookedControls() const {
@@ -269,23 +272,6 @@ HookEngine::Relay* HookEngine::FindActive(const forms::UserControl& control) {
   std::shared_ptr<Relay>* slot = Find(control);
   // A control whose window ended under the hook: nothing left to act on, and nothing to report.
   return slot != nullptr && (*slot)->Active() ? slot->get() : nullptr;
-}
-
-void HookEngine::AddToTable(Relay& relay, Table table, forms::ControlEventKind kind) {
-  assert(static_cast<int>(kind) > 0 && "Event kinds are numbered from 1");
-  EventTable& events = table == Table::Before ? relay.before : relay.after;
-  if (!events.Add(kind)) {
-    Report(kAddRoutine,
-           "Message table overflow. Either increase the value of Const MSG_ENTRIES or use "
-           "ALL_MESSAGES instead of specific message values");
-  }
-}
-
-void HookEngine::RemoveFromTable(Relay& relay, Table table, forms::ControlEventKind kind) {
-  EventTable& events = table == Table::Before ? relay.before : relay.after;
-  if (!events.Remove(kind)) {
-    Report(kRemoveRoutine, "Message &H" + Hex(kind) + " not found in table");
-  }
 }
 
 void HookEngine::Report(std::string_view routine, std::string_view message) {

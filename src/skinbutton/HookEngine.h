@@ -77,14 +77,11 @@ class HookEngine {
 
  private:
   class Relay;
-  enum class Table { Before, After };
 
   // The engine's place for `control`, reported when there is none.
   std::shared_ptr<Relay>* Find(const forms::UserControl& control);
   // The relay of `control` if it is still hooked.
   Relay* FindActive(const forms::UserControl& control);
-  void AddToTable(Relay& relay, Table table, forms::ControlEventKind kind);
-  void RemoveFromTable(Relay& relay, Table table, forms::ControlEventKind kind);
   void Report(std::string_view routine, std::string_view message);
 
   std::string typeName_;

@@ -9,11 +9,6 @@ class CountUpWindow : public TimerWindow {
  public:
   CountUpWindow();
 
-  // The time shown at the next tick; one second ahead of the text.
-  int Hours = 0;
-  int Minutes = 0;
-  int Seconds = 0;
-
   void Tick() override;
 
  protected:

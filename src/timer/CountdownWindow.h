@@ -14,10 +14,6 @@ class CountdownWindow : public TimerWindow {
  public:
   CountdownWindow();
 
-  // The time shown at the next tick; one second ahead of the text.
-  int Hours = 0;
-  int Minutes = 0;
-  int Seconds = 0;
   // True from load until the tick that reaches time-up.
   bool Running = false;
 

@@ -38,6 +38,10 @@ class TimerWindow : public forms::Form {
 
   forms::Label digits;
   forms::Timer tickTimer;
+  // The time shown at the next tick; one second ahead of the text.
+  int Hours = 0;
+  int Minutes = 0;
+  int Seconds = 0;
 
   // Colours the digits; the see-through key colour itself would make them vanish for good, so it
   // becomes the nearest colour that is not the key.

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "RefusingDesktop.h"
 #include "forms/Form.h"
 #include "forms/Runtime.h"
 #include "forms/UserControl.h"
@@ -115,18 +116,6 @@ struct Report {
 std::ostream& operator<<(std::ostream& out, const Report& report) {
   return out << report.routine << ": " << report.message;
 }
-
-// A desktop that answers every hook request with one failure.
-class RefusingDesktop final : public sim::SimPlatform {
- public:
-  explicit RefusingDesktop(forms::HookResult answer) : answer_(answer) {}
-  forms::HookResult HookControlEvents(forms::UserControl&, forms::ControlEventHook&) override {
-    return answer_;
-  }
-
- private:
-  forms::HookResult answer_;
-};
 
 // Public, so that the cases' setup functions can reach the fixture they are handed.
 class HookEngineTest : public ::testing::Test {

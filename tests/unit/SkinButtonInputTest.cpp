@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "RefusingDesktop.h"
 #include "SkinButtonHost.h"
 #include "skinbutton/SkinButton.h"
 
@@ -225,18 +226,6 @@ TEST_F(SkinButtonInputTest, TracksThePointerOnlyOutsideADesigner) {
     EXPECT_TRUE(sim_.MessageBoxes().empty());
   }
 }
-
-// A desktop that will not hook the button's window.
-class RefusingDesktop final : public sim::SimPlatform {
- public:
-  explicit RefusingDesktop(forms::HookResult answer) : answer_(answer) {}
-  forms::HookResult HookControlEvents(forms::UserControl&, forms::ControlEventHook&) override {
-    return answer_;
-  }
-
- private:
-  forms::HookResult answer_;
-};
 
 TEST(SkinButtonHookRefusedTest, IsReportedAndTheButtonGoesOnWithoutHover) {
   struct Case {
