@@ -2,6 +2,7 @@
 
 #include "forms/Runtime.h"
 #include "popup/ReminderPopup.h"
+#include "settings/Options.h"
 #include "settings/ProgramSettings.h"
 #include "setup/SetupWindow.h"
 #include "timer/CountUpWindow.h"
@@ -22,6 +23,7 @@ void ConnectWindows() {
       .stopRequested = [] { tray::trayMenu().OnStopClicked(); },
       .menuRequested = [] { tray::trayMenu().OnDigitsMenuRequested(); },
       .storedDigitColor = [] { return settings::StoredDigitColor(); },
+      .options = [] { return settings::ReadOptions(); },
   });
 }
 
@@ -46,6 +48,7 @@ void ResetProgram() {
   forms::CollectUnloadedForms();
   timer::SetCurrentMode(timer::TimerMode::None);
   timer::SetTalkLength(std::nullopt);
+  timer::SetCountUpTarget(std::nullopt);
   ConnectWindows();
 }
 

@@ -63,11 +63,20 @@ void Label::SetBackTransparent(bool transparent) {
   Changed();
 }
 
+void Label::SetOutline(std::optional<OleColor> color) {
+  if (outline_ == color) return;
+  outline_ = color;
+  Fit();
+  Changed();
+}
+
 void Label::Fit() {
   if (!autoSize_) return;
   const TextExtent extent = GetPlatform().MeasureText(GetFont(), caption_);
   const ScreenMetrics screen = GetPlatform().Screen();
-  Move(Left(), Top(), extent.width * screen.twipsPerPixelX, extent.height * screen.twipsPerPixelY);
+  const int ring = outline_ ? 2 * kOutlinePixels : 0;
+  Move(Left(), Top(), (extent.width + ring) * screen.twipsPerPixelX,
+       (extent.height + ring) * screen.twipsPerPixelY);
 }
 
 void TextBox::SetText(std::string text) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "forms/Color.h"
@@ -81,6 +82,9 @@ class Control {
   int tabIndex_ = 0;
 };
 
+// How far a label's outline reaches beyond its text's strokes.
+constexpr int kOutlinePixels = 2;
+
 class Label : public Control {
  public:
   using Control::Control;
@@ -95,6 +99,10 @@ class Label : public Control {
   void SetAlignment(Alignment alignment);
   bool BackTransparent() const { return backTransparent_; }
   void SetBackTransparent(bool transparent);
+  // A ring of kOutlinePixels around every stroke of the text, in this colour; an auto-sized label
+  // grows by the ring on each side, and its text moves in by the same amount.
+  std::optional<OleColor> Outline() const { return outline_; }
+  void SetOutline(std::optional<OleColor> color);
 
  protected:
   void FontChanged() override { Fit(); }
@@ -106,6 +114,7 @@ class Label : public Control {
   bool autoSize_ = false;
   Alignment alignment_ = Alignment::Left;
   bool backTransparent_ = false;
+  std::optional<OleColor> outline_;
 };
 
 class TextBox : public Control {

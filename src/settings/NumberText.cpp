@@ -87,7 +87,7 @@ std::optional<int> ToMinutes(std::string_view text) {
   return static_cast<int>(*value);
 }
 
-std::optional<std::int32_t> ToColor(std::string_view text) {
+std::optional<std::int32_t> ToStoredNumber(std::string_view text) {
   const auto value = RoundDecimal(TrimBlanks(text), /*allowMinus=*/true, 2147483648LL);
   if (!value || *value > 2147483647LL) return std::nullopt;
   return static_cast<std::int32_t>(*value);

@@ -17,8 +17,9 @@ constexpr int kMaxTalkMinutes = 32767;
 // digit groups, values that round above the limit) gives nullopt.
 std::optional<int> ToMinutes(std::string_view text);
 
-// A colour stored in the settings file: a signed 32-bit decimal integer with optional surrounding
-// spaces and sign; a fraction rounds as in ToMinutes. Anything else gives nullopt.
-std::optional<std::int32_t> ToColor(std::string_view text);
+// A number stored in the settings file (a colour, an option): a signed 32-bit decimal integer
+// with optional surrounding spaces and sign; a fraction rounds as in ToMinutes. Anything else
+// gives nullopt.
+std::optional<std::int32_t> ToStoredNumber(std::string_view text);
 
 }  // namespace settings

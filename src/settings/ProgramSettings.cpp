@@ -20,7 +20,7 @@ void WriteIni(std::string_view section, std::string_view key, std::string_view v
 std::optional<forms::OleColor> StoredDigitColor() {
   const std::string stored = ReadIni(kSettingsSection, kKeyDigitColor, kSettingsFile);
   if (stored == kNotSet) return std::nullopt;
-  const auto color = ToColor(stored);
+  const auto color = ToStoredNumber(stored);
   if (!color) {
     forms::app::LogEvent("Ignoring the stored digit colour \"" + stored + "\": not a number");
     return std::nullopt;

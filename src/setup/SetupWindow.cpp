@@ -167,6 +167,8 @@ void SetupWindow::OnCountdownClicked() {
 }
 
 void SetupWindow::OnCountUpClicked() {
+  // The stopwatch needs no length; one that is typed is its target, if the speaker wants one.
+  timer::SetCountUpTarget(settings::ToMinutes(lengthEntry.Text()));
   Hide();
   timer::SetCurrentMode(timer::TimerMode::CountUp);
   StartFresh(timer::countUpWindowIfLoaded());

@@ -1,11 +1,17 @@
 #include "timer/CountUpWindow.h"
 
+#include "popup/ShowReminder.h"
 #include "timer/CountdownWindow.h"
 
 namespace timer {
 namespace {
 forms::FormSlot<CountUpWindow> gSlot;
+std::optional<int> gTarget;
 }  // namespace
+
+void SetCountUpTarget(std::optional<int> minutes) {
+  gTarget = minutes;
+}
 
 CountUpWindow& countUpWindow() {
   return gSlot.Get();
@@ -23,6 +29,7 @@ CountUpWindow::CountUpWindow() : TimerWindow("Form1") {}
 
 void CountUpWindow::OnLoad() {
   PrepareWindow();
+  target_ = gTarget;
   Hours = 0;
   Minutes = 0;
   Seconds = 0;
@@ -34,14 +41,20 @@ void CountUpWindow::OnLoad() {
 
 void CountUpWindow::Tick() {
   digits.SetCaption(FormatTime(Hours, Minutes, Seconds));
+  if (!reminded_ && PastTarget(SecondsShown())) {
+    reminded_ = true;
+    SetSignalColor(kAlarmColor);
+    popup::ShowReminder(kTimeUpMessage);
+  }
   if (Hours == 1 && Minutes == 0 && Seconds == 0) {
-    // The hours have just appeared: widen the window once to the longer text, growing leftwards.
+    // The hours have just appeared: widen the window once to the longer text, growing leftwards
+    // by a step that suits the digits' size.
     digits.SetWidth(digits.Width() + 3000);
     SetWidth(Width() + 3000);
     digits.SetAutoSize(true);
     digits.Move(0, 0);
     SetWidth(digits.Width());
-    SetLeft(Left() - 1000);
+    SetLeft(Left() - 1000 * Options().digitPoints / settings::kDefaultDigitPoints);
   }
   Seconds = Seconds + 1;
   if (Seconds >= 60) {
@@ -52,6 +65,18 @@ void CountUpWindow::Tick() {
       Minutes = 0;
     }
   }
+}
+
+bool CountUpWindow::PastTarget(int secondsShown) const {
+  return Options().countUpReminder && target_ && secondsShown >= *target_ * 60;
+}
+
+void CountUpWindow::OptionsChanged() {
+  // Between ticks Hours:Minutes:Seconds is already the next second to show.
+  const bool past = PastTarget(SecondsShown() - 1);
+  SetSignalColor(past ? std::optional(kAlarmColor) : std::nullopt);
+  // A target switched on after it was passed only colours the digits.
+  if (past) reminded_ = true;
 }
 
 }  // namespace timer

@@ -1,5 +1,8 @@
-// The count-up window: a stopwatch from 00:00, once a second, with no end.
+// The count-up window: a stopwatch from 00:00, once a second, with no end. With the target
+// option, the reminder rises once when the count reaches the entered length.
 #pragma once
+
+#include <optional>
 
 #include "timer/TimerWindow.h"
 
@@ -13,7 +16,19 @@ class CountUpWindow : public TimerWindow {
 
  protected:
   void OnLoad() override;
+  void OptionsChanged() override;
+
+ private:
+  // Whether the count has reached the target, when the option is on and a target was given.
+  bool PastTarget(int secondsShown) const;
+  int SecondsShown() const { return Hours * 3600 + Minutes * 60 + Seconds; }
+
+  std::optional<int> target_;
+  bool reminded_ = false;
 };
+
+// The length typed when the count-up started, in minutes; nullopt when it was not a number.
+void SetCountUpTarget(std::optional<int> minutes);
 
 CountUpWindow& countUpWindow();
 CountUpWindow* countUpWindowIfLoaded();

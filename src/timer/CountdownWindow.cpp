@@ -18,6 +18,13 @@ void SetTalkLength(std::optional<int> minutes) {
   gTalkLength = minutes;
 }
 
+std::string FormatOvertime(int seconds) {
+  const int hours = seconds / 3600;
+  const std::string minutesAndSeconds =
+      TwoDigits(seconds / 60 % 60) + ":" + TwoDigits(seconds % 60);
+  return "-" + (hours == 0 ? minutesAndSeconds : std::to_string(hours) + ":" + minutesAndSeconds);
+}
+
 CountdownWindow::CountdownWindow() : TimerWindow("提示窗体") {}
 
 void CountdownWindow::OnLoad() {
@@ -41,8 +48,13 @@ void CountdownWindow::OnLoad() {
 }
 
 void CountdownWindow::Tick() {
+  if (OvertimeSeconds) {
+    TickOvertime();
+    return;
+  }
   if (!Running) return;
   digits.SetCaption(FormatTime(Hours, Minutes, Seconds));
+  SetSignalColor(WarningColor(Hours * 3600 + Minutes * 60 + Seconds));
   Seconds = Seconds - 1;
   if (Hours == 0 && Minutes == 0 && Seconds == -1) {
     // Cleared first: the reminder's slide-in lets other events run, and a tick arriving then must
@@ -62,8 +74,39 @@ void CountdownWindow::Tick() {
 }
 
 void CountdownWindow::TimeUp() {
+  if (Options().overtime) {
+    // Set before the reminder rises: its slide-in lets the next tick run.
+    OvertimeSeconds = 0;
+    popup::ShowReminder(kTimeUpMessage);
+    return;
+  }
   popup::ShowReminder(kTimeUpMessage);
   digits.SetVisible(false);
+}
+
+void CountdownWindow::TickOvertime() {
+  const std::size_t shownLength = digits.Caption().size();
+  OvertimeSeconds = *OvertimeSeconds + 1;
+  digits.SetCaption(FormatOvertime(*OvertimeSeconds));
+  SetSignalColor(kAlarmColor);
+  // The minus sign and the hours widen the text: the window grows leftwards from its right edge.
+  if (digits.Caption().size() != shownLength) FitToDigits();
+}
+
+std::optional<forms::OleColor> CountdownWindow::WarningColor(int secondsLeft) const {
+  const settings::Options& options = Options();
+  if (options.warningMinutes > 0 && secondsLeft <= options.warningMinutes * 60) {
+    return kAlarmColor;
+  }
+  if (options.earlyWarningMinutes > 0 && secondsLeft <= options.earlyWarningMinutes * 60) {
+    return kEarlyWarningColor;
+  }
+  return std::nullopt;
+}
+
+void CountdownWindow::OptionsChanged() {
+  // Between ticks Hours:Minutes:Seconds is already the next second to show.
+  if (Running) SetSignalColor(WarningColor(Hours * 3600 + Minutes * 60 + Seconds + 1));
 }
 
 }  // namespace timer

@@ -1,5 +1,5 @@
 // The countdown window: counts the talk length down to 00:00 once a second, then raises the
-// reminder and hides its digits.
+// reminder and hides its digits, or, with the overtime option, counts on past zero in red.
 #pragma once
 
 #include <optional>
@@ -16,13 +16,24 @@ class CountdownWindow : public TimerWindow {
 
   // True from load until the tick that reaches time-up.
   bool Running = false;
+  // Seconds past time-up shown, while the overtime option counts them; nullopt before time-up.
+  std::optional<int> OvertimeSeconds;
 
   void Tick() override;
   void TimeUp();
 
  protected:
   void OnLoad() override;
+  void OptionsChanged() override;
+
+ private:
+  // The warning colour for `secondsLeft` shown, if any.
+  std::optional<forms::OleColor> WarningColor(int secondsLeft) const;
+  void TickOvertime();
 };
+
+// "-00:01", "-59:59", "-1:00:00": the time past zero, the hours unpadded.
+std::string FormatOvertime(int seconds);
 
 CountdownWindow& countdownWindow();
 CountdownWindow* countdownWindowIfLoaded();

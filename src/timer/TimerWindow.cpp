@@ -9,6 +9,14 @@ void ConnectTimerWindows(TimerWindowLinks links) {
   gLinks = std::move(links);
 }
 
+forms::OleColor OutlineColorFor(forms::OleColor color) {
+  const forms::OleColor drawn = forms::DrawnColor(color);
+  // Perceived brightness, 0..255, weighted as the eye weighs the three primaries.
+  const int brightness =
+      (299 * forms::RedOf(drawn) + 587 * forms::GreenOf(drawn) + 114 * forms::BlueOf(drawn)) / 1000;
+  return brightness < 128 ? forms::kWhite : forms::kBlack;
+}
+
 std::string TwoDigits(int value) {
   return value < 10 ? "0" + std::to_string(value) : std::to_string(value);
 }
@@ -25,7 +33,7 @@ TimerWindow::TimerWindow(std::string caption)
   // The digits float over the speaker's slides: showing or clicking them must not take the
   // keyboard away from the presentation.
   SetActivatesOnShow(false);
-  digits.SetFont(forms::SongTi(42, true));
+  digits.SetFont(forms::SongTi(settings::kDefaultDigitPoints, true));
   digits.SetForeColor(kDesignDigitColor);
   digits.SetBackTransparent(true);
   digits.SetAlignment(forms::Alignment::Right);
@@ -40,6 +48,18 @@ TimerWindow::TimerWindow(std::string caption)
 void TimerWindow::PrepareWindow() {
   MakeKeyTransparent();
   KeepOnTop();
+  options_ = gLinks.options ? gLinks.options() : settings::Options{};
+  digits.SetFont(forms::SongTi(options_.digitPoints, true));
+  signalColor_.reset();
+  ShowDigitColor();
+}
+
+void TimerWindow::ApplyOptions(const settings::Options& options) {
+  options_ = options;
+  digits.SetFont(forms::SongTi(options_.digitPoints, true));
+  OptionsChanged();
+  ShowDigitColor();
+  FitToDigits();
 }
 
 void TimerWindow::ApplyStoredColor() {
@@ -48,7 +68,29 @@ void TimerWindow::ApplyStoredColor() {
 }
 
 void TimerWindow::SetDigitColor(forms::OleColor color) {
-  digits.SetForeColor(color == forms::kSeeThroughKey ? kNearestToKey : color);
+  userColor_ = color;
+  ShowDigitColor();
+}
+
+void TimerWindow::SetSignalColor(std::optional<forms::OleColor> color) {
+  if (signalColor_ == color) return;
+  signalColor_ = color;
+  ShowDigitColor();
+}
+
+void TimerWindow::ShowDigitColor() {
+  const forms::OleColor color = signalColor_.value_or(userColor_);
+  const forms::OleColor shown = color == forms::kSeeThroughKey ? kNearestToKey : color;
+  digits.SetForeColor(shown);
+  digits.SetOutline(options_.outline ? std::optional(OutlineColorFor(shown)) : std::nullopt);
+}
+
+void TimerWindow::FitToDigits() {
+  const int right = Left() + Width();
+  digits.Move(0, 0);
+  SetWidth(digits.Width());
+  SetHeight(digits.Height());
+  SetLeft(right - Width());
 }
 
 void TimerWindow::PlaceWindow() {

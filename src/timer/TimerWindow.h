@@ -8,6 +8,7 @@
 #include <string>
 
 #include "forms/Form.h"
+#include "settings/Options.h"
 
 namespace timer {
 
@@ -15,6 +16,13 @@ namespace timer {
 constexpr forms::OleColor kDesignDigitColor = forms::Rgb(0, 0, 192);
 // What digits asked to be in the see-through key colour are drawn in.
 constexpr forms::OleColor kNearestToKey = forms::Rgb(0, 0, 254);
+// The colours that tell the speaker something: time is getting short, or is over.
+constexpr forms::OleColor kEarlyWarningColor = forms::Rgb(255, 165, 0);
+constexpr forms::OleColor kAlarmColor = forms::Rgb(255, 0, 0);
+
+// The outline that reads on any slide around digits of `color`: white around dark digits, black
+// around light ones.
+forms::OleColor OutlineColorFor(forms::OleColor color);
 
 // "07" for 7, "42" for 42, "100" for 100.
 std::string TwoDigits(int value);
@@ -29,6 +37,8 @@ struct TimerWindowLinks {
   std::function<void()> menuRequested;
   // The stored digit colour, read each time a timer window loads; nullopt keeps the design colour.
   std::function<std::optional<forms::OleColor>()> storedDigitColor;
+  // The speaker's options, read each time a timer window loads; without them all are off.
+  std::function<settings::Options()> options;
 };
 void ConnectTimerWindows(TimerWindowLinks links);
 
@@ -43,20 +53,40 @@ class TimerWindow : public forms::Form {
   int Minutes = 0;
   int Seconds = 0;
 
-  // Colours the digits; the see-through key colour itself would make them vanish for good, so it
-  // becomes the nearest colour that is not the key.
+  // The user's colour for the digits, shown whenever no warning colour applies. The see-through
+  // key colour itself would make them vanish for good, so it becomes the nearest colour that is
+  // not the key.
   void SetDigitColor(forms::OleColor color);
   // Fits the window to the digits once and puts it 300 twips from the top and 500 twips from the
   // right edge of the screen.
   void PlaceWindow();
   void OnDigitsPressed(int button, int shift, float x, float y);
 
+  const settings::Options& Options() const { return options_; }
+  // Counts on with new options: the digits take their size and outline at once, keeping the
+  // window's right edge where it is.
+  void ApplyOptions(const settings::Options& options);
+
  protected:
-  // Sets the background to the key colour and puts the window on top.
+  // Sets the background to the key colour, puts the window on top and reads the options.
   void PrepareWindow();
   // Makes the stored digit colour the digits' colour; without one the design colour stays.
   void ApplyStoredColor();
+  // A colour that overrides the user's while it is set (a warning, the overtime, a target
+  // reached); nullopt gives the user's colour back.
+  void SetSignalColor(std::optional<forms::OleColor> color);
+  // Widens or narrows the window to its digits, keeping its right edge.
+  void FitToDigits();
+  // The options changed: the subclass brings its colours up to date.
+  virtual void OptionsChanged() {}
   virtual void Tick() = 0;
+
+ private:
+  void ShowDigitColor();
+
+  settings::Options options_;
+  forms::OleColor userColor_ = kDesignDigitColor;
+  std::optional<forms::OleColor> signalColor_;
 };
 
 }  // namespace timer

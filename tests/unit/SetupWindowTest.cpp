@@ -198,16 +198,16 @@ TEST(ToMinutesTest, AcceptsPlainWholeMinutes) {
   }
 }
 
-TEST(ToColorTest, AcceptsSignedDecimalIntegers) {
-  EXPECT_EQ(settings::ToColor("255"), 255);
-  EXPECT_EQ(settings::ToColor(" 16711680 "), 16711680);
-  EXPECT_EQ(settings::ToColor("-2147483635"), -2147483635);
-  EXPECT_EQ(settings::ToColor("2147483647"), 2147483647);
-  EXPECT_EQ(settings::ToColor("-2147483648"), std::numeric_limits<std::int32_t>::min());
-  EXPECT_EQ(settings::ToColor("2147483648"), std::nullopt);
-  EXPECT_EQ(settings::ToColor(""), std::nullopt);
-  EXPECT_EQ(settings::ToColor("red"), std::nullopt);
-  EXPECT_EQ(settings::ToColor("0xFF"), std::nullopt);
+TEST(ToStoredNumberTest, AcceptsSignedDecimalIntegers) {
+  EXPECT_EQ(settings::ToStoredNumber("255"), 255);
+  EXPECT_EQ(settings::ToStoredNumber(" 16711680 "), 16711680);
+  EXPECT_EQ(settings::ToStoredNumber("-2147483635"), -2147483635);
+  EXPECT_EQ(settings::ToStoredNumber("2147483647"), 2147483647);
+  EXPECT_EQ(settings::ToStoredNumber("-2147483648"), std::numeric_limits<std::int32_t>::min());
+  EXPECT_EQ(settings::ToStoredNumber("2147483648"), std::nullopt);
+  EXPECT_EQ(settings::ToStoredNumber(""), std::nullopt);
+  EXPECT_EQ(settings::ToStoredNumber("red"), std::nullopt);
+  EXPECT_EQ(settings::ToStoredNumber("0xFF"), std::nullopt);
 }
 
 }  // namespace
