@@ -29,7 +29,7 @@ void ConnectWindows() {
 
 }  // namespace
 
-void Main() {
+void Main(const StartRequest& request) {
   if (forms::app::PrevInstance()) {
     forms::MsgBox("程序已启动", forms::MessageBoxKind::Warning, "错误提示");
     forms::app::End();
@@ -37,7 +37,21 @@ void Main() {
   }
   ConnectWindows();
   tray::aboutWindow().Hide();
-  setup::setupWindow().Show();
+  setup::SetupWindow& setupWindow = setup::setupWindow();
+  switch (request.action) {
+    case StartAction::Countdown:
+      // Exactly what typing the length and pressing the countdown button does; the setup window
+      // loads, but is never shown.
+      setupWindow.lengthEntry.SetText(request.length);
+      setupWindow.OnCountdownClicked();
+      break;
+    case StartAction::CountUp:
+      setupWindow.OnCountUpClicked();
+      break;
+    default:
+      setupWindow.Show();
+      break;
+  }
 }
 
 void ResetProgram() {

@@ -2,10 +2,13 @@
 // tray icon) and shows the setup window.
 #pragma once
 
+#include "app/CommandLine.h"
+
 namespace app {
 
-// The program's entry, run by the backend once its event loop is ready.
-void Main();
+// The program's entry, run by the backend once its event loop is ready: the setup window, or a
+// timer started at once when the command line asks for one.
+void Main(const StartRequest& request = {});
 
 // Discards every form and forgets the timer in use, so a test starts from a fresh program.
 void ResetProgram();

@@ -159,8 +159,15 @@ TEST_F(OptionsTest, WarningColoursChangeAtTheExactSecond) {
   const forms::OleColor blue = timer::kDesignDigitColor;
   const Case cases[] = {
       // 5 minutes: orange from 02:00 left, red from 01:00 left.
-      {"预警分钟=2\n警告分钟=1\n", "5", {{0, blue}, {179, blue}, {180, kOrange}, {239, kOrange},
-                                         {240, kRed}, {299, kRed}, {300, kRed}}},
+      {"预警分钟=2\n警告分钟=1\n",
+       "5",
+       {{0, blue},
+        {179, blue},
+        {180, kOrange},
+        {239, kOrange},
+        {240, kRed},
+        {299, kRed},
+        {300, kRed}}},
       // Both thresholds equal: red wins.
       {"预警分钟=1\n警告分钟=1\n", "2", {{59, blue}, {60, kRed}}},
       // Thresholds above the talk length: the colour shows at once.

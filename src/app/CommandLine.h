@@ -1,0 +1,37 @@
+// What the program is asked to do by its command line: start as usual, start a timer at once
+// (from a launcher or a script), or print its usage or version and end.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace app {
+
+enum class StartAction {
+  ShowSetup,     // no argument: the setup window, as always
+  Countdown,     // MINUTES: a countdown of that length, as if typed and started
+  CountUp,       // --count-up: the stopwatch
+  PrintUsage,    // --help
+  PrintVersion,  // --version
+  Refuse,        // anything else: one line on standard error, exit status 2
+};
+
+struct StartRequest {
+  StartAction action = StartAction::ShowSetup;
+  // Countdown: the length exactly as given, stored as the setup window stores a typed one.
+  std::string length;
+  // Refuse: what is wrong, in one line.
+  std::string problem;
+};
+
+// The program's own arguments, without the program name and without the toolkit's options.
+StartRequest ParseArguments(const std::vector<std::string>& arguments);
+
+std::string_view UsageText();
+std::string_view VersionText();
+
+// The exit status of a refused command line.
+constexpr int kBadArgumentsStatus = 2;
+
+}  // namespace app

@@ -1,0 +1,92 @@
+// Starting from a launcher or a script: what the arguments ask for, and the start that follows.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ProgramFixture.h"
+#include "app/CommandLine.h"
+#include "app/Program.h"
+#include "settings/Gbk.h"
+#include "setup/SetupWindow.h"
+#include "timer/CountUpWindow.h"
+#include "timer/CountdownWindow.h"
+#include "timer/TimerMode.h"
+
+namespace {
+
+using app::StartAction;
+
+TEST(ParseArgumentsTest, KnowsItsOwnAndRefusesTheRest) {
+  const struct {
+    std::vector<std::string> arguments;
+    StartAction action;
+    std::string length;
+  } cases[] = {
+      {{}, StartAction::ShowSetup, ""},
+      {{"20"}, StartAction::Countdown, "20"},
+      {{"0"}, StartAction::Countdown, "0"},
+      {{"32767"}, StartAction::Countdown, "32767"},
+      {{"2.5"}, StartAction::Countdown, "2.5"},  // as the setup window takes it
+      {{"--count-up"}, StartAction::CountUp, ""},
+      {{"--help"}, StartAction::PrintUsage, ""},
+      {{"--version"}, StartAction::PrintVersion, ""},
+      {{"32768"}, StartAction::Refuse, ""},
+      {{"abc"}, StartAction::Refuse, ""},
+      {{"-5"}, StartAction::Refuse, ""},
+      {{"--countdown"}, StartAction::Refuse, ""},
+      {{""}, StartAction::Refuse, ""},
+      {{"20", "--count-up"}, StartAction::Refuse, ""},
+  };
+  for (const auto& c : cases) {
+    const std::string shown = c.arguments.empty() ? "(none)" : c.arguments.front();
+    SCOPED_TRACE(shown);
+    const app::StartRequest request = app::ParseArguments(c.arguments);
+    EXPECT_EQ(request.action, c.action);
+    EXPECT_EQ(request.length, c.length);
+    // A refusal says what is wrong, on one line.
+    EXPECT_EQ(request.problem.empty(), c.action != StartAction::Refuse);
+    EXPECT_EQ(request.problem.find('\n'), std::string::npos);
+  }
+  EXPECT_NE(app::ParseArguments({"abc"}).problem.find("abc"), std::string::npos);
+}
+
+class CommandLineStartTest : public ProgramTest {
+ protected:
+  void Start(const std::vector<std::string>& arguments) {
+    const app::StartRequest request = app::ParseArguments(arguments);
+    forms::Dispatch([&request] { app::Main(request); });
+  }
+};
+
+TEST_F(CommandLineStartTest, MinutesStartTheCountdownAtOnceAndStoreTheLength) {
+  Start({"20"});
+  ASSERT_NE(timer::countdownWindowIfLoaded(), nullptr);
+  EXPECT_TRUE(timer::countdownWindow().Visible());
+  EXPECT_EQ(timer::countdownWindow().digits.Caption(), "20:00");
+  EXPECT_EQ(timer::CurrentMode(), timer::TimerMode::Countdown);
+  EXPECT_FALSE(setup::setupWindow().Visible());
+  EXPECT_NE(SettingsBytes().find(settings::Utf8ToGbk("默认时间=20").value()), std::string::npos);
+  sim_.AdvanceBy(1000);
+  EXPECT_EQ(timer::countdownWindow().digits.Caption(), "19:59");
+}
+
+TEST_F(CommandLineStartTest, CountUpStartsTheStopwatchAndStoresNothing) {
+  Start({"--count-up"});
+  ASSERT_NE(timer::countUpWindowIfLoaded(), nullptr);
+  EXPECT_TRUE(timer::countUpWindow().Visible());
+  EXPECT_EQ(timer::CurrentMode(), timer::TimerMode::CountUp);
+  EXPECT_FALSE(setup::setupWindow().Visible());
+  EXPECT_EQ(SettingsBytes(), "");
+}
+
+TEST_F(CommandLineStartTest, ASecondCopyIsRefusedWhateverItWasAsked) {
+  sim_.SetPrevInstance(true);
+  Start({"20"});
+  ASSERT_EQ(sim_.MessageBoxes().size(), 1u);
+  EXPECT_EQ(sim_.MessageBoxes()[0].text, "程序已启动");
+  EXPECT_EQ(timer::countdownWindowIfLoaded(), nullptr);
+  EXPECT_EQ(SettingsBytes(), "");
+}
+
+}  // namespace
