@@ -10,6 +10,7 @@
 #include "timer/TimerMode.h"
 #include "timer/TimerWindow.h"
 #include "tray/AboutWindow.h"
+#include "tray/OptionsWindow.h"
 #include "tray/TrayMenu.h"
 
 namespace app {
@@ -19,6 +20,12 @@ namespace {
 // program hands them here.
 void ConnectWindows() {
   setup::ConnectSetupWindow([] { tray::aboutWindow().Show(forms::ShowMode::Modal); });
+  tray::ConnectOptionsWindow([] {
+    const int tpx = forms::screen::TwipsPerPixelX();
+    const int tpy = forms::screen::TwipsPerPixelY();
+    return std::vector<std::string>{"显示器 1(" + std::to_string(forms::screen::Width() / tpx) +
+                                    "×" + std::to_string(forms::screen::Height() / tpy) + ")"};
+  });
   timer::ConnectTimerWindows({
       .stopRequested = [] { tray::trayMenu().OnStopClicked(); },
       .menuRequested = [] { tray::trayMenu().OnDigitsMenuRequested(); },
@@ -58,6 +65,7 @@ void ResetProgram() {
   popup::DiscardReminder();
   timer::DiscardTimerWindows();
   setup::DiscardSetupWindow();
+  tray::DiscardOptionsWindow();
   tray::DiscardAboutWindow();
   forms::CollectUnloadedForms();
   timer::SetCurrentMode(timer::TimerMode::None);

@@ -14,7 +14,16 @@ namespace forms {
 
 class Form;
 
-enum class ControlKind { Label, TextBox, CommandButton, UserControl, Frame, Image };
+enum class ControlKind {
+  Label,
+  TextBox,
+  CommandButton,
+  UserControl,
+  Frame,
+  Image,
+  CheckBox,
+  ComboBox
+};
 enum class Alignment { Left = 0, Right = 1, Center = 2 };
 // Scroll bars of a multi-line text box.
 enum class ScrollBars { None = 0, Horizontal = 1, Vertical = 2, Both = 3 };

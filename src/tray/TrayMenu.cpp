@@ -12,6 +12,7 @@
 #include "timer/CountdownWindow.h"
 #include "timer/TimerMode.h"
 #include "tray/AboutWindow.h"
+#include "tray/OptionsWindow.h"
 #include "tray/TrayIcon.h"
 
 namespace tray {
@@ -27,6 +28,7 @@ TrayMenu::TrayMenu()
       hideItem(menu, "hideItem", kHideCaption),
       firstSeparator(menu, "firstSeparator", "-"),
       colourItem(menu, "colourItem", "设置计时数字颜色(&S)"),
+      optionsItem(menu, "optionsItem", "选项(&O)..."),
       exitItem(menu, "exitItem", "退出(&X)"),
       secondSeparator(menu, "secondSeparator", "-"),
       aboutItem(menu, "aboutItem", "关于(&A)") {
@@ -34,6 +36,7 @@ TrayMenu::TrayMenu()
   pauseItem.onClick = [this] { OnPauseClicked(); };
   hideItem.onClick = [this] { OnHideClicked(); };
   colourItem.onClick = [this] { OnColourClicked(); };
+  optionsItem.onClick = [this] { OnOptionsClicked(); };
   exitItem.onClick = [this] { OnExitClicked(); };
   aboutItem.onClick = [this] { OnAboutClicked(); };
 }
@@ -99,11 +102,16 @@ void TrayMenu::OnColourClicked() {
                      settings::kSettingsFile);
 }
 
+void TrayMenu::OnOptionsClicked() {
+  optionsWindow().Show(forms::ShowMode::Modal);
+}
+
 void TrayMenu::OnExitClicked() {
   DeleteTrayIcon();
   if (forms::Form* form = setup::setupWindowIfLoaded()) form->Unload();
   if (forms::Form* form = timer::countdownWindowIfLoaded()) form->Unload();
   if (forms::Form* form = timer::countUpWindowIfLoaded()) form->Unload();
+  if (forms::Form* form = optionsWindowIfLoaded()) form->Unload();
   // The program ends now, asking no other window: a reminder on screen vanishes with it,
   // without sliding away, and the About window's refusal to close does not apply.
   popup::DiscardReminder();

@@ -28,6 +28,7 @@ class TrayMenu {
   forms::Menu hideItem;
   forms::Menu firstSeparator;
   forms::Menu colourItem;
+  forms::Menu optionsItem;
   forms::Menu exitItem;
   forms::Menu secondSeparator;
   forms::Menu aboutItem;
@@ -44,6 +45,7 @@ class TrayMenu {
   void OnPauseClicked();
   void OnHideClicked();
   void OnColourClicked();
+  void OnOptionsClicked();
   void OnExitClicked();
   void OnAboutClicked();
   // A middle-button press on the digits: where the desktop has no tray, it pops up the menu.

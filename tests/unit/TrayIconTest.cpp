@@ -11,7 +11,8 @@
 namespace {
 
 const std::vector<std::string> kMenuCaptions = {
-    "计时停止", "计时暂停", "隐藏", "-", "设置计时数字颜色(&S)", "退出(&X)", "-", "关于(&A)",
+    "计时停止",    "计时暂停", "隐藏", "-",        "设置计时数字颜色(&S)",
+    "选项(&O)...", "退出(&X)", "-",    "关于(&A)",
 };
 
 class TrayIconTest : public TrayTest {

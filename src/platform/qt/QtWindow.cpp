@@ -239,6 +239,14 @@ void FormWindow::SyncControls() {
       case forms::ControlKind::Image:
         SyncImage(static_cast<forms::Image&>(*control));
         break;  // Takes no focus, so it has no place in the tab order.
+      case forms::ControlKind::CheckBox:
+        SyncCheckBox(static_cast<forms::CheckBox&>(*control));
+        windowed.push_back(control);
+        break;
+      case forms::ControlKind::ComboBox:
+        SyncComboBox(static_cast<forms::ComboBox&>(*control));
+        windowed.push_back(control);
+        break;
     }
   }
   std::stable_sort(windowed.begin(), windowed.end(),

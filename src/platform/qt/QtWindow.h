@@ -32,6 +32,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "forms/Choices.h"
 #include "forms/Form.h"
 #include "forms/Frame.h"
 #include "forms/Image.h"
@@ -76,6 +77,9 @@ class FormWindow : public QWidget {
   void SyncButton(forms::CommandButton& button);
   void SyncImage(forms::Image& image);
   void SyncUserControl(forms::UserControl& control);
+  // QtChoices.cpp
+  void SyncCheckBox(forms::CheckBox& box);
+  void SyncComboBox(forms::ComboBox& box);
   void SyncVisibility();
   void ShowWindow();
   void UpdateMask();

@@ -1,0 +1,187 @@
+#include "tray/OptionsWindow.h"
+
+#include <string>
+
+#include "forms/Runtime.h"
+#include "settings/NumberText.h"
+#include "timer/TimerMode.h"
+#include "timer/TimerWindow.h"
+
+namespace tray {
+namespace {
+
+forms::FormSlot<OptionsWindow> gSlot;
+std::function<std::vector<std::string>()> gScreenNames;
+
+// Rows of the dialog, in twips.
+constexpr int kMargin = 240;
+constexpr int kRow = 420;
+constexpr int kEntryLeft = 3960;
+constexpr int kEntryWidth = 900;
+constexpr int kWidth = 5340;
+
+int RowTop(int row) {
+  return kMargin + row * kRow;
+}
+
+void PlaceCheckBox(forms::CheckBox& box, int row, const char* caption) {
+  box.Move(kMargin, RowTop(row), kWidth - 2 * kMargin, 330);
+  box.SetCaption(caption);
+  box.SetTabIndex(row);
+}
+
+void PlaceNumberField(forms::Label& label, forms::TextBox& entry, int row, const char* caption) {
+  label.Move(kMargin, RowTop(row) + 60, kEntryLeft - kMargin - 60, 270);
+  label.SetBackTransparent(true);
+  label.SetCaption(caption);
+  entry.Move(kEntryLeft, RowTop(row), kEntryWidth, 330);
+  entry.SetAlignment(forms::Alignment::Right);
+  entry.SetTabIndex(row);
+}
+
+// The number in a field, when it is a whole number within the key's range.
+std::optional<int> NumberIn(const forms::TextBox& entry, const settings::OptionKey& key) {
+  const auto value = settings::ToStoredNumber(entry.Text());
+  if (!value || *value < key.min || *value > key.max) return std::nullopt;
+  return *value;
+}
+
+}  // namespace
+
+void ConnectOptionsWindow(std::function<std::vector<std::string>()> screenNames) {
+  gScreenNames = std::move(screenNames);
+}
+
+std::string OutOfRangeMessage(std::string_view field, const settings::OptionKey& key) {
+  return std::string(field) + "请输入 " + std::to_string(key.min) + " 到 " +
+         std::to_string(key.max) + " 之间的整数。";
+}
+
+OptionsWindow& optionsWindow() {
+  return gSlot.Get();
+}
+OptionsWindow* optionsWindowIfLoaded() {
+  return gSlot.IfLoaded();
+}
+void DiscardOptionsWindow() {
+  gSlot.Discard();
+}
+
+OptionsWindow::OptionsWindow()
+    : forms::Form("选项"),
+      overtimeBox(*this, "overtimeBox"),
+      earlyWarningLabel(*this, "earlyWarningLabel"),
+      earlyWarningEntry(*this, "earlyWarningEntry"),
+      warningLabel(*this, "warningLabel"),
+      warningEntry(*this, "warningEntry"),
+      countUpReminderBox(*this, "countUpReminderBox"),
+      digitSizeLabel(*this, "digitSizeLabel"),
+      digitSizeEntry(*this, "digitSizeEntry"),
+      outlineBox(*this, "outlineBox"),
+      screenLabel(*this, "screenLabel"),
+      screenList(*this, "screenList"),
+      shortcutsBox(*this, "shortcutsBox"),
+      chimeBox(*this, "chimeBox"),
+      okButton(*this, "okButton"),
+      cancelButton(*this, "cancelButton") {
+  SetBorderStyle(forms::BorderStyle::FixedDialog);
+  SetShowInTaskbar(false);
+  SetIcon("tray_icon.png");
+  // Opened over the floating setup window or the digits, it must come in front of them.
+  KeepOnTop();
+
+  PlaceCheckBox(overtimeBox, 0, "倒计时到 00:00 后继续计时,显示超时");
+  PlaceNumberField(earlyWarningLabel, earlyWarningEntry, 1, "剩余几分钟时数字变橙色(0 为不用):");
+  PlaceNumberField(warningLabel, warningEntry, 2, "剩余几分钟时数字变红色(0 为不用):");
+  PlaceCheckBox(countUpReminderBox, 3, "正计时到达输入的分钟数时提醒");
+  PlaceNumberField(digitSizeLabel, digitSizeEntry, 4, "数字字号(磅):");
+  PlaceCheckBox(outlineBox, 5, "数字加描边,在任何幻灯片上都看得清");
+  screenLabel.Move(kMargin, RowTop(6) + 60, 1200, 270);
+  screenLabel.SetBackTransparent(true);
+  screenLabel.SetCaption("显示在:");
+  screenList.Move(kMargin + 1200, RowTop(6), kWidth - 2 * kMargin - 1200, 330);
+  screenList.SetTabIndex(6);
+  PlaceCheckBox(shortcutsBox, 7, "快捷键:Ctrl+Alt+P 暂停/继续,H 隐藏/显示,S 停止");
+  PlaceCheckBox(chimeBox, 8, "提醒出现时播放提示音");
+
+  const int buttonsTop = RowTop(9) + 120;
+  okButton.Move(kWidth - 2 * 1200 - kMargin - 120, buttonsTop, 1200, 390);
+  okButton.SetCaption("确定");
+  okButton.SetTabIndex(9);
+  okButton.onClick = [this] { OnOkClicked(); };
+  cancelButton.Move(kWidth - 1200 - kMargin, buttonsTop, 1200, 390);
+  cancelButton.SetCaption("取消");
+  cancelButton.SetTabIndex(10);
+  cancelButton.onClick = [this] { OnCancelClicked(); };
+
+  Move(0, 0, kWidth, buttonsTop + 390 + kMargin);
+}
+
+void OptionsWindow::OnLoad() {
+  stored_ = settings::ReadOptions();
+  overtimeBox.SetChecked(stored_.overtime);
+  earlyWarningEntry.SetText(std::to_string(stored_.earlyWarningMinutes));
+  warningEntry.SetText(std::to_string(stored_.warningMinutes));
+  countUpReminderBox.SetChecked(stored_.countUpReminder);
+  digitSizeEntry.SetText(std::to_string(stored_.digitPoints));
+  outlineBox.SetChecked(stored_.outline);
+  std::vector<std::string> screens = gScreenNames ? gScreenNames() : std::vector<std::string>{};
+  // A stored screen that is gone stays chosen, by number, until the speaker picks another.
+  while (static_cast<int>(screens.size()) <= stored_.screen) {
+    screens.push_back("显示器 " + std::to_string(screens.size() + 1) + "(未连接)");
+  }
+  screenList.SetItems(std::move(screens));
+  screenList.SetListIndex(stored_.screen);
+  shortcutsBox.SetChecked(stored_.shortcuts);
+  chimeBox.SetChecked(stored_.chime);
+  Move((forms::screen::Width() - Width()) / 2, (forms::screen::Height() - Height()) / 2);
+}
+
+std::optional<settings::Options> OptionsWindow::OptionsShown() {
+  const struct {
+    forms::TextBox& entry;
+    const settings::OptionKey& key;
+    const char* field;
+    int settings::Options::*value;
+  } numbers[] = {
+      {earlyWarningEntry, settings::kKeyEarlyWarning, "橙色预警的分钟数:",
+       &settings::Options::earlyWarningMinutes},
+      {warningEntry, settings::kKeyWarning, "红色警告的分钟数:",
+       &settings::Options::warningMinutes},
+      {digitSizeEntry, settings::kKeyDigitPoints, "数字字号:", &settings::Options::digitPoints},
+  };
+  settings::Options shown = stored_;
+  for (const auto& number : numbers) {
+    const std::optional<int> value = NumberIn(number.entry, number.key);
+    if (!value) {
+      forms::MsgBox(OutOfRangeMessage(number.field, number.key), forms::MessageBoxKind::Warning,
+                    "提示");
+      number.entry.SetFocus();
+      return std::nullopt;
+    }
+    shown.*number.value = *value;
+  }
+  shown.overtime = overtimeBox.Checked();
+  shown.countUpReminder = countUpReminderBox.Checked();
+  shown.outline = outlineBox.Checked();
+  shown.screen = std::max(0, screenList.ListIndex());
+  shown.shortcuts = shortcutsBox.Checked();
+  shown.chime = chimeBox.Checked();
+  return shown;
+}
+
+void OptionsWindow::OnOkClicked() {
+  const std::optional<settings::Options> chosen = OptionsShown();
+  if (!chosen) return;
+  settings::WriteChangedOptions(stored_, *chosen);
+  if (*chosen != stored_) {
+    if (timer::TimerWindow* window = timer::WindowInUseIfLoaded()) window->ApplyOptions(*chosen);
+  }
+  Unload();
+}
+
+void OptionsWindow::OnCancelClicked() {
+  Unload();
+}
+
+}  // namespace tray

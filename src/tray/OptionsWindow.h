@@ -1,0 +1,58 @@
+// The options dialog: a check box or number field per option and the screen to show on.
+// 确定 stores what changed and applies it to the running timer at once; 取消 changes nothing.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "forms/Choices.h"
+#include "forms/Form.h"
+#include "settings/Options.h"
+
+namespace tray {
+
+// Names and sizes of the screens, for the screen list; the program hands over how to list them.
+void ConnectOptionsWindow(std::function<std::vector<std::string>()> screenNames);
+
+// A number field's refusal: which field and the range it takes.
+std::string OutOfRangeMessage(std::string_view field, const settings::OptionKey& key);
+
+class OptionsWindow : public forms::Form {
+ public:
+  OptionsWindow();
+
+  forms::CheckBox overtimeBox;
+  forms::Label earlyWarningLabel;
+  forms::TextBox earlyWarningEntry;
+  forms::Label warningLabel;
+  forms::TextBox warningEntry;
+  forms::CheckBox countUpReminderBox;
+  forms::Label digitSizeLabel;
+  forms::TextBox digitSizeEntry;
+  forms::CheckBox outlineBox;
+  forms::Label screenLabel;
+  forms::ComboBox screenList;
+  forms::CheckBox shortcutsBox;
+  forms::CheckBox chimeBox;
+  forms::CommandButton okButton;
+  forms::CommandButton cancelButton;
+
+  void OnOkClicked();
+  void OnCancelClicked();
+
+ protected:
+  void OnLoad() override;
+
+ private:
+  // The options as the fields show them; nullopt (after a message) when a number is refused.
+  std::optional<settings::Options> OptionsShown();
+
+  settings::Options stored_;
+};
+
+OptionsWindow& optionsWindow();
+OptionsWindow* optionsWindowIfLoaded();
+void DiscardOptionsWindow();
+
+}  // namespace tray

@@ -1,0 +1,112 @@
+// The options dialog from the tray menu: what it shows, what 确定 stores and applies, and what
+// 取消 and refused numbers leave alone.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "TrayFixture.h"
+#include "settings/Gbk.h"
+#include "settings/Options.h"
+#include "tray/OptionsWindow.h"
+
+namespace {
+
+using tray::optionsWindow;
+
+class OptionsWindowTest : public TrayTest {
+ protected:
+  void OpenDialog() {
+    Choose("optionsItem");
+    ASSERT_NE(tray::optionsWindowIfLoaded(), nullptr);
+    ASSERT_TRUE(optionsWindow().Visible());
+  }
+  bool Stored(const std::string& line) const {
+    return SettingsBytes().find(settings::Utf8ToGbk(line).value()) != std::string::npos;
+  }
+};
+
+TEST_F(OptionsWindowTest, ShowsTheStoredOptions) {
+  WriteSettings("[配置]\n警告分钟=2\n字号=84\n描边=1\n提示音=1\n");
+  StartProgram();
+  OpenDialog();
+  tray::OptionsWindow& dialog = optionsWindow();
+  EXPECT_FALSE(dialog.overtimeBox.Checked());
+  EXPECT_EQ(dialog.earlyWarningEntry.Text(), "0");
+  EXPECT_EQ(dialog.warningEntry.Text(), "2");
+  EXPECT_EQ(dialog.digitSizeEntry.Text(), "84");
+  EXPECT_TRUE(dialog.outlineBox.Checked());
+  EXPECT_EQ(dialog.screenList.ListIndex(), 0);
+  EXPECT_FALSE(dialog.shortcutsBox.Checked());
+  EXPECT_TRUE(dialog.chimeBox.Checked());
+}
+
+TEST_F(OptionsWindowTest, OkStoresWhatChangedAndAppliesItToTheRunningTimer) {
+  WriteSettings("[配置]\n默认时间=5\n");
+  StartProgram();
+  StartCountdown("5");
+  timer::CountdownWindow& form = timer::countdownWindow();
+  const int right = form.Left() + form.Width();
+  const int width = form.Width();
+
+  OpenDialog();
+  optionsWindow().digitSizeEntry.SetText("84");
+  optionsWindow().outlineBox.SetChecked(true);
+  optionsWindow().earlyWarningEntry.SetText("10");
+  optionsWindow().okButton.Click();
+
+  EXPECT_EQ(tray::optionsWindowIfLoaded(), nullptr);
+  EXPECT_TRUE(Stored("字号=84"));
+  EXPECT_TRUE(Stored("描边=1"));
+  EXPECT_TRUE(Stored("预警分钟=10"));
+  EXPECT_FALSE(Stored("超时计时"));
+  EXPECT_FALSE(Stored("提示音"));
+  // At once, on the digits already counting: bigger, outlined, orange, still at the top right.
+  EXPECT_EQ(form.digits.GetFont().size, 84);
+  EXPECT_GT(form.Width(), width);
+  EXPECT_EQ(form.Left() + form.Width(), right);
+  EXPECT_TRUE(form.digits.Outline().has_value());
+  EXPECT_EQ(form.digits.ForeColor(), timer::kEarlyWarningColor);
+}
+
+TEST_F(OptionsWindowTest, CancelChangesNothing) {
+  WriteSettings("[配置]\n字号=60\n");
+  StartProgram();
+  StartCountdown("5");
+  const std::string before = SettingsBytes();
+  OpenDialog();
+  optionsWindow().digitSizeEntry.SetText("100");
+  optionsWindow().overtimeBox.SetChecked(true);
+  optionsWindow().cancelButton.Click();
+  EXPECT_EQ(tray::optionsWindowIfLoaded(), nullptr);
+  EXPECT_EQ(SettingsBytes(), before);
+  EXPECT_EQ(timer::countdownWindow().digits.GetFont().size, 60);
+}
+
+TEST_F(OptionsWindowTest, RefusesANumberOutOfRangeAndStoresNothing) {
+  const struct {
+    const char* field;
+    const char* text;
+  } cases[] = {{"digitSize", "11"}, {"digitSize", "401"}, {"digitSize", "大"},
+               {"warning", "-1"},   {"earlyWarning", ""},  {"earlyWarning", "32768"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.field) + "=" + c.text);
+    TearDown();
+    SetUp();
+    StartProgram();
+    OpenDialog();
+    tray::OptionsWindow& dialog = optionsWindow();
+    dialog.chimeBox.SetChecked(true);
+    forms::TextBox& entry = std::string(c.field) == "digitSize" ? dialog.digitSizeEntry
+                            : std::string(c.field) == "warning" ? dialog.warningEntry
+                                                                 : dialog.earlyWarningEntry;
+    entry.SetText(c.text);
+    dialog.okButton.Click();
+    ASSERT_EQ(sim_.MessageBoxes().size(), 1u);
+    EXPECT_NE(sim_.MessageBoxes()[0].text.find("之间的整数"), std::string::npos);
+    // The dialog stays open for a correction, and nothing is stored.
+    EXPECT_NE(tray::optionsWindowIfLoaded(), nullptr);
+    EXPECT_EQ(SettingsBytes(), "");
+  }
+}
+
+}  // namespace
