@@ -291,9 +291,9 @@ trace_has_lines() { [ "$(trace_of "$1" "$2" "$3" | wc -l)" -ge "$4" ]; }
 # ---------------------------------------------------------------------------------------------
 # The program
 
-# start_app: starts the copy in $APPDIR; sets APP to its process id.
+# start_app [ARGUMENTS...]: starts the copy in $APPDIR; sets APP to its process id.
 start_app() {
-  (cd / && exec env SPEAKER_TIMER_TRACE="$TRACE" "$APPDIR/speaker-timer") \
+  (cd / && exec env SPEAKER_TIMER_TRACE="$TRACE" "$APPDIR/speaker-timer" "$@") \
     >>"$APPDIR/program.log" 2>&1 &
   APP=$!
   disown "$APP"
@@ -973,5 +973,82 @@ check "SysSet.ini keeps 颜色=255" settings_have "颜色=255"
 
 stop_pid "$THIRD"
 check "program ends when asked to" ended "$THIRD"
+
+# ---------------------------------------------------------------------------------------------
+# The command line and the speaker's options
+
+echo "-- command line"
+bad_argument_refused() {
+  local said status
+  said=$("$APPDIR/speaker-timer" abc 2>&1 >/dev/null)
+  status=$?
+  DETAIL="status $status, said: $said"
+  [ "$status" = 2 ] && [ "$(wc -l <<<"$said")" = 1 ] && grep -F '"abc"' <<<"$said" >/dev/null
+}
+check "a bad argument exits 2 with one line naming it" bad_argument_refused
+help_printed() { "$APPDIR/speaker-timer" --help | grep -F -- '--count-up' >/dev/null; }
+check "--help prints the usage and exits 0" help_printed
+
+# A fresh copy with the given settings and arguments; waits for the digits. Sets DIGITS.
+start_with() {
+  local settings=$1
+  shift
+  # shellcheck disable=SC2086
+  write_settings "[配置]" $settings
+  MARK=$(trace_mark)
+  start_app "$@"
+  require "speaker-timer $* shows the digits at once" wait_for 15 has_window "$DIGITS_TITLE"
+  DIGITS=$(visible_window "$DIGITS_TITLE")
+}
+# Ends the copy started last and waits until its windows are gone.
+end_copy() {
+  stop_pid "$APP"
+  wait_for 10 no_window "$DIGITS_TITLE"
+}
+last_colour_is() { equals "$(trace_of "$MARK" 提示窗体 digits | tail -n 1 | cut -f4)" "$1"; }
+
+start_with "" 1
+check "speaker-timer 1 counts down from 01:00 with the setup window hidden" \
+  wait_for 5 texts_are "$MARK" 提示窗体 2 "01:00 00:59 "
+check "no setup window after speaker-timer 1" no_window "$SETUP_TITLE"
+check "speaker-timer 1 stores the length as typed" settings_have "默认时间=1"
+window_geometry "$DIGITS"
+PLAIN_HEIGHT=$WH
+end_copy
+
+echo "-- options"
+start_with "字号=84" 1
+window_geometry "$DIGITS"
+about_twice() {
+  DETAIL="digits window $WH px tall, $PLAIN_HEIGHT px at the usual size"
+  [ $((WH * 10)) -ge $((PLAIN_HEIGHT * 18)) ] && [ $((WH * 10)) -le $((PLAIN_HEIGHT * 22)) ]
+}
+check "字号=84 gives digits about twice as tall" about_twice
+check "bigger digits keep the top right place" at_top_right "$DIGITS"
+end_copy
+
+start_with "预警分钟=1" 1
+check "预警分钟=1 with a 1-minute countdown shows orange digits at once" \
+  wait_for 5 last_colour_is 42495
+window_geometry "$DIGITS"
+check "orange digits show over the desktop" \
+  screen_shows 20-orange-digits 5 digits_clean '#FFA500' "${WW}x${WH}+${WX}+${WY}"
+end_copy
+
+start_with "超时计时=1" 0
+check "超时计时=1: the reminder rises at 00:00" wait_for 10 has_window "$POPUP_TITLE"
+counts_overtime() {
+  local seq
+  seq=$(trace_of "$MARK" 提示窗体 digits | cut -f2,3,4 | head -n 3 | tr '\t\n' '/ ')
+  DETAIL="digits: $seq"
+  [ "$seq" = "00:00/1/12582912 -00:01/1/255 -00:02/1/255 " ]
+}
+check "the digits stay and count -00:01, -00:02 in red" wait_for 6 counts_overtime
+window_geometry "$DIGITS"
+check "overtime digits show red over the desktop" \
+  screen_shows 21-overtime 5 digits_clean "$DIGIT_RED" "${WW}x${WH}+${WX}+${WY}"
+check "overtime digits keep their right edge at the top right" at_top_right "$DIGITS"
+end_copy
+
 echo "total $(($(now_ms) - RUN_START)) ms"
 finish
