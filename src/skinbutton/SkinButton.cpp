@@ -278,6 +278,10 @@ void SkinButton::DrawCapsuleStyle(VisualState state) {
   if (!face) return;
   const auto [w1, h1] = RoundedBodyExtent(state);
   PaintCapsuleButton(canvas_.Image(), 0, 0, w1, h1, cornerRadius_, *face, Resolved(colorBright_));
+  // Focused would look exactly like Normal: the mark tells which button Space and Enter press.
+  if (state == VisualState::Focused) {
+    PaintCapsuleFocusMark(canvas_.Image(), w1, h1, cornerRadius_, Resolved(foreColor_));
+  }
 }
 
 void SkinButton::DrawFramedStyle(VisualState state) {
