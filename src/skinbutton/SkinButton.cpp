@@ -544,11 +544,11 @@ void SkinButton::OnDblClick() {
 
 // Enter animates the button as a left press and release at (0, 0) would, without a click.
 void SkinButton::OnKeyDown(std::int16_t keyCode, std::int16_t /*shift*/) {
-  if (keyCode == kKeyReturn) MouseDownSteps(forms::kLeftButton, 0, 0, 0);
+  if (keyCode == forms::kKeyReturn) MouseDownSteps(forms::kLeftButton, 0, 0, 0);
 }
 
 void SkinButton::OnKeyUp(std::int16_t keyCode, std::int16_t /*shift*/) {
-  if (keyCode == kKeyReturn) MouseUpSteps(forms::kLeftButton, 0, 0, 0);
+  if (keyCode == forms::kKeyReturn) MouseUpSteps(forms::kLeftButton, 0, 0, 0);
 }
 
 void SkinButton::OnEnterFocus() {
