@@ -625,7 +625,7 @@ bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
     }
   }
   if (event->type() == QEvent::FocusIn && form_ != nullptr && !syncing_) {
-    // The user moved the focus (a click, the Tab key): the form's focus control follows, so that
+    // The user moved the focus (a click): the form's focus control follows, so that
     // the program's own SetFocus later moves it back, even to the control it named before.
     for (const auto& [control, widget] : children_) {
       if (widget != watched || control == focusApplied_) continue;
@@ -641,11 +641,12 @@ bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
 
 bool FormWindow::event(QEvent* event) {
   if (event->type() == QEvent::WindowActivate && form_ != nullptr) {
-    // The first activation after showing puts the keyboard into the form's focus control; later
-    // ones leave it where the user put it.
-    if (std::exchange(focusOnActivate_, false)) GiveFocusToControl();
     forms::Form* form = form_;
     forms::Dispatch([form] { form->Activated(); });
+    // The first activation after showing puts the keyboard into the form's focus control; later
+    // ones leave it where the user put it. After the activation handler, so that the control's
+    // focus look comes after whatever that handler repainted.
+    if (std::exchange(focusOnActivate_, false)) GiveFocusToControl();
   }
   return QWidget::event(event);
 }
