@@ -13,6 +13,7 @@ class CheckBox : public Control {
  public:
   using Control::Control;
   ControlKind Kind() const override { return ControlKind::CheckBox; }
+  bool TakesFocus() const override { return true; }
 
   const std::string& Caption() const { return caption_; }
   void SetCaption(std::string caption);
@@ -28,6 +29,7 @@ class ComboBox : public Control {
  public:
   using Control::Control;
   ControlKind Kind() const override { return ControlKind::ComboBox; }
+  bool TakesFocus() const override { return true; }
 
   const std::vector<std::string>& Items() const { return items_; }
   // Replaces the list; the selection moves to the first item (or none for an empty list).

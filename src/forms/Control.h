@@ -33,6 +33,19 @@ constexpr int kLeftButton = 1;
 constexpr int kRightButton = 2;
 constexpr int kMiddleButton = 4;
 
+// Shift states as handlers receive them.
+constexpr int kShiftMask = 1;
+constexpr int kCtrlMask = 2;
+constexpr int kAltMask = 4;
+
+// A key went down, came up, or typed a character (the key code is then the character).
+enum class KeyEventType { Down, Up, Press };
+
+// Key codes of the keys the forms act on (the classic virtual-key numbers).
+constexpr int kKeyTab = 9;
+constexpr int kKeyReturn = 13;
+constexpr int kKeySpace = 32;
+
 using MouseHandler = std::function<void(int button, int shift, float x, float y)>;
 
 class Control {
@@ -67,6 +80,8 @@ class Control {
   void SetForeColor(OleColor color);
   int TabIndex() const { return tabIndex_; }
   void SetTabIndex(int index) { tabIndex_ = index; }
+  // Whether the control can have the keyboard focus (then, while visible, the Tab key visits it).
+  virtual bool TakesFocus() const { return false; }
 
   // Mouse events; coordinates in twips relative to the control.
   MouseHandler onMouseDown;
@@ -130,6 +145,7 @@ class TextBox : public Control {
  public:
   using Control::Control;
   ControlKind Kind() const override { return ControlKind::TextBox; }
+  bool TakesFocus() const override { return true; }
 
   const std::string& Text() const { return text_; }
   void SetText(std::string text);
@@ -167,6 +183,7 @@ class CommandButton : public Control {
  public:
   using Control::Control;
   ControlKind Kind() const override { return ControlKind::CommandButton; }
+  bool TakesFocus() const override { return true; }
 
   const std::string& Caption() const { return caption_; }
   void SetCaption(std::string caption);

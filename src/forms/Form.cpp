@@ -1,8 +1,11 @@
 #include "forms/Form.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cmath>
 #include <utility>
+
+#include "forms/UserControl.h"
 
 namespace forms {
 
@@ -69,6 +72,8 @@ void Form::ControlChanged(Control& /*control*/) {
 }
 
 void Form::SetFocusControl(Control* control) {
+  // A key that went down on the control before keeps no claim on it.
+  if (control != focusControl_) keyPressedOn_ = nullptr;
   focusControl_ = control;
   Changed();
 }
@@ -181,6 +186,95 @@ void Form::MouseEvent(MouseEventType type, int button, int shift, int xPixels, i
     case MouseEventType::Up:
       OnMouseUp(button, shift, x, y);
       break;
+  }
+}
+
+namespace {
+
+bool IsPushButton(const Control& control) {
+  switch (control.Kind()) {
+    case ControlKind::CommandButton:
+      return true;
+    case ControlKind::UserControl:
+      return static_cast<const UserControl&>(control).IsPushButton();
+    default:
+      return false;
+  }
+}
+
+// What a click on the button would do.
+void PressButton(Control& button) {
+  switch (button.Kind()) {
+    case ControlKind::CommandButton:
+      static_cast<CommandButton&>(button).Click();
+      break;
+    case ControlKind::UserControl:
+      static_cast<UserControl&>(button).Clicked();
+      break;
+    default:
+      break;
+  }
+}
+
+bool IsMultiLineTextBox(const Control& control) {
+  return control.Kind() == ControlKind::TextBox && static_cast<const TextBox&>(control).MultiLine();
+}
+
+}  // namespace
+
+std::vector<Control*> Form::TabOrder() const {
+  std::vector<Control*> order;
+  for (Control* control : controls_) {
+    if (control->Visible() && control->TakesFocus()) order.push_back(control);
+  }
+  std::stable_sort(order.begin(), order.end(), [](const Control* a, const Control* b) {
+    return a->TabIndex() < b->TabIndex();
+  });
+  return order;
+}
+
+void Form::MoveFocus(FocusStep step) {
+  const std::vector<Control*> order = TabOrder();
+  if (order.empty()) return;
+  const auto count = static_cast<std::ptrdiff_t>(order.size());
+  const std::ptrdiff_t at = std::find(order.begin(), order.end(), focusControl_) - order.begin();
+  std::ptrdiff_t next = 0;
+  if (at == count) {
+    next = step == FocusStep::Next ? 0 : count - 1;
+  } else {
+    next = (at + (step == FocusStep::Next ? 1 : count - 1)) % count;
+  }
+  SetFocusControl(order[static_cast<std::size_t>(next)]);
+}
+
+void Form::KeyEvent(KeyEventType type, int keyCode, int shift) {
+  if (!loaded_) return;
+  if (keyCode == kKeyTab && (shift & (kCtrlMask | kAltMask)) == 0) {
+    if (type == KeyEventType::Down) {
+      MoveFocus((shift & kShiftMask) != 0 ? FocusStep::Previous : FocusStep::Next);
+    }
+    return;
+  }
+  Control* const focus = focusControl_;
+  if (focus != nullptr && focus->Kind() == ControlKind::UserControl) {
+    static_cast<UserControl*>(focus)->KeyEvent(type, keyCode, shift);
+  }
+  const bool pressKey = keyCode == kKeySpace || keyCode == kKeyReturn;
+  if (focus != nullptr && IsPushButton(*focus)) {
+    if (!pressKey) return;
+    if (type == KeyEventType::Down) {
+      keyPressedOn_ = focus;
+      pressedKey_ = keyCode;
+    } else if (type == KeyEventType::Up && keyPressedOn_ == focus && pressedKey_ == keyCode) {
+      keyPressedOn_ = nullptr;
+      PressButton(*focus);
+    }
+    return;
+  }
+  // Enter has a use of its own in a multi-line text box: a new line.
+  if (keyCode == kKeyReturn && type == KeyEventType::Down && defaultButton_ != nullptr &&
+      (focus == nullptr || !IsMultiLineTextBox(*focus))) {
+    PressButton(*defaultButton_);
   }
 }
 

@@ -26,6 +26,8 @@ enum class UnloadMode { ControlMenu = 0, Code = 1 };
 // What a form's unload handlers answer.
 enum class UnloadDecision { Proceed, Cancel };
 enum class MouseEventType { Down, Move, Up };
+// Which way the Tab key moves the focus along the tab order.
+enum class FocusStep { Next, Previous };
 
 // Rounds half to even, as every conversion of a size to whole pixels does.
 int TwipsToPixels(int twips, int twipsPerPixel);
@@ -104,12 +106,32 @@ class Form {
   Bitmap Surface() const;
 
   const std::vector<Control*>& Controls() const { return controls_; }
-  Control* FocusControl() const { return focusControl_; }
   WindowPeer* Peer() const { return peer_.get(); }
+
+  // --- Keyboard ------------------------------------------------------------------------------
+  // The control with the keyboard focus while the window is active; the backend moves the
+  // desktop's focus there whenever it changes.
+  Control* FocusControl() const { return focusControl_; }
+  // The controls the Tab key visits: the visible ones that take the focus, by TabIndex (equal
+  // indexes in their order on the form).
+  std::vector<Control*> TabOrder() const;
+  // The button Enter presses while the focus is on neither a button nor a multi-line text box: a
+  // command button or a push-button user control; null for none.
+  Control* DefaultButton() const { return defaultButton_; }
+  void SetDefaultButton(Control* button) { defaultButton_ = button; }
 
   // --- Called by the backend, inside forms::Dispatch ---------------------------------------------
   // A mouse event at a pixel of the client area: routed to the label under it, or to the form.
   void MouseEvent(MouseEventType type, int button, int shift, int xPixels, int yPixels);
+  // A key went down, came up or typed a character while the window had the keyboard focus; the
+  // text boxes' own editing keys stay with the desktop. Tab and Shift+Tab move the focus along
+  // the tab order. Other keys go to the focus control when it is a user control; then Space or
+  // Enter pressed and released on a push button clicks it, after its own KeyUp; Enter going down
+  // anywhere else presses the default button.
+  void KeyEvent(KeyEventType type, int keyCode, int shift);
+  // Moves the focus to the next or the previous control of the tab order, round from the last to
+  // the first; from no control (or one outside the order) to the first or the last.
+  void MoveFocus(FocusStep step);
   // The window became the active window.
   void Activated();
   // The user asked to close the window (close box, system menu, keyboard).
@@ -153,6 +175,10 @@ class Form {
   std::vector<Control*> controls_;
   std::vector<Timer*> timers_;
   Control* focusControl_ = nullptr;
+  Control* defaultButton_ = nullptr;
+  // The button that Space or Enter (pressedKey_) went down on; its release there clicks it.
+  Control* keyPressedOn_ = nullptr;
+  int pressedKey_ = 0;
   std::unique_ptr<WindowPeer> peer_;
   std::function<void()> releaseFromSlot_;
 };

@@ -10,8 +10,9 @@
 //  - draws the picture's TextRuns() on top: each run's text cell starts at (x, y), lines split on
 //    "\n", no background and no antialiasing, never over the run's `covered` pixels;
 //  - reports input with the entry points under "Called by the backend", inside forms::Dispatch:
-//    MouseEvent (pixels relative to the control), Clicked, DoubleClicked, KeyEvent, FocusEntered,
-//    FocusExited;
+//    MouseEvent (pixels relative to the control), Clicked, DoubleClicked, and FocusEntered and
+//    FocusExited as the keyboard focus comes and goes (also when the form moves it); keys go to
+//    the form (Form::KeyEvent), which hands them to its focus control's KeyEvent;
 //  - runs each pointer movement through the hooks on the control's window as a PointerMoved
 //    event, whose own handling is MouseEvent(MouseEventType::Move, ...);
 //  - after Platform::RequestPointerLeft, delivers one PointerLeft event through the hooks when
@@ -34,17 +35,10 @@
 
 namespace forms {
 
-enum class KeyEventType { Down, Up, Press };
-
 // Pointers a control can ask for.
 constexpr int kPointerDefault = 0;
 constexpr int kPointerArrow = 1;
 constexpr int kPointerCustom = 99;
-
-// Shift states as handlers receive them.
-constexpr int kShiftMask = 1;
-constexpr int kCtrlMask = 2;
-constexpr int kAltMask = 4;
 
 // What the host tells its controls about itself.
 struct AmbientProperties {
@@ -59,8 +53,12 @@ class UserControl : public Control {
   ~UserControl() override;
 
   ControlKind Kind() const final { return ControlKind::UserControl; }
+  bool TakesFocus() const override { return true; }
   // The control type's own name, e.g. "SkinButton".
   virtual std::string_view TypeName() const = 0;
+  // A control that is a push button to its form: Space or Enter pressed and released on it while
+  // it has the focus clicks it, and it can be the form's default button (Form::KeyEvent).
+  virtual bool IsPushButton() const { return false; }
 
   // --- Life, driven by the host --------------------------------------------------------------
   // A new instance without saved properties: Initialize, InitProperties, Resize, Show.
@@ -107,6 +105,7 @@ class UserControl : public Control {
   void MouseEvent(MouseEventType type, int button, int shift, int xPixels, int yPixels);
   void Clicked();
   void DoubleClicked();
+  // Called by the form, for keys while the control has the focus.
   void KeyEvent(KeyEventType type, int keyCode, int shift);
   void FocusEntered();
   void FocusExited();

@@ -100,15 +100,18 @@ SetupWindow::SetupWindow()
   minutesLabel.SetCaption("分钟");
   minutesLabel.SetTabIndex(2);
 
+  // Tab goes from the entry to the countdown, the usual start, then to the count-up.
   countUpButton.Move(1020, 2580, 1395, 435);
-  countUpButton.SetTabIndex(5);
+  countUpButton.SetTabIndex(6);
   countUpButton.Load(StoredButtonSettings("cmdOK2"));
   countUpButton.onClick = [this] { OnCountUpClicked(); };
 
   countdownButton.Move(3600, 2580, 1395, 435);
-  countdownButton.SetTabIndex(6);
+  countdownButton.SetTabIndex(5);
   countdownButton.Load(StoredButtonSettings("cmdOK"));
   countdownButton.onClick = [this] { OnCountdownClicked(); };
+  // Enter in the entry starts the countdown.
+  SetDefaultButton(&countdownButton);
 
   aboutLink.Move(360, 3180, 915, 195);
   forms::Font link = forms::SongTi(9);

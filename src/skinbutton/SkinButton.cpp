@@ -278,6 +278,10 @@ void SkinButton::DrawCapsuleStyle(VisualState state) {
   if (!face) return;
   const auto [w1, h1] = RoundedBodyExtent(state);
   PaintCapsuleButton(canvas_.Image(), 0, 0, w1, h1, cornerRadius_, *face, Resolved(colorBright_));
+  // Focused would look exactly like Normal: the mark tells which button Space and Enter press.
+  if (state == VisualState::Focused) {
+    PaintCapsuleFocusMark(canvas_.Image(), w1, h1, cornerRadius_, Resolved(foreColor_));
+  }
 }
 
 void SkinButton::DrawFramedStyle(VisualState state) {
@@ -540,11 +544,11 @@ void SkinButton::OnDblClick() {
 
 // Enter animates the button as a left press and release at (0, 0) would, without a click.
 void SkinButton::OnKeyDown(std::int16_t keyCode, std::int16_t /*shift*/) {
-  if (keyCode == kKeyReturn) MouseDownSteps(forms::kLeftButton, 0, 0, 0);
+  if (keyCode == forms::kKeyReturn) MouseDownSteps(forms::kLeftButton, 0, 0, 0);
 }
 
 void SkinButton::OnKeyUp(std::int16_t keyCode, std::int16_t /*shift*/) {
-  if (keyCode == kKeyReturn) MouseUpSteps(forms::kLeftButton, 0, 0, 0);
+  if (keyCode == forms::kKeyReturn) MouseUpSteps(forms::kLeftButton, 0, 0, 0);
 }
 
 void SkinButton::OnEnterFocus() {

@@ -65,14 +65,14 @@ constexpr forms::OleColor kDesignColorButtonDown = 0xE99950;
 constexpr forms::OleColor kDesignColorButtonHover = 0xFFC090;
 constexpr forms::OleColor kDesignColorBright = 0xFFEDB0;
 
-constexpr std::int16_t kKeyReturn = 13;
-
 class SkinButton final : public forms::UserControl, private HookCallback {
  public:
   SkinButton(forms::Form& owner, std::string name);
   ~SkinButton() override;
 
   std::string_view TypeName() const override { return "SkinButton"; }
+  // Its form clicks it for Space or Enter; the button itself only animates Enter.
+  bool IsPushButton() const override { return true; }
 
   // --- Properties ----------------------------------------------------------------------------
   ButtonStyle Style() const { return style_; }

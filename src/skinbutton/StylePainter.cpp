@@ -401,6 +401,29 @@ void PaintCapsuleButton(forms::Bitmap& canvas, std::int32_t x0, std::int32_t y0,
   }
 }
 
+void PaintCapsuleFocusMark(forms::Bitmap& canvas, std::int32_t w1, std::int32_t h1,
+                           std::int32_t radius, OleColor color) {
+  const std::int32_t left = radius;
+  const std::int32_t right = w1 - radius;
+  const std::int32_t top = radius / 2 + 2;
+  const std::int32_t bottom = h1 - top;
+  // The body as PaintCapsuleButton paints it: each right-half pixel mirrors one of the left half.
+  const RoundRectHitTest body(1, 1, w1 - 2, h1 - 2, radius);
+  const auto dot = [&](std::int32_t x, std::int32_t y) {
+    if ((x - left + y - top) % 2 != 0) return;
+    if (body(std::min(x, w1 - x), y)) canvas.SetPixel(x, y, color);
+  };
+  // Top and bottom rows, then the two sides between them.
+  for (std::int32_t x = left; x <= right; ++x) {
+    dot(x, top);
+    dot(x, bottom);
+  }
+  for (std::int32_t y = top + 1; y < bottom; ++y) {
+    dot(left, y);
+    dot(right, y);
+  }
+}
+
 // --- Framed and hot-track styles -----------------------------------------------------------------
 
 void PaintFramedButton(Canvas& canvas, std::int32_t w1, std::int32_t h1,

@@ -4,7 +4,8 @@
 //
 //  - PaintGlossButton (styles 2 to 5) and PaintCapsuleButton (style 6) decide every pixel of the
 //    left half (columns 0 to w1 / 2) with the rounded-rectangle test and write it, then its mirror
-//    at w1 - i; pixels outside the outer rounded rectangle are left untouched.
+//    at w1 - i; pixels outside the outer rounded rectangle are left untouched. Their Focused look
+//    is their Normal one; the capsule adds a focus mark on top (PaintCapsuleFocusMark).
 //  - PaintFramedButton (style 0) and PaintHotTrackButton (style 1) fill the rectangle with the
 //    parent's background and draw horizontal gradient bands and a cut-corner frame with the
 //    canvas's line operations.
@@ -54,6 +55,13 @@ void PaintGlossButton(forms::Bitmap& canvas, std::int32_t x0, std::int32_t y0, s
 void PaintCapsuleButton(forms::Bitmap& canvas, std::int32_t x0, std::int32_t y0, std::int32_t w1,
                         std::int32_t h1, std::int32_t radius, forms::OleColor face,
                         forms::OleColor bright);
+
+// The capsule's focus mark, painted over its body: a dotted rectangle in `color` (the caption's),
+// from column `radius` to w1 - radius and from row radius / 2 + 2 to the same distance above h1,
+// so it frames the caption clear of the rounded ends and of the crescent. Every other pixel is
+// set, counted from the top-left corner, and only where the body is painted.
+void PaintCapsuleFocusMark(forms::Bitmap& canvas, std::int32_t w1, std::int32_t h1,
+                           std::int32_t radius, forms::OleColor color);
 
 // Style 0: a light gradient face in a dark blue cut-corner frame; a blue inner ring when Focused,
 // an orange one on Hover, a darker sunken face when Pressed. `parentBack` is the parent's

@@ -808,6 +808,66 @@ check "no digits window for a bad entry" no_window "$DIGITS_TITLE"
 check "nothing counts for a bad entry" equals "$(trace_of "$MARK" 提示窗体 digits | wc -l)" 0
 
 # ---------------------------------------------------------------------------------------------
+# The keyboard: Enter in the entry starts the countdown; Tab shows which button has the focus, and
+# Space presses it
+
+echo "-- keyboard"
+SETUP=$(setup_window)
+MARK=$(trace_mark)
+activate "$SETUP"
+enter_length 3
+xdotool key Return
+require "Enter in the entry starts the countdown" wait_for 10 has_window "$DIGITS_TITLE"
+DIGITS=$(visible_window "$DIGITS_TITLE")
+check "setup window is hidden after Enter" wait_for 5 no_window "$SETUP_TITLE"
+check "the countdown started with Enter shows 03:00" wait_for 5 texts_are "$MARK" 提示窗体 1 "03:00 "
+check "SysSet.ini holds the length typed before Enter" settings_have "默认时间=3"
+require "digits started with Enter have a stroke to press on" \
+  wait_for 5 find_stroke "$DIGITS" "$DIGIT_BLUE" 18-keys-stroke
+ask_stop && answer_box "$BOX" Return
+check "setup window is back after stopping that countdown" wait_for 5 has_window "$SETUP_TITLE"
+
+# The focus mark's dots down the left side of a button: 9 while it has the focus, else none.
+mark_dots() {
+  convert "$1" -crop "1x17+$((SETUP_X + $2 + 9))+$((SETUP_Y + $3 + 6))" +repage -alpha off \
+    -colorspace gray -threshold 25% -negate -format '%[fx:round(mean*w*h)]' info:
+}
+marks_are() {
+  local down up
+  down=$(mark_dots "$1" "${BUTTON_COUNTDOWN[@]}")
+  up=$(mark_dots "$1" "${BUTTON_COUNTUP[@]}")
+  DETAIL="focus-mark dots: countdown $down, count-up $up"
+  [ "$down,$up" = "$2,$3" ]
+}
+SETUP=$(setup_window)
+activate "$SETUP"
+# The pointer rests on the window body: over a button, the hover look would hide the mark.
+xdotool mousemove $((SETUP_X + 200)) $((SETUP_Y + 60))
+check "no button shows a focus mark while the entry has the focus" \
+  screen_shows 18-keys-entry 5 marks_are 0 0
+xdotool key Tab
+check "Tab gives the countdown button its focus mark" screen_shows 18-keys-tab 5 marks_are 9 0
+xdotool key Tab
+check "a second Tab moves the mark to the count-up button" \
+  screen_shows 18-keys-tab-tab 5 marks_are 0 9
+MARK=$(trace_mark)
+xdotool key space
+require "Space on the count-up button starts the count-up" wait_for 10 has_window "$COUNTUP_TITLE"
+COUNTUP=$(visible_window "$COUNTUP_TITLE")
+check "the count-up started with Space counts" wait_for 6 trace_has_lines "$MARK" Form1 digits 2
+require "count-up started with Space has a stroke to press on" \
+  wait_for 5 find_stroke "$COUNTUP" "$DIGIT_BLUE" 18-keys-countup-stroke
+ask_stop && answer_box "$BOX" Return
+check "setup window is back after stopping that count-up" wait_for 5 has_window "$SETUP_TITLE"
+SETUP=$(setup_window)
+activate "$SETUP"
+xdotool mousemove $((SETUP_X + 200)) $((SETUP_Y + 60))
+check "the count-up button has its mark again when the window is back" \
+  screen_shows 18-keys-back 5 marks_are 0 9
+xdotool key shift+Tab shift+Tab
+check "Shift+Tab twice goes back to the entry" screen_shows 18-keys-shift-tab 5 marks_are 0 0
+
+# ---------------------------------------------------------------------------------------------
 # One copy at a time; a killed copy does not block the next start
 
 echo "-- second start"

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "ProgramFixture.h"
 #include "app/Program.h"
 #include "settings/NumberText.h"
@@ -155,6 +160,121 @@ TEST_F(SetupWindowTest, DragsOnTheBodyWithTheLeftButtonAlone) {
   // Over a label the move belongs to the label, not to the window body.
   sim_.MoveMouse(form, form.prompt.Left() / 15 + 2, form.prompt.Top() / 15 + 2, forms::kLeftButton);
   EXPECT_EQ(sim_.DragRequests(form), 1);
+}
+
+// Keys pressed (down and up) one after the other, each with its shift state.
+using Keys = std::vector<std::pair<int, int>>;
+constexpr std::pair<int, int> kTab{forms::kKeyTab, 0};
+constexpr std::pair<int, int> kShiftTab{forms::kKeyTab, forms::kShiftMask};
+constexpr std::pair<int, int> kEnter{forms::kKeyReturn, 0};
+constexpr std::pair<int, int> kSpace{forms::kKeySpace, 0};
+
+// The top-left dot of the focus mark, (9, 6) of the 93 x 29 button, in the caption's black.
+bool ShowsFocusMark(const skinbutton::SkinButton& button) {
+  return button.DisplayedImage()->At(9, 6) == forms::kBlack;
+}
+
+TEST_F(SetupWindowTest, KeysStartWhatTheFocusedControlStarts) {
+  struct Case {
+    const char* what;
+    const char* entry;
+    Keys keys;
+    timer::TimerMode mode;
+    bool warned;
+  };
+  using timer::TimerMode;
+  const Case cases[] = {
+      {"Enter in the entry starts the countdown", "25", {kEnter}, TimerMode::Countdown, false},
+      {"Enter in the entry with a bad length warns", "abc", {kEnter}, TimerMode::None, true},
+      {"Space in the entry starts nothing", "25", {kSpace}, TimerMode::None, false},
+      {"Tab, Space: the countdown button", "7", {kTab, kSpace}, TimerMode::Countdown, false},
+      {"Tab, Enter: the countdown button", "7", {kTab, kEnter}, TimerMode::Countdown, false},
+      {"Tab, Space with a bad length warns", "-5", {kTab, kSpace}, TimerMode::None, true},
+      {"Tab, Tab, Space: the count-up button",
+       "7",
+       {kTab, kTab, kSpace},
+       TimerMode::CountUp,
+       false},
+      {"Tab, Tab, Enter: the count-up button, not the default one",
+       "7",
+       {kTab, kTab, kEnter},
+       TimerMode::CountUp,
+       false},
+      {"Shift+Tab, Space: back round to the count-up button",
+       "7",
+       {kShiftTab, kSpace},
+       TimerMode::CountUp,
+       false},
+      {"three Tabs come back to the entry",
+       "7",
+       {kTab, kTab, kTab, kEnter},
+       TimerMode::Countdown,
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    StartProgram();
+    setup::SetupWindow& form = setupWindow();
+    form.lengthEntry.SetText(c.entry);
+    for (const auto& [code, shift] : c.keys) sim_.PressKey(form, code, shift);
+
+    EXPECT_EQ(timer::CurrentMode(), c.mode);
+    EXPECT_EQ(form.Visible(), c.mode == TimerMode::None);
+    EXPECT_EQ(timer::countdownWindowIfLoaded() != nullptr, c.mode == TimerMode::Countdown);
+    EXPECT_EQ(timer::countUpWindowIfLoaded() != nullptr, c.mode == TimerMode::CountUp);
+    // Only a countdown stores the length, as typed.
+    if (c.mode == TimerMode::Countdown) {
+      EXPECT_TRUE(SettingsBytes().ends_with(std::string("=") + c.entry + "\r\n"));
+    } else {
+      EXPECT_FALSE(std::filesystem::exists(SettingsPath()));
+    }
+    ASSERT_EQ(sim_.MessageBoxes().size(), c.warned ? 1u : 0u);
+    if (c.warned) {
+      EXPECT_EQ(sim_.MessageBoxes()[0].text, setup::kBadLengthMessage);
+      // Back to the entry, which keeps the text; the button lets go of the focus and its mark.
+      EXPECT_EQ(form.FocusControl(), &form.lengthEntry);
+      EXPECT_EQ(form.lengthEntry.Text(), c.entry);
+      EXPECT_FALSE(form.countdownButton.HasFocus());
+      EXPECT_FALSE(ShowsFocusMark(form.countdownButton));
+    }
+  }
+}
+
+TEST_F(SetupWindowTest, TabMovesTheFocusMarkFromButtonToButton) {
+  StartProgram();
+  setup::SetupWindow& form = setupWindow();
+  EXPECT_EQ(form.TabOrder(), (std::vector<forms::Control*>{&form.lengthEntry, &form.countdownButton,
+                                                           &form.countUpButton}));
+  EXPECT_EQ(form.DefaultButton(), &form.countdownButton);
+  struct Step {
+    std::pair<int, int> key;
+    const forms::Control* focus;
+    bool countdownMarked;
+    bool countUpMarked;
+  };
+  const Step steps[] = {
+      {kTab, &form.countdownButton, true, false},
+      {kTab, &form.countUpButton, false, true},
+      {kTab, &form.lengthEntry, false, false},
+      {kShiftTab, &form.countUpButton, false, true},
+      {kShiftTab, &form.countdownButton, true, false},
+  };
+  EXPECT_FALSE(ShowsFocusMark(form.countdownButton));
+  EXPECT_FALSE(ShowsFocusMark(form.countUpButton));
+  for (const Step& step : steps) {
+    sim_.PressKey(form, step.key.first, step.key.second);
+    EXPECT_EQ(form.FocusControl(), step.focus);
+    EXPECT_EQ(form.countdownButton.HasFocus(), step.countdownMarked);
+    EXPECT_EQ(ShowsFocusMark(form.countdownButton), step.countdownMarked);
+    EXPECT_EQ(ShowsFocusMark(form.countUpButton), step.countUpMarked);
+  }
+  // While Enter is down on the focused button it looks pressed, without the mark.
+  form.lengthEntry.SetText("abc");
+  sim_.Key(form, forms::KeyEventType::Down, forms::kKeyReturn);
+  EXPECT_FALSE(ShowsFocusMark(form.countdownButton));
+  EXPECT_TRUE(sim_.MessageBoxes().empty());
 }
 
 TEST(ToMinutesTest, AcceptsPlainWholeMinutes) {

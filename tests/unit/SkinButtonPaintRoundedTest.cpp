@@ -2,6 +2,7 @@
 // and the gloss and capsule bodies, pixel for pixel.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <set>
@@ -263,6 +264,49 @@ TEST_F(SkinButtonPaintRoundedTest, CapsuleOfTheSetupWindow) {
   }
 }
 
+TEST_F(SkinButtonPaintRoundedTest, FocusedCapsuleFramesItsCaptionWithADottedMark) {
+  // 93 x 29 (r 9, w1 92, h1 28): the Normal capsule, and over it every other pixel of the
+  // rectangle from (9, 6) to (83, 22), its four corners included, in the caption colour (black).
+  // Nothing else differs.
+  SkinButton& b = Button();
+  b.Redraw(VisualState::Normal);
+  const Bitmap normal = Shown();
+  b.Redraw(VisualState::Focused);
+  const Bitmap& focused = Shown();
+  int dots = 0;
+  for (int y = 0; y < 29; ++y) {
+    for (int x = 0; x < 93; ++x) {
+      const bool onEdge =
+          ((x == 9 || x == 83) && y >= 6 && y <= 22) || ((y == 6 || y == 22) && x >= 9 && x <= 83);
+      if (onEdge && (x + y) % 2 == 1) {
+        ++dots;
+        EXPECT_EQ(focused.At(x, y), forms::kBlack) << x << "," << y;
+      } else {
+        EXPECT_EQ(focused.IsOpaque(x, y), normal.IsOpaque(x, y)) << x << "," << y;
+        if (normal.IsOpaque(x, y)) {
+          EXPECT_EQ(focused.At(x, y), normal.At(x, y)) << x << "," << y;
+        }
+      }
+    }
+  }
+  // 38 dots along the top and along the bottom, 7 down each side between them.
+  EXPECT_EQ(dots, 2 * 38 + 2 * 7);
+  // The mark sits on the plain shade, clear of the crescent (rows 3 and 4) and of the outline.
+  EXPECT_EQ(normal.At(9, 6), Blend(kUp, kBright, 57));
+  EXPECT_EQ(normal.At(83, 22), Blend(kUp, kBright, 57));
+
+  // The mark takes the caption colour, resolved, and follows it.
+  b.SetForeColor(forms::kColorHighlight);
+  b.Redraw(VisualState::Focused);
+  EXPECT_EQ(Shown().At(9, 6), Rgb(0, 120, 215));
+  EXPECT_EQ(Shown().At(83, 22), Rgb(0, 120, 215));
+  // Pressed and Hover show no mark.
+  for (const VisualState look : {VisualState::Pressed, VisualState::Hover}) {
+    b.Redraw(look);
+    EXPECT_NE(Shown().At(9, 6), Rgb(0, 120, 215)) << skinbutton_test::LookName(look);
+  }
+}
+
 TEST_F(SkinButtonPaintRoundedTest, LooksPickTheirBodyColour) {
   // The middle of row 14 of the capsule shows the state colour itself.
   SkinButton& b = Button();
@@ -412,6 +456,21 @@ Bitmap ReferenceBody(SkinButton& b, VisualState state, int width, int height) {
           write(i, j, (bx || !a) ? blend(c, b.ColorBright(), v) : l);
         } else if (IsInRoundRect(i, j, 0, 0, w1, h1, r)) {
           write(i, j, d);
+        }
+      }
+    }
+    if (state == VisualState::Focused) {
+      // The focus mark: every other pixel of the rectangle's edge, from its top-left corner, in
+      // the caption colour, on body pixels only.
+      const int left = r;
+      const int right = w1 - r;
+      const int top = r / 2 + 2;
+      const int bottom = h1 - top;
+      for (int y = top; y <= bottom; ++y) {
+        for (int x = left; x <= right; ++x) {
+          const bool edge = x == left || x == right || y == top || y == bottom;
+          const bool onBody = IsInRoundRect(std::min(x, w1 - x), y, 1, 1, w1 - 2, h1 - 2, r);
+          if (edge && (x - left + y - top) % 2 == 0 && onBody) out.SetPixel(x, y, b.ForeColor());
         }
       }
     }

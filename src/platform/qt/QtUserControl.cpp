@@ -14,6 +14,7 @@
 #include "forms/Runtime.h"
 #include "platform/qt/QtConvert.h"
 #include "platform/qt/QtKeyMask.h"
+#include "platform/qt/QtWindow.h"
 
 namespace qtplatform {
 namespace {
@@ -200,27 +201,23 @@ void UserControlWidget::mouseDoubleClickEvent(QMouseEvent* event) {
   forms::Dispatch([control] { control->DoubleClicked(); });
 }
 
+// Keys go to the form, which hands them to its focus control: this one, as the focus follows.
 void UserControlWidget::keyPressEvent(QKeyEvent* event) {
   if (control_ == nullptr) return;
-  forms::UserControl* control = control_;
-  const int keyCode = ToVirtualKey(event->key());
+  forms::Form& form = control_->Parent();
   const int shift = ToShiftMask(event->modifiers());
   const QString text = event->text();
   const int character = text.size() == 1 && text[0].unicode() < 0x80 ? text[0].unicode() : 0;
   forms::Dispatch([&] {
-    if (keyCode != 0) control->KeyEvent(forms::KeyEventType::Down, keyCode, shift);
-    if (character != 0) control->KeyEvent(forms::KeyEventType::Press, character, shift);
+    SendFormKey(form, *event);
+    if (character != 0) form.KeyEvent(forms::KeyEventType::Press, character, shift);
   });
 }
 
 void UserControlWidget::keyReleaseEvent(QKeyEvent* event) {
-  if (control_ == nullptr || event->isAutoRepeat()) return;
-  forms::UserControl* control = control_;
-  const int keyCode = ToVirtualKey(event->key());
-  const int shift = ToShiftMask(event->modifiers());
-  if (keyCode != 0) {
-    forms::Dispatch([&] { control->KeyEvent(forms::KeyEventType::Up, keyCode, shift); });
-  }
+  if (control_ == nullptr) return;
+  forms::Form& form = control_->Parent();
+  forms::Dispatch([&] { SendFormKey(form, *event); });
 }
 
 void UserControlWidget::focusInEvent(QFocusEvent* event) {

@@ -4,7 +4,8 @@
 //  [X] The control's displayed picture, unscaled at the top-left, cut to its window region.
 //  [X] The mouse pointer it asks for (the custom pointer is a hand).
 //  [X] Mouse press, move (also without a button), release, click and double click, in pixels
-//      relative to the control; keys (down, up, and press for text characters); focus in and out.
+//      relative to the control; focus in and out; keys (down, up, and press for text characters)
+//      through the form (Form::KeyEvent).
 //  [X] Hooks on the control's window: an event filter on the widget runs each pointer move, and
 //      each requested departure, through the control's hooks (forms::ControlHookChain) as
 //      PointerMoved and PointerLeft events, with the widget's own event() as the own handling.

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
@@ -15,7 +16,6 @@
 #include <functional>
 #include <memory>
 #include <utility>
-#include <vector>
 
 #include "forms/Resources.h"
 #include "forms/Runtime.h"
@@ -217,44 +217,32 @@ void FormWindow::SyncGeometry() {
 }
 
 void FormWindow::SyncControls() {
-  std::vector<forms::Control*> windowed;
+  // The tab order is the form's own (focusNextPrevChild), not Qt's chain of child widgets.
   for (forms::Control* control : form_->Controls()) {
     switch (control->Kind()) {
       case forms::ControlKind::TextBox:
         SyncTextBox(static_cast<forms::TextBox&>(*control));
-        windowed.push_back(control);
         break;
       case forms::ControlKind::CommandButton:
         SyncButton(static_cast<forms::CommandButton&>(*control));
-        windowed.push_back(control);
         break;
       case forms::ControlKind::Label:
         break;  // Painted by the window itself.
       case forms::ControlKind::UserControl:
         SyncUserControl(static_cast<forms::UserControl&>(*control));
-        windowed.push_back(control);
         break;
       case forms::ControlKind::Frame:
         break;  // Painted by the window itself.
       case forms::ControlKind::Image:
         SyncImage(static_cast<forms::Image&>(*control));
-        break;  // Takes no focus, so it has no place in the tab order.
+        break;
       case forms::ControlKind::CheckBox:
         SyncCheckBox(static_cast<forms::CheckBox&>(*control));
-        windowed.push_back(control);
         break;
       case forms::ControlKind::ComboBox:
         SyncComboBox(static_cast<forms::ComboBox&>(*control));
-        windowed.push_back(control);
         break;
     }
-  }
-  std::stable_sort(windowed.begin(), windowed.end(),
-                   [](const forms::Control* a, const forms::Control* b) {
-                     return a->TabIndex() < b->TabIndex();
-                   });
-  for (std::size_t i = 1; i < windowed.size(); ++i) {
-    setTabOrder(children_[windowed[i - 1]], children_[windowed[i]]);
   }
 }
 
@@ -599,9 +587,51 @@ void FormWindow::closeEvent(QCloseEvent* event) {
   forms::Dispatch([form] { form->CloseRequested(); });
 }
 
+// The keys of the desktop's own widgets that the form acts on in their place: Enter going down in
+// a one-line entry (the default button), Space and Enter on a command button.
+bool FormWindow::IsFormKey(const QObject* watched, const QKeyEvent& key) {
+  const int code = ToVirtualKey(key.key());
+  if (qobject_cast<const QLineEdit*>(watched) != nullptr) {
+    return code == forms::kKeyReturn && key.type() == QEvent::KeyPress;
+  }
+  if (qobject_cast<const QPushButton*>(watched) != nullptr) {
+    return code == forms::kKeyReturn || code == forms::kKeySpace;
+  }
+  return false;
+}
+
+void SendFormKey(forms::Form& form, const QKeyEvent& key) {
+  // A held key repeats its press; only the real release counts as one.
+  if (key.type() == QEvent::KeyRelease && key.isAutoRepeat()) return;
+  const int code = ToVirtualKey(key.key());
+  if (code == 0) return;
+  const forms::KeyEventType type =
+      key.type() == QEvent::KeyPress ? forms::KeyEventType::Down : forms::KeyEventType::Up;
+  form.KeyEvent(type, code, ToShiftMask(key.modifiers()));
+}
+
+bool FormWindow::focusNextPrevChild(bool next) {
+  // Tab and Shift+Tab (and Qt's own moves of the focus) follow the form's tab order.
+  if (form_ == nullptr) return QWidget::focusNextPrevChild(next);
+  forms::Form* form = form_;
+  forms::Dispatch([form, next] {
+    form->MoveFocus(next ? forms::FocusStep::Next : forms::FocusStep::Previous);
+  });
+  return true;
+}
+
 bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
+  if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) &&
+      form_ != nullptr) {
+    const auto& key = static_cast<const QKeyEvent&>(*event);
+    if (IsFormKey(watched, key)) {
+      forms::Form* form = form_;
+      forms::Dispatch([form, &key] { SendFormKey(*form, key); });
+      return true;
+    }
+  }
   if (event->type() == QEvent::FocusIn && form_ != nullptr && !syncing_) {
-    // The user moved the focus (a click, the Tab key): the form's focus control follows, so that
+    // The user moved the focus (a click): the form's focus control follows, so that
     // the program's own SetFocus later moves it back, even to the control it named before.
     for (const auto& [control, widget] : children_) {
       if (widget != watched || control == focusApplied_) continue;
@@ -617,11 +647,12 @@ bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
 
 bool FormWindow::event(QEvent* event) {
   if (event->type() == QEvent::WindowActivate && form_ != nullptr) {
-    // The first activation after showing puts the keyboard into the form's focus control; later
-    // ones leave it where the user put it.
-    if (std::exchange(focusOnActivate_, false)) GiveFocusToControl();
     forms::Form* form = form_;
     forms::Dispatch([form] { form->Activated(); });
+    // The first activation after showing puts the keyboard into the form's focus control; later
+    // ones leave it where the user put it. After the activation handler, so that the control's
+    // focus look comes after whatever that handler repainted.
+    if (std::exchange(focusOnActivate_, false)) GiveFocusToControl();
   }
   return QWidget::event(event);
 }

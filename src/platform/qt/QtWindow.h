@@ -16,6 +16,9 @@
 //      focus and re-raise themselves every 500 ms (above a full-screen presentation), except
 //      while a popup menu is open.
 //  [X] Mouse press, move and release on the window body; close requests; activation; focus.
+//  [X] Keyboard: Tab and Shift+Tab follow the form's tab order; Enter in a one-line text box and
+//      Space and Enter on command buttons go to the form (Form::KeyEvent); the focus the form
+//      names is given to its control's widget.
 //  [X] Dragging: the window manager's own move, or following the mouse where there is none.
 //  [X] Modal run in a nested event loop.
 //  [X] A trace of label changes for the end-to-end tests (see QtTrace.h).
@@ -24,6 +27,7 @@
 
 #include <QEventLoop>
 #include <QImage>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -64,8 +68,10 @@ class FormWindow : public QWidget {
   void closeEvent(QCloseEvent* event) override;
   bool event(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  bool focusNextPrevChild(bool next) override;
 
  private:
+  static bool IsFormKey(const QObject* watched, const QKeyEvent& key);
   Qt::WindowFlags WantedFlags() const;
   bool BypassesWindowManager() const;
   void SyncFlags();
@@ -123,6 +129,10 @@ class FormWindow : public QWidget {
   std::optional<forms::Region> lastRegion_;
   bool focusOnActivate_ = false;
 };
+
+// Hands a key press or release in the form's window to Form::KeyEvent (inside forms::Dispatch);
+// a release that only ends a repeat, or a key without a code, goes nowhere.
+void SendFormKey(forms::Form& form, const QKeyEvent& key);
 
 // The window peer the forms run-time talks to; the window itself may outlive it briefly.
 class QtWindowPeer : public forms::WindowPeer {

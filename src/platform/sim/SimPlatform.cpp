@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <stdexcept>
+#include <utility>
 
 #include "forms/Runtime.h"
 #include "forms/Tray.h"
@@ -14,6 +15,7 @@ class SimWindowPeer : public forms::WindowPeer {
   SimWindowPeer(SimPlatform& platform, forms::Form& form) : platform_(platform), form_(form) {}
 
   void Sync() override {
+    MoveKeyboardFocus();
     if (record_.shown || !form_.Visible()) return;
     record_.shown = true;
     record_.shapedWhenFirstShown = form_.WindowRegion().has_value();
@@ -27,9 +29,24 @@ class SimWindowPeer : public forms::WindowPeer {
   const WindowRecord& Record() const { return record_; }
 
  private:
+  // Every headless window counts as active: the keyboard focus follows the form's focus control
+  // at once, and user controls hear it leave and arrive, as a desktop tells them.
+  void MoveKeyboardFocus() {
+    if (form_.FocusControl() == focus_) return;
+    forms::Control* left = std::exchange(focus_, form_.FocusControl());
+    if (auto* control = AsUserControl(left)) control->FocusExited();
+    if (auto* control = AsUserControl(focus_)) control->FocusEntered();
+  }
+
+  static forms::UserControl* AsUserControl(forms::Control* control) {
+    if (control == nullptr || control->Kind() != forms::ControlKind::UserControl) return nullptr;
+    return static_cast<forms::UserControl*>(control);
+  }
+
   SimPlatform& platform_;
   forms::Form& form_;
   WindowRecord record_;
+  forms::Control* focus_ = nullptr;
 };
 
 // Bytes of the UTF-8 sequence that starts with `lead`.
@@ -277,6 +294,15 @@ void SimPlatform::DoubleClick(forms::UserControl& control) {
 void SimPlatform::Key(forms::UserControl& control, forms::KeyEventType type, int keyCode,
                       int shift) {
   forms::Dispatch([&] { control.KeyEvent(type, keyCode, shift); });
+}
+
+void SimPlatform::Key(forms::Form& form, forms::KeyEventType type, int keyCode, int shift) {
+  forms::Dispatch([&] { form.KeyEvent(type, keyCode, shift); });
+}
+
+void SimPlatform::PressKey(forms::Form& form, int keyCode, int shift) {
+  Key(form, forms::KeyEventType::Down, keyCode, shift);
+  Key(form, forms::KeyEventType::Up, keyCode, shift);
 }
 
 void SimPlatform::FocusIn(forms::UserControl& control) {

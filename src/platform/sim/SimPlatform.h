@@ -12,6 +12,9 @@
 //  [X] User controls: injected pointer, click, key and focus input; pointer events run through
 //      the hooks on the control's window; pointer-departure requests answered when a test moves
 //      the pointer out.
+//  [X] Keyboard: keys sent to a form's window (Tab included) go to Form::KeyEvent; every window
+//      counts as active, so the keyboard focus follows the form's focus control at once and user
+//      controls hear it leave and arrive. A mouse press does not move the focus.
 //  [X] Tray: icons and balloons recorded, mouse notifications injected, a switch for a desktop
 //      without a tray.
 //  [X] Popup menus recorded, with the items chosen from a script; image clicks.
@@ -127,6 +130,10 @@ class SimPlatform : public forms::Platform {
   void MoveMouse(forms::Form& form, int xPixels, int yPixels, int buttons, int shift = 0);
   void Click(forms::CommandButton& button);
   int DragRequests(const forms::Form& form) const;
+  // A key the form's window gets while it has the keyboard focus (forms::kKeyTab, kKeyReturn,
+  // kKeySpace...); PressKey sends it down and then up.
+  void Key(forms::Form& form, forms::KeyEventType type, int keyCode, int shift = 0);
+  void PressKey(forms::Form& form, int keyCode, int shift = 0);
 
   // --- User controls (coordinates are pixels relative to the control) --------------------------
   // Moves the pointer to the middle, presses and releases the left button there, and clicks.
@@ -136,6 +143,7 @@ class SimPlatform : public forms::Platform {
   void MouseDown(forms::UserControl& control, int x, int y, int button, int shift = 0);
   void MouseUp(forms::UserControl& control, int x, int y, int button, int shift = 0);
   void DoubleClick(forms::UserControl& control);
+  // A key reported straight to the control, as its form does for its focus control.
   void Key(forms::UserControl& control, forms::KeyEventType type, int keyCode, int shift = 0);
   void FocusIn(forms::UserControl& control);
   void FocusOut(forms::UserControl& control);

@@ -1,0 +1,264 @@
+// The keyboard on a form: the tab order, the Tab key, keys for the focus control, Space and Enter
+// on push buttons, and Enter for the default button.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "forms/Form.h"
+#include "forms/Runtime.h"
+#include "forms/UserControl.h"
+#include "platform/sim/SimPlatform.h"
+
+namespace {
+
+using Log = std::vector<std::string>;
+
+// A user control that logs what its form and the desktop tell it.
+class Probe final : public forms::UserControl {
+ public:
+  Probe(forms::Form& owner, std::string name, bool pushButton, Log& log)
+      : forms::UserControl(owner, std::move(name)), pushButton_(pushButton), log_(log) {
+    InitNew();
+  }
+  ~Probe() override { Terminate(); }
+
+  std::string_view TypeName() const override { return "Probe"; }
+  bool IsPushButton() const override { return pushButton_; }
+
+ protected:
+  void OnKeyDown(std::int16_t keyCode, std::int16_t shift) override {
+    Note("KeyDown " + std::to_string(keyCode) +
+         (shift != 0 ? " shift " + std::to_string(shift) : ""));
+  }
+  void OnKeyUp(std::int16_t keyCode, std::int16_t /*shift*/) override {
+    Note("KeyUp " + std::to_string(keyCode));
+  }
+  void OnClick() override { Note("Click"); }
+  void OnEnterFocus() override { Note("EnterFocus"); }
+  void OnExitFocus() override { Note("ExitFocus"); }
+
+ private:
+  void Note(const std::string& what) { log_.push_back(Name() + " " + what); }
+
+  bool pushButton_;
+  Log& log_;
+};
+
+// Tab indexes: entry 0, caption 1 (a label), first 2, plain 3, second 3 (after plain on the form),
+// hidden 4 (invisible), notes 5 (multi-line). The Tab key visits entry, first, plain, second,
+// notes; second is the default button.
+class KeysForm : public forms::Form {
+ public:
+  explicit KeysForm(Log& log)
+      : forms::Form("keys"),
+        entry(*this, "entry"),
+        caption(*this, "caption"),
+        first(*this, "first", true, log),
+        plain(*this, "plain", false, log),
+        second(*this, "second", true, log),
+        hidden(*this, "hidden", true, log),
+        notes(*this, "notes") {
+    entry.SetTabIndex(0);
+    caption.SetTabIndex(1);
+    first.SetTabIndex(2);
+    plain.SetTabIndex(3);
+    second.SetTabIndex(3);
+    hidden.SetTabIndex(4);
+    hidden.SetVisible(false);
+    notes.SetTabIndex(5);
+    notes.SetMultiLine(true);
+    SetDefaultButton(&second);
+  }
+
+  forms::TextBox entry;
+  forms::Label caption;
+  Probe first;
+  Probe plain;
+  Probe second;
+  Probe hidden;
+  forms::TextBox notes;
+};
+
+class FormKeysTest : public ::testing::Test {
+ protected:
+  FormKeysTest() {
+    forms::SetPlatform(&sim_);
+    form_ = std::make_unique<KeysForm>(log_);
+    form_->Load({});
+    form_->Show();
+  }
+  ~FormKeysTest() override {
+    form_.reset();
+    forms::SetPlatform(nullptr);
+  }
+
+  forms::Control* Named(const std::string& name) {
+    for (forms::Control* control : form_->Controls()) {
+      if (control->Name() == name) return control;
+    }
+    return nullptr;
+  }
+
+  sim::SimPlatform sim_;
+  Log log_;
+  std::unique_ptr<KeysForm> form_;
+};
+
+TEST_F(FormKeysTest, TabVisitsFocusableVisibleControlsByTabIndex) {
+  KeysForm& f = *form_;
+  EXPECT_EQ(f.TabOrder(),
+            (std::vector<forms::Control*>{&f.entry, &f.first, &f.plain, &f.second, &f.notes}));
+  // From no focus, Tab goes to the first and Shift+Tab to the last.
+  sim_.PressKey(f, forms::kKeyTab);
+  EXPECT_EQ(f.FocusControl(), &f.entry);
+  f.SetFocusControl(nullptr);
+  sim_.PressKey(f, forms::kKeyTab, forms::kShiftMask);
+  EXPECT_EQ(f.FocusControl(), &f.notes);
+
+  std::vector<std::string> forward;
+  for (int i = 0; i < 6; ++i) {
+    sim_.PressKey(f, forms::kKeyTab);
+    forward.push_back(f.FocusControl()->Name());
+  }
+  EXPECT_EQ(forward,
+            (std::vector<std::string>{"entry", "first", "plain", "second", "notes", "entry"}));
+  std::vector<std::string> backward;
+  for (int i = 0; i < 6; ++i) {
+    sim_.PressKey(f, forms::kKeyTab, forms::kShiftMask);
+    backward.push_back(f.FocusControl()->Name());
+  }
+  EXPECT_EQ(backward,
+            (std::vector<std::string>{"notes", "second", "plain", "first", "entry", "notes"}));
+  // A control made visible joins the order at its index; the controls heard the focus come and
+  // go, and never saw a Tab key.
+  f.hidden.SetVisible(true);
+  f.SetFocusControl(&f.second);
+  log_.clear();
+  sim_.PressKey(f, forms::kKeyTab);
+  EXPECT_EQ(f.FocusControl(), &f.hidden);
+  EXPECT_EQ(log_, (Log{"second ExitFocus", "hidden EnterFocus"}));
+}
+
+TEST_F(FormKeysTest, KeysActOnTheFocusControl) {
+  struct Case {
+    const char* what;
+    const char* focus;
+    // Keys sent down and up, each with its shift state.
+    std::vector<std::pair<int, int>> keys;
+    Log expected;
+    const char* focusAfter;
+  };
+  constexpr int kA = 'A';
+  const Case cases[] = {
+      {"Space on a push button clicks it after its KeyUp",
+       "first",
+       {{forms::kKeySpace, 0}},
+       {"first KeyDown 32", "first KeyUp 32", "first Click"},
+       "first"},
+      {"Enter on a push button clicks that button, not the default one",
+       "first",
+       {{forms::kKeyReturn, 0}},
+       {"first KeyDown 13", "first KeyUp 13", "first Click"},
+       "first"},
+      {"Enter on the default button clicks it once",
+       "second",
+       {{forms::kKeyReturn, 0}},
+       {"second KeyDown 13", "second KeyUp 13", "second Click"},
+       "second"},
+      {"another key on a push button only reaches it",
+       "first",
+       {{kA, forms::kShiftMask}},
+       {"first KeyDown 65 shift 1", "first KeyUp 65"},
+       "first"},
+      {"Space on a user control that is no button",
+       "plain",
+       {{forms::kKeySpace, 0}},
+       {"plain KeyDown 32", "plain KeyUp 32"},
+       "plain"},
+      {"Enter on a user control that is no button presses the default button",
+       "plain",
+       {{forms::kKeyReturn, 0}},
+       {"plain KeyDown 13", "second Click", "plain KeyUp 13"},
+       "plain"},
+      {"Enter in a text box presses the default button",
+       "entry",
+       {{forms::kKeyReturn, 0}},
+       {"second Click"},
+       "entry"},
+      {"Space in a text box is its own", "entry", {{forms::kKeySpace, 0}}, {}, "entry"},
+      {"Enter in a multi-line text box starts a line",
+       "notes",
+       {{forms::kKeyReturn, 0}},
+       {},
+       "notes"},
+      {"Tab moves on from a button, which never sees it",
+       "first",
+       {{forms::kKeyTab, 0}},
+       {"first ExitFocus", "plain EnterFocus"},
+       "plain"},
+      {"Ctrl+Tab and Alt+Tab do not move the focus",
+       "entry",
+       {{forms::kKeyTab, forms::kCtrlMask}, {forms::kKeyTab, forms::kAltMask}},
+       {},
+       "entry"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    form_->SetFocusControl(Named(c.focus));
+    log_.clear();
+    for (const auto& [code, shift] : c.keys) sim_.PressKey(*form_, code, shift);
+    EXPECT_EQ(log_, c.expected);
+    EXPECT_EQ(form_->FocusControl(), Named(c.focusAfter));
+  }
+}
+
+TEST_F(FormKeysTest, AButtonIsClickedOnlyByAKeyThatWentDownOnIt) {
+  KeysForm& f = *form_;
+  // Space goes down on first, the focus moves on, Space comes up on second.
+  f.SetFocusControl(&f.first);
+  sim_.Key(f, forms::KeyEventType::Down, forms::kKeySpace);
+  f.SetFocusControl(&f.second);
+  sim_.Key(f, forms::KeyEventType::Up, forms::kKeySpace);
+  // Enter goes down in the text box (the default button's click) and comes up on a button.
+  f.SetFocusControl(&f.entry);
+  sim_.Key(f, forms::KeyEventType::Down, forms::kKeyReturn);
+  f.SetFocusControl(&f.first);
+  sim_.Key(f, forms::KeyEventType::Up, forms::kKeyReturn);
+  // Space down, Enter up.
+  sim_.Key(f, forms::KeyEventType::Down, forms::kKeySpace);
+  sim_.Key(f, forms::KeyEventType::Up, forms::kKeyReturn);
+  EXPECT_EQ(log_,
+            (Log{"first EnterFocus", "first KeyDown 32", "first ExitFocus", "second EnterFocus",
+                 "second KeyUp 32", "second ExitFocus", "second Click", "first EnterFocus",
+                 "first KeyUp 13", "first KeyDown 32", "first KeyUp 13"}));
+  // A held key repeats its KeyDown; the one release clicks once.
+  log_.clear();
+  for (int i = 0; i < 3; ++i) sim_.Key(f, forms::KeyEventType::Down, forms::kKeySpace);
+  sim_.Key(f, forms::KeyEventType::Up, forms::kKeySpace);
+  EXPECT_EQ(log_, (Log{"first KeyDown 32", "first KeyDown 32", "first KeyDown 32", "first KeyUp 32",
+                       "first Click"}));
+  // The focus leaves while Space is held and comes back: the press went with it.
+  log_.clear();
+  sim_.Key(f, forms::KeyEventType::Down, forms::kKeySpace);
+  sim_.PressKey(f, forms::kKeyTab);
+  sim_.PressKey(f, forms::kKeyTab, forms::kShiftMask);
+  sim_.Key(f, forms::KeyEventType::Up, forms::kKeySpace);
+  EXPECT_EQ(log_, (Log{"first KeyDown 32", "first ExitFocus", "plain EnterFocus", "plain ExitFocus",
+                       "first EnterFocus", "first KeyUp 32"}));
+}
+
+TEST_F(FormKeysTest, AnUnloadedFormIgnoresKeys) {
+  KeysForm& f = *form_;
+  f.SetFocusControl(&f.first);
+  log_.clear();
+  forms::Dispatch([&] { f.Unload(); });
+  sim_.PressKey(f, forms::kKeySpace);
+  sim_.PressKey(f, forms::kKeyTab);
+  EXPECT_TRUE(log_.empty());
+  EXPECT_EQ(f.FocusControl(), &f.first);
+}
+
+}  // namespace
