@@ -94,7 +94,8 @@ class Form {
   // Windows that float over a presentation never take the keyboard focus.
   bool ActivatesOnShow() const { return activatesOnShow_; }
   void SetActivatesOnShow(bool activates);
-  // The window follows the mouse until the button is released; then OnDragEnded runs.
+  // The window follows the mouse until the button is released; then OnDragEnded runs (see
+  // WindowPeer::StartDrag).
   void StartDrag();
   // Moves the window as little as possible so that all of it lies on the screen nearest to it
   // (see PlaceOnNearestScreen), judged by the whole pixels the window is shown in.

@@ -49,7 +49,9 @@ class WindowPeer {
   // Geometry, visibility, flags, key colour or a control changed: update the window.
   virtual void Sync() = 0;
   // Let the user move the window with the mouse until the button is released. When the drag
-  // ends, the form is moved to where the window was let go and then hears Form::DragEnded.
+  // ends, the form is moved to where the window was let go and then hears Form::DragEnded. A
+  // move left to the desktop's window manager may end unseen: the form then learns the new
+  // place, but not that the drag is over.
   virtual void StartDrag() = 0;
   // Run a nested message loop until the form is hidden or unloaded.
   virtual void RunModal() = 0;

@@ -545,7 +545,9 @@ void FormWindow::StartDrag() {
   // bypasses it, or a desktop without one, is moved here from the mouse events.
   if (!BypassesWindowManager() && windowHandle() != nullptr && windowHandle()->startSystemMove()) {
     systemMoving_ = true;
-    return;  // moveEvent writes the new place back.
+    // moveEvent writes the new place back. The form never hears the end of this move: the
+    // window's last place arrives after the button's release, if at all before the next press.
+    return;
   }
   dragging_ = true;
   dragCursorStart_ = QCursor::pos();
@@ -563,6 +565,9 @@ void FormWindow::EndDrag() {
   dragging_ = false;
   releaseMouse();
   WriteBackPosition();
+  if (form_ == nullptr) return;
+  forms::Form* form = form_;
+  forms::Dispatch([form] { form->DragEnded(); });
 }
 
 void FormWindow::WriteBackPosition() {
