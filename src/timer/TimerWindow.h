@@ -56,6 +56,8 @@ class TimerWindow : public forms::Form {
   void PrepareWindow();
   // Makes the stored digit colour the digits' colour; without one the design colour stays.
   void ApplyStoredColor();
+  // Digits let go partly off the screen come back onto it, so they can be seen and grabbed.
+  void OnDragEnded() override;
   virtual void Tick() = 0;
 };
 
