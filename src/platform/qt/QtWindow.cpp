@@ -211,6 +211,9 @@ void FormWindow::SyncGeometry() {
     }
     if (this->size() != size) resize(size);
   }
+  // A window being dragged goes where the mouse takes it. The form's Left and Top stay at the
+  // drag's start until the drag ends and writes the new place back.
+  if (dragging_) return;
   // pos() is the outer (frame) position, which is what the form's Left and Top mean.
   const QPoint position = wanted.topLeft() + ScreenOrigin();
   if (pos() != position) move(position);
