@@ -5,6 +5,7 @@
 #include <cmath>
 #include <utility>
 
+#include "forms/ScreenPlacement.h"
 #include "forms/UserControl.h"
 
 namespace forms {
@@ -154,6 +155,19 @@ void Form::StartDrag() {
   if (peer_) peer_->StartDrag();
 }
 
+void Form::MoveOntoNearestScreen() {
+  const int twipsPerPixelX = screen::TwipsPerPixelX();
+  const int twipsPerPixelY = screen::TwipsPerPixelY();
+  const int leftPixels = TwipsToPixels(left_, twipsPerPixelX);
+  const int topPixels = TwipsToPixels(top_, twipsPerPixelY);
+  const PixelRect window{leftPixels, topPixels, leftPixels + PixelWidth(),
+                         topPixels + PixelHeight()};
+  const PixelRect placed = PlaceOnNearestScreen(window, GetPlatform().Screens());
+  // An edge that needs no move keeps its place to the twip.
+  Move(placed.left == leftPixels ? left_ : placed.left * twipsPerPixelX,
+       placed.top == topPixels ? top_ : placed.top * twipsPerPixelY);
+}
+
 Bitmap Form::Surface() const {
   Bitmap surface(PixelWidth(), PixelHeight(), DrawnColor(backColor_));
   if (picture_) surface.DrawPicture(*picture_, 0, 0);
@@ -280,6 +294,10 @@ void Form::KeyEvent(KeyEventType type, int keyCode, int shift) {
 
 void Form::Activated() {
   if (loaded_) OnActivate();
+}
+
+void Form::DragEnded() {
+  if (loaded_) OnDragEnded();
 }
 
 void Form::CloseRequested() {

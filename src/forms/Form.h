@@ -96,8 +96,12 @@ class Form {
   // Windows that float over a presentation never take the keyboard focus.
   bool ActivatesOnShow() const { return activatesOnShow_; }
   void SetActivatesOnShow(bool activates);
-  // The window follows the mouse until the button is released.
+  // The window follows the mouse until the button is released; then OnDragEnded runs (see
+  // WindowPeer::StartDrag).
   void StartDrag();
+  // Moves the window as little as possible so that all of it lies on the screen nearest to it
+  // (see PlaceOnNearestScreen), judged by the whole pixels the window is shown in.
+  void MoveOntoNearestScreen();
   // Counts re-assertions of the always-on-top position (every KeepOnTop call).
   int TopmostRequests() const { return topmostRequests_; }
 
@@ -134,6 +138,8 @@ class Form {
   void MoveFocus(FocusStep step);
   // The window became the active window.
   void Activated();
+  // A drag that StartDrag began has ended, and the form holds the window's new place.
+  void DragEnded();
   // The user asked to close the window (close box, system menu, keyboard).
   void CloseRequested();
 
@@ -149,6 +155,7 @@ class Form {
   virtual void OnMouseDown(int /*button*/, int /*shift*/, float /*x*/, float /*y*/) {}
   virtual void OnMouseMove(int /*button*/, int /*shift*/, float /*x*/, float /*y*/) {}
   virtual void OnMouseUp(int /*button*/, int /*shift*/, float /*x*/, float /*y*/) {}
+  virtual void OnDragEnded() {}
   virtual UnloadDecision OnQueryUnload(UnloadMode /*mode*/) { return UnloadDecision::Proceed; }
   virtual UnloadDecision OnUnload() { return UnloadDecision::Proceed; }
 

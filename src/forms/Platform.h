@@ -8,10 +8,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "forms/Color.h"
 #include "forms/ControlEvents.h"
 #include "forms/Font.h"
+#include "forms/PixelRect.h"
 #include "forms/Tray.h"
 
 namespace forms {
@@ -46,7 +48,10 @@ class WindowPeer {
   virtual ~WindowPeer() = default;
   // Geometry, visibility, flags, key colour or a control changed: update the window.
   virtual void Sync() = 0;
-  // Let the user move the window with the mouse until the button is released.
+  // Let the user move the window with the mouse until the button is released. When the drag
+  // ends, the form is moved to where the window was let go and then hears Form::DragEnded. A
+  // move left to the desktop's window manager may end unseen: the form then learns the new
+  // place, but not that the drag is over.
   virtual void StartDrag() = 0;
   // Run a nested message loop until the form is hidden or unloaded.
   virtual void RunModal() = 0;
@@ -71,7 +76,12 @@ class Platform {
   // Size of `text` drawn in `font`, in pixels; lines are separated by "\n" or "\r\n".
   virtual TextExtent MeasureText(const Font& font, std::string_view text) = 0;
 
+  // The primary screen.
   virtual ScreenMetrics Screen() = 0;
+  // Every screen of the desktop as the pixels it covers, in the coordinates forms are placed in
+  // (the primary screen's top-left corner is 0, 0), the primary screen first. The default is the
+  // primary screen alone.
+  virtual std::vector<PixelRect> Screens();
   virtual OleColor SystemColor(int index) = 0;
 
   // Handles pending events and returns.

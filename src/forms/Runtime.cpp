@@ -23,6 +23,11 @@ Platform& GetPlatform() {
   return *gPlatform;
 }
 
+std::vector<PixelRect> Platform::Screens() {
+  const ScreenMetrics primary = Screen();
+  return {PixelRect{0, 0, primary.widthPixels, primary.heightPixels}};
+}
+
 void Dispatch(const std::function<void()>& handler) {
   ++gDispatchDepth;
   struct Leave {

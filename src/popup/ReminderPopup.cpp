@@ -159,6 +159,10 @@ void ReminderPopup::OnMouseDown(int button, int /*shift*/, float /*x*/, float /*
   if (button == forms::kLeftButton && motion_ == Motion::Resting) StartDrag();
 }
 
+void ReminderPopup::OnDragEnded() {
+  MoveOntoNearestScreen();
+}
+
 // A press on the title or the message takes the press from the form, so it never drags the popup;
 // there is nothing else to do.
 void ReminderPopup::OnTitlePressed(int /*button*/, int /*shift*/, float /*x*/, float /*y*/) {}

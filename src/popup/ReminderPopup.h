@@ -49,6 +49,8 @@ class ReminderPopup : public forms::Form {
  protected:
   void OnLoad() override;
   void OnMouseDown(int button, int shift, float x, float y) override;
+  // A popup let go partly off the screen comes back onto it, message and all.
+  void OnDragEnded() override;
   // Starts the slide-out and refuses the unload: the last step of the slide ends the form. So
   // Unload returns false here, and the form stays loaded (GetMotion() is Falling) until then.
   forms::UnloadDecision OnUnload() override;

@@ -101,6 +101,10 @@ void TimerWindow::PlaceWindow() {
   SetLeft(forms::screen::Width() - Width() - 500);
 }
 
+void TimerWindow::OnDragEnded() {
+  MoveOntoNearestScreen();
+}
+
 void TimerWindow::OnDigitsPressed(int button, int /*shift*/, float /*x*/, float /*y*/) {
   if (button == forms::kLeftButton) {
     StartDrag();

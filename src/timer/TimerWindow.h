@@ -79,6 +79,8 @@ class TimerWindow : public forms::Form {
   void FitToDigits();
   // The options changed: the subclass brings its colours up to date.
   virtual void OptionsChanged() {}
+  // Digits let go partly off the screen come back onto it, so they can be seen and grabbed.
+  void OnDragEnded() override;
   virtual void Tick() = 0;
 
  private:

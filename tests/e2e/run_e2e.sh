@@ -754,6 +754,31 @@ check "dragged digits show only the digit colour over the desktop" \
 check "the digits' old place shows the desktop" \
   screen_shows 06-after-drag-old-place 5 shows_desktop "$OLD_GEOM"
 
+echo "-- digits dragged past the screen's corner"
+wait_for 5 find_stroke "$DIGITS" "$DIGIT_BLUE" 06-before-corner-drag
+window_geometry "$DIGITS"
+DIGITS_W=$WW
+DIGITS_H=$WH
+# Held by the pointer, the window keeps the pointer where it was grabbed, also beyond the screen.
+GRAB_X=$((DX - WX))
+GRAB_Y=$((DY - WY))
+CORNER_X=$((SCREEN_W - 1))
+CORNER_Y=$((SCREEN_H - 1))
+xdotool mousemove "$DX" "$DY" mousedown 1
+for i in 1 2 3 4 5; do
+  xdotool mousemove $((DX + (CORNER_X - DX) * i / 5)) $((DY + (CORNER_Y - DY) * i / 5))
+  wait_ms 1000 moved_to $((WX + (CORNER_X - DX) * i / 5)) $((WY + (CORNER_Y - DY) * i / 5))
+done
+# The pointer stops on the screen's last pixel, however far past the corner it is sent.
+xdotool mousemove $((SCREEN_W + 200)) $((SCREEN_H + 200))
+check "held past the corner, the digits hang off the screen" \
+  wait_for 3 moved_to $((CORNER_X - GRAB_X)) $((CORNER_Y - GRAB_Y))
+xdotool mouseup 1
+check "let go, the whole digits window comes back into the corner" \
+  wait_for 3 moved_to $((SCREEN_W - DIGITS_W)) $((SCREEN_H - DIGITS_H))
+check "the digits show whole in the corner" screen_shows 06-after-corner-drag 5 digits_clean \
+  "$DIGIT_BLUE" "${DIGITS_W}x${DIGITS_H}+$((SCREEN_W - DIGITS_W))+$((SCREEN_H - DIGITS_H))"
+
 wait_for 5 find_stroke "$DIGITS" "$DIGIT_BLUE" 07-before-stop
 check "right press asks the stop question again" ask_stop
 check "Yes closes the question" answer_box "$BOX" Return

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ProgramFixture.h"
+#include "ScreenDrops.h"
 #include "app/Program.h"
 #include "forms/Form.h"
 #include "popup/ReminderPopup.h"
@@ -273,6 +274,19 @@ TEST_F(ReminderTest, SlidesOutFromWhereItWasDragged) {
   sim_.AdvanceBy(8000 + kRiseMs - ReminderPopup::kSlideStepMs);
   EXPECT_EQ(form.Top(), draggedTop + ReminderPopup::kSlideDistance - ReminderPopup::kSlideSteps);
   EXPECT_EQ(form.Left(), kScreenWidth - 3285 - 300 * 15);
+}
+
+// Let go partly off the screen, the popup comes back onto the nearest screen the least way.
+TEST_F(ReminderTest, LetGoOffTheScreenItComesBack) {
+  sim_.SetScreens({screen_drops::kPrimary});
+  ShowAndArrive("hello");
+  ReminderPopup& form = *Popup();
+  const int w = form.PixelWidth();
+  const int h = form.PixelHeight();
+  const auto drag = [&] { ASSERT_TRUE(sim_.PressForm(form, 100, 28, forms::kLeftButton)); };
+  screen_drops::ExpectDrops(sim_, form, screen_drops::OneScreen(w, h), drag);
+  sim_.SetScreens({screen_drops::kPrimary, screen_drops::kRightOfIt});
+  screen_drops::ExpectDrops(sim_, form, screen_drops::TwoScreens(w, h), drag);
 }
 
 TEST_F(ReminderTest, PressesWhileSlidingDoNotDrag) {

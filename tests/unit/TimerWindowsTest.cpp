@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "ProgramFixture.h"
+#include "ScreenDrops.h"
 #include "app/Program.h"
 #include "setup/SetupWindow.h"
 #include "timer/CountUpWindow.h"
@@ -284,6 +286,38 @@ TEST_F(CountUpTest, RightPressStopsAfterYes) {
   sim_.Press(countUpWindow().digits, forms::kRightButton);
   EXPECT_EQ(timer::countUpWindowIfLoaded(), nullptr);
   EXPECT_TRUE(setup::setupWindow().Visible());
+}
+
+// Digits dragged off the screen were lost: nothing was left to see or to grab. Let go, they
+// come back onto the nearest screen, the least way.
+class DigitsDragTest : public ProgramTest {
+ protected:
+  void ExpectDropsComeBack(const std::function<timer::TimerWindow&()>& start) {
+    sim_.SetScreens({screen_drops::kPrimary});
+    StartProgram();
+    timer::TimerWindow& form = start();
+    const int w = form.PixelWidth();
+    const int h = form.PixelHeight();
+    const auto drag = [&] { sim_.Press(form.digits, forms::kLeftButton); };
+    screen_drops::ExpectDrops(sim_, form, screen_drops::OneScreen(w, h), drag);
+    sim_.SetScreens({screen_drops::kPrimary, screen_drops::kRightOfIt});
+    screen_drops::ExpectDrops(sim_, form, screen_drops::TwoScreens(w, h), drag);
+  }
+};
+
+TEST_F(DigitsDragTest, CountdownDigitsLetGoOffTheScreenComeBack) {
+  ExpectDropsComeBack([this]() -> timer::TimerWindow& {
+    setup::setupWindow().lengthEntry.SetText("10");
+    sim_.Click(setup::setupWindow().countdownButton);
+    return countdownWindow();
+  });
+}
+
+TEST_F(DigitsDragTest, CountUpDigitsLetGoOffTheScreenComeBack) {
+  ExpectDropsComeBack([this]() -> timer::TimerWindow& {
+    sim_.Click(setup::setupWindow().countUpButton);
+    return countUpWindow();
+  });
 }
 
 TEST(TimeTextTest, Formats) {

@@ -78,6 +78,11 @@ QRegion ToQRegion(const forms::Region& region) {
   return result;
 }
 
+forms::PixelRect FromQRect(const QRect& rect) {
+  return forms::PixelRect{rect.left(), rect.top(), rect.left() + rect.width(),
+                          rect.top() + rect.height()};
+}
+
 int ToButtonMask(Qt::MouseButtons buttons) {
   int mask = 0;
   if (buttons & Qt::LeftButton) mask |= forms::kLeftButton;

@@ -5,13 +5,14 @@
 //  [X] Strings: UTF-8 <-> QString; QString -> filesystem path in the local 8-bit encoding.
 //  [X] Fonts: forms::Font -> QFont, with installed CJK fallbacks for "宋体" / "SimSun".
 //  [X] Bitmaps: forms::Bitmap -> QImage (transparent pixels -> alpha 0).
-//  [X] Regions: forms::Region -> QRegion.
+//  [X] Regions: forms::Region -> QRegion; rectangles: QRect -> forms::PixelRect.
 //  [X] Mouse buttons, keyboard modifiers and keys -> the handlers' masks and key codes.
 #pragma once
 
 #include <QColor>
 #include <QFont>
 #include <QImage>
+#include <QRect>
 #include <QRegion>
 #include <QString>
 #include <filesystem>
@@ -21,6 +22,7 @@
 #include "forms/Bitmap.h"
 #include "forms/Color.h"
 #include "forms/Font.h"
+#include "forms/PixelRect.h"
 #include "forms/Region.h"
 
 namespace qtplatform {
@@ -40,6 +42,7 @@ QFont ToQFont(const forms::Font& font);
 QImage ToQImage(const forms::Bitmap& bitmap);
 
 QRegion ToQRegion(const forms::Region& region);
+forms::PixelRect FromQRect(const QRect& rect);
 
 // Left 1, right 2, middle 4.
 int ToButtonMask(Qt::MouseButtons buttons);

@@ -200,6 +200,23 @@ forms::ScreenMetrics QtPlatform::Screen() {
   return metrics;
 }
 
+std::vector<forms::PixelRect> QtPlatform::Screens() {
+  const QScreen* primary = QGuiApplication::primaryScreen();
+  if (primary == nullptr) return Platform::Screens();
+  const QPoint origin = primary->geometry().topLeft();
+  const auto toForms = [&origin](const QScreen* screen) {
+    // The whole screen, not the part left free by panels and docks (availableGeometry): the
+    // digits float over a full-screen slideshow, which covers the panels too, and the program
+    // itself puts them near the top edge, where a panel often is.
+    return FromQRect(screen->geometry().translated(-origin));
+  };
+  std::vector<forms::PixelRect> screens{toForms(primary)};
+  for (const QScreen* screen : QGuiApplication::screens()) {
+    if (screen != primary) screens.push_back(toForms(screen));
+  }
+  return screens;
+}
+
 forms::OleColor QtPlatform::SystemColor(int index) {
   return FromQColor(PaletteColor(index));
 }

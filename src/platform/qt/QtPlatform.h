@@ -5,7 +5,8 @@
 //  [X] Hooks on user controls' windows and pointer-departure notices (see QtUserControl.h).
 //  [X] Message boxes: text, title, icon and buttons from the classic style value; stays on top.
 //  [X] Text measuring in the resolved font, lines separated by "\n" or "\r\n".
-//  [X] Primary screen size in pixels and twips per pixel from its logical dots per inch.
+//  [X] Primary screen size in pixels and twips per pixel from its logical dots per inch; every
+//      screen's whole area (see Screens).
 //  [X] System colours from the application palette.
 //  [X] Single instance: a per-user lock file, recovered when its owner has died.
 //  [X] Application folder, event processing, quitting at once (also from nested loops), log.
@@ -37,6 +38,7 @@ class QtPlatform final : public forms::Platform {
                                          std::string_view title) override;
   forms::TextExtent MeasureText(const forms::Font& font, std::string_view text) override;
   forms::ScreenMetrics Screen() override;
+  std::vector<forms::PixelRect> Screens() override;
   forms::OleColor SystemColor(int index) override;
   void DoEvents() override;
   void Quit() override;

@@ -211,6 +211,9 @@ void FormWindow::SyncGeometry() {
     }
     if (this->size() != size) resize(size);
   }
+  // A window being dragged goes where the mouse takes it. The form's Left and Top stay at the
+  // drag's start until the drag ends and writes the new place back.
+  if (dragging_) return;
   // pos() is the outer (frame) position, which is what the form's Left and Top mean.
   const QPoint position = wanted.topLeft() + ScreenOrigin();
   if (pos() != position) move(position);
@@ -541,7 +544,9 @@ void FormWindow::StartDrag() {
   // bypasses it, or a desktop without one, is moved here from the mouse events.
   if (!BypassesWindowManager() && windowHandle() != nullptr && windowHandle()->startSystemMove()) {
     systemMoving_ = true;
-    return;  // moveEvent writes the new place back.
+    // moveEvent writes the new place back. The form never hears the end of this move: the
+    // window's last place arrives after the button's release, if at all before the next press.
+    return;
   }
   dragging_ = true;
   dragCursorStart_ = QCursor::pos();
@@ -559,6 +564,9 @@ void FormWindow::EndDrag() {
   dragging_ = false;
   releaseMouse();
   WriteBackPosition();
+  if (form_ == nullptr) return;
+  forms::Form* form = form_;
+  forms::Dispatch([form] { form->DragEnded(); });
 }
 
 void FormWindow::WriteBackPosition() {

@@ -19,7 +19,10 @@
 //  [X] Keyboard: Tab and Shift+Tab follow the form's tab order; Enter in a one-line text box and
 //      Space and Enter on command buttons go to the form (Form::KeyEvent); the focus the form
 //      names is given to its control's widget.
-//  [X] Dragging: the window manager's own move, or following the mouse where there is none.
+//  [X] Dragging: the window manager's own move, or following the mouse where there is none (and
+//      always for windows that bypass the window manager); the form hears where a drag that
+//      followed the mouse ended.
+//  [ ] The end of a window manager's move is not reported to the form.
 //  [X] Modal run in a nested event loop.
 //  [X] A trace of label changes for the end-to-end tests (see QtTrace.h).
 //  [ ] Resizing by the user is not written back to the form.
@@ -97,6 +100,7 @@ class FormWindow : public QWidget {
 
   void SendMouse(forms::MouseEventType type, int button, const QMouseEvent& event);
   void FollowMouse(const QPoint& globalPos);
+  // Writes the window's place back into the form and tells the form that its drag has ended.
   void EndDrag();
   void WriteBackPosition();
 

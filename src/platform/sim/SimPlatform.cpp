@@ -190,10 +190,32 @@ void SimPlatform::Click(forms::CommandButton& button) {
 
 void SimPlatform::NoteDrag(forms::Form& form) {
   ++drags_[&form];
-  if (queuedDrags_.empty()) return;
-  const auto [dx, dy] = queuedDrags_.front();
-  queuedDrags_.pop_front();
-  form.Move(form.Left() + dx * screen_.twipsPerPixelX, form.Top() + dy * screen_.twipsPerPixelY);
+  if (!queuedDrags_.empty()) {
+    const QueuedDrag drag = queuedDrags_.front();
+    queuedDrags_.pop_front();
+    const int x = drag.x * screen_.twipsPerPixelX;
+    const int y = drag.y * screen_.twipsPerPixelY;
+    if (drag.kind == QueuedDrag::Kind::By) {
+      form.Move(form.Left() + x, form.Top() + y);
+    } else {
+      form.Move(x, y);
+    }
+  }
+  form.DragEnded();
+}
+
+std::vector<forms::PixelRect> SimPlatform::Screens() {
+  if (screens_.empty()) return Platform::Screens();
+  return screens_;
+}
+
+void SimPlatform::SetScreens(std::vector<forms::PixelRect> screens) {
+  if (screens.empty() || screens.front().left != 0 || screens.front().top != 0) {
+    throw std::logic_error("the primary screen comes first, at 0, 0");
+  }
+  screen_.widthPixels = screens.front().Width();
+  screen_.heightPixels = screens.front().Height();
+  screens_ = std::move(screens);
 }
 
 const WindowRecord* SimPlatform::Record(const forms::Form& form) const {

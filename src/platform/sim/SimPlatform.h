@@ -6,9 +6,11 @@
 //  [X] Deterministic text metrics (see MeasureText).
 //  [X] Injected mouse presses on forms and controls, button clicks; a press outside a form's
 //      window region misses the form, as it would reach the window behind.
-//  [X] Scripted drags: a queued offset moves the window when the program starts a drag.
+//  [X] Scripted drags: a queued offset or place moves the window when the program starts a
+//      drag, and the drag ends at once.
 //  [X] A record per window of how it was first shown (place, shape).
-//  [X] Settable screen size, application folder, previous-instance answer; event log.
+//  [X] Settable screens (one, or several), application folder, previous-instance answer; event
+//      log.
 //  [X] User controls: injected pointer, click, key and focus input; pointer events run through
 //      the hooks on the control's window; pointer-departure requests answered when a test moves
 //      the pointer out.
@@ -88,6 +90,7 @@ class SimPlatform : public forms::Platform {
                                          std::string_view title) override;
   forms::TextExtent MeasureText(const forms::Font& font, std::string_view text) override;
   forms::ScreenMetrics Screen() override { return screen_; }
+  std::vector<forms::PixelRect> Screens() override;
   forms::OleColor SystemColor(int index) override;
   void DoEvents() override { ++doEventsCalls_; }
   void Quit() override { quitRequested_ = true; }
@@ -161,8 +164,15 @@ class SimPlatform : public forms::Platform {
   // Departure requests made since the start.
   int LeaveRequestCount() const { return leaveRequestCount_; }
   // The next drag the program starts moves its window by this many pixels, as if the user had
-  // dragged it there and let go.
-  void QueueDrag(int dxPixels, int dyPixels) { queuedDrags_.push_back({dxPixels, dyPixels}); }
+  // dragged it there and let go. A drag with nothing queued ends where it began.
+  void QueueDrag(int dxPixels, int dyPixels) {
+    queuedDrags_.push_back({QueuedDrag::Kind::By, dxPixels, dyPixels});
+  }
+  // The next drag the program starts ends with the window's top-left corner at this point of the
+  // desktop (pixels), wherever that is.
+  void QueueDragTo(int leftPixels, int topPixels) {
+    queuedDrags_.push_back({QueuedDrag::Kind::To, leftPixels, topPixels});
+  }
 
   // --- Tray, menus, colour dialog, opened addresses ------------------------------------------
   // Forgets the records and scripts below and the quit request, and brings the tray back.
@@ -187,7 +197,14 @@ class SimPlatform : public forms::Platform {
   void Click(forms::Image& image);
 
   // --- Environment ---------------------------------------------------------------------------
-  void SetScreen(forms::ScreenMetrics screen) { screen_ = screen; }
+  // One screen of this size and resolution.
+  void SetScreen(forms::ScreenMetrics screen) {
+    screen_ = screen;
+    screens_.clear();
+  }
+  // Several screens, in pixels; the first is the primary screen, with its top-left corner at 0, 0,
+  // and gives Screen() its size. The resolution stays.
+  void SetScreens(std::vector<forms::PixelRect> screens);
   void SetAppFolder(std::filesystem::path folder) { appFolder_ = std::move(folder); }
   void SetPrevInstance(bool running) { prevInstance_ = running; }
   const std::vector<std::string>& EventLog() const { return eventLog_; }
@@ -209,6 +226,11 @@ class SimPlatform : public forms::Platform {
   void NoteModal() { ++modalRuns_; }
 
  private:
+  struct QueuedDrag {
+    enum class Kind { By, To } kind;
+    int x;
+    int y;
+  };
   struct Schedule {
     std::int64_t dueMs;
     std::uint64_t order;  // ties fire in the order the timers were started
@@ -220,6 +242,8 @@ class SimPlatform : public forms::Platform {
   std::deque<forms::MessageBoxAnswer> answers_;
   std::vector<MessageBoxCall> messageBoxes_;
   forms::ScreenMetrics screen_;
+  // Empty while the desktop has one screen, screen_.
+  std::vector<forms::PixelRect> screens_;
   std::filesystem::path appFolder_;
   bool prevInstance_ = false;
   bool quitRequested_ = false;
@@ -232,7 +256,7 @@ class SimPlatform : public forms::Platform {
   std::map<const forms::UserControl*, std::shared_ptr<forms::ControlHookChain>> hookChains_;
   std::set<const forms::UserControl*> leaveRequests_;
   int leaveRequestCount_ = 0;
-  std::deque<std::pair<int, int>> queuedDrags_;
+  std::deque<QueuedDrag> queuedDrags_;
   bool trayAvailable_ = true;
   std::optional<TrayIconRecord> trayIcon_;
   std::vector<BalloonCall> balloons_;
