@@ -2,6 +2,7 @@
 
 #include "forms/Runtime.h"
 #include "popup/ReminderPopup.h"
+#include "popup/ShowReminder.h"
 #include "settings/Options.h"
 #include "settings/ProgramSettings.h"
 #include "setup/SetupWindow.h"
@@ -20,17 +21,15 @@ namespace {
 // program hands them here.
 void ConnectWindows() {
   setup::ConnectSetupWindow([] { tray::aboutWindow().Show(forms::ShowMode::Modal); });
-  tray::ConnectOptionsWindow([] {
-    const int tpx = forms::screen::TwipsPerPixelX();
-    const int tpy = forms::screen::TwipsPerPixelY();
-    return std::vector<std::string>{"显示器 1(" + std::to_string(forms::screen::Width() / tpx) +
-                                    "×" + std::to_string(forms::screen::Height() / tpy) + ")"};
-  });
   timer::ConnectTimerWindows({
       .stopRequested = [] { tray::trayMenu().OnStopClicked(); },
       .menuRequested = [] { tray::trayMenu().OnDigitsMenuRequested(); },
       .storedDigitColor = [] { return settings::StoredDigitColor(); },
       .options = [] { return settings::ReadOptions(); },
+  });
+  // A screen added or removed: the digits go back to the top right of their screen.
+  forms::screen::SetChangeHandler([] {
+    if (timer::TimerWindow* window = timer::WindowInUseIfLoaded()) window->PlaceWindow();
   });
 }
 
@@ -71,6 +70,7 @@ void ResetProgram() {
   timer::SetCurrentMode(timer::TimerMode::None);
   timer::SetTalkLength(std::nullopt);
   timer::SetCountUpTarget(std::nullopt);
+  popup::SetReminderScreen(0);
   ConnectWindows();
 }
 

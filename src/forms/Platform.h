@@ -82,6 +82,8 @@ class Platform {
   // (the primary screen's top-left corner is 0, 0), the primary screen first. The default is the
   // primary screen alone.
   virtual std::vector<PixelRect> Screens();
+  // The screens' names in the order of Screens(), as the desktop calls them (may be empty).
+  virtual std::vector<std::string> ScreenNames() { return {}; }
   virtual OleColor SystemColor(int index) = 0;
 
   // Handles pending events and returns.

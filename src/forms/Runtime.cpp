@@ -71,6 +71,43 @@ int TwipsPerPixelX() {
 int TwipsPerPixelY() {
   return GetPlatform().Screen().twipsPerPixelY;
 }
+
+Area AreaOf(int index) {
+  const std::vector<PixelRect> screens = GetPlatform().Screens();
+  const bool there = index >= 0 && index < static_cast<int>(screens.size());
+  const PixelRect pixels =
+      there ? screens[static_cast<std::size_t>(index)]
+            : PixelRect{0, 0, Width() / TwipsPerPixelX(), Height() / TwipsPerPixelY()};
+  const int x = TwipsPerPixelX();
+  const int y = TwipsPerPixelY();
+  return {pixels.left * x, pixels.top * y, pixels.right * x, pixels.bottom * y};
+}
+
+std::vector<std::string> Descriptions() {
+  const std::vector<PixelRect> screens = GetPlatform().Screens();
+  const std::vector<std::string> names = GetPlatform().ScreenNames();
+  std::vector<std::string> descriptions;
+  for (std::size_t i = 0; i < screens.size(); ++i) {
+    std::string text = std::to_string(i + 1) + ": ";
+    if (i < names.size() && !names[i].empty()) text += names[i] + " ";
+    text +=
+        "(" + std::to_string(screens[i].Width()) + "×" + std::to_string(screens[i].Height()) + ")";
+    descriptions.push_back(std::move(text));
+  }
+  return descriptions;
+}
+
+namespace {
+std::function<void()> gScreensChanged;
+}  // namespace
+
+void SetChangeHandler(std::function<void()> handler) {
+  gScreensChanged = std::move(handler);
+}
+
+void ScreensChanged() {
+  if (gScreensChanged) Dispatch(gScreensChanged);
+}
 }  // namespace screen
 
 namespace app {

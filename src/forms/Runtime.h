@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "forms/Platform.h"
 
@@ -30,6 +31,22 @@ int Width();   // twips
 int Height();  // twips
 int TwipsPerPixelX();
 int TwipsPerPixelY();
+
+// A screen's place on the desktop in twips; right and bottom lie just past it.
+struct Area {
+  int left = 0;
+  int top = 0;
+  int right = 0;
+  int bottom = 0;
+};
+// Screen `index` (0 is the primary screen); a screen that is not there gives the primary one.
+Area AreaOf(int index);
+// "1: NAME (1920×1080)" for each screen, the primary first.
+std::vector<std::string> Descriptions();
+// `handler` runs (inside Dispatch) whenever a screen is added, removed or changes its size;
+// the backend calls ScreensChanged.
+void SetChangeHandler(std::function<void()> handler);
+void ScreensChanged();
 }  // namespace screen
 
 namespace app {

@@ -5,6 +5,7 @@
 
 #include "forms/Resources.h"
 #include "popup/ShapeFromPicture.h"
+#include "popup/ShowReminder.h"
 
 namespace popup {
 namespace {
@@ -68,7 +69,8 @@ ReminderPopup::ReminderPopup()
 void ReminderPopup::OnLoad() {
   ShapeFromPicture(*this, kSignboardKey);
   // Right edge on the screen's right edge, the whole window just below the bottom edge.
-  Move(forms::screen::Width() - Width(), forms::screen::Height());
+  const forms::screen::Area screen = forms::screen::AreaOf(ReminderScreen());
+  Move(screen.right - Width(), screen.bottom);
   // On top from the start, so the rise is seen over a full-screen presentation too.
   KeepOnTop();
   Show();

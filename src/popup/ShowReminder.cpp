@@ -6,6 +6,16 @@
 #include "popup/ReminderPopup.h"
 
 namespace popup {
+namespace {
+int gScreen = 0;
+}  // namespace
+
+void SetReminderScreen(int index) {
+  gScreen = index;
+}
+int ReminderScreen() {
+  return gScreen;
+}
 
 void ShowReminder(std::string_view message) {
   forms::app::LogEvent("Reminder: " + std::string(message));

@@ -12,4 +12,8 @@ namespace popup {
 // start again; while it is sliding away, that popup vanishes and a fresh one rises.
 void ShowReminder(std::string_view message);
 
+// The screen (0 is the primary) whose bottom right corner the next reminder rises from.
+void SetReminderScreen(int index);
+int ReminderScreen();
+
 }  // namespace popup

@@ -1,5 +1,7 @@
 #include "timer/TimerWindow.h"
 
+#include "popup/ShowReminder.h"
+
 namespace timer {
 namespace {
 TimerWindowLinks gLinks;
@@ -49,17 +51,24 @@ void TimerWindow::PrepareWindow() {
   MakeKeyTransparent();
   KeepOnTop();
   options_ = gLinks.options ? gLinks.options() : settings::Options{};
+  popup::SetReminderScreen(options_.screen);
   digits.SetFont(forms::SongTi(options_.digitPoints, true));
   signalColor_.reset();
   ShowDigitColor();
 }
 
 void TimerWindow::ApplyOptions(const settings::Options& options) {
+  const bool screenChanged = options.screen != options_.screen;
   options_ = options;
+  popup::SetReminderScreen(options_.screen);
   digits.SetFont(forms::SongTi(options_.digitPoints, true));
   OptionsChanged();
   ShowDigitColor();
-  FitToDigits();
+  if (screenChanged) {
+    PlaceWindow();
+  } else {
+    FitToDigits();
+  }
 }
 
 void TimerWindow::ApplyStoredColor() {
@@ -97,8 +106,9 @@ void TimerWindow::PlaceWindow() {
   SetWidth(digits.Width());
   SetHeight(digits.Height());
   digits.Move(0, 0);
-  SetTop(300);
-  SetLeft(forms::screen::Width() - Width() - 500);
+  const forms::screen::Area screen = forms::screen::AreaOf(options_.screen);
+  SetTop(screen.top + 300);
+  SetLeft(screen.right - Width() - 500);
 }
 
 void TimerWindow::OnDragEnded() {

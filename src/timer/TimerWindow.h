@@ -57,8 +57,8 @@ class TimerWindow : public forms::Form {
   // key colour itself would make them vanish for good, so it becomes the nearest colour that is
   // not the key.
   void SetDigitColor(forms::OleColor color);
-  // Fits the window to the digits once and puts it 300 twips from the top and 500 twips from the
-  // right edge of the screen.
+  // Fits the window to the digits and puts it 300 twips from the top and 500 twips from the right
+  // edge of the chosen screen (the primary one when that screen is gone).
   void PlaceWindow();
   void OnDigitsPressed(int button, int shift, float x, float y);
 

@@ -11,7 +11,6 @@ namespace tray {
 namespace {
 
 forms::FormSlot<OptionsWindow> gSlot;
-std::function<std::vector<std::string>()> gScreenNames;
 
 // Rows of the dialog, in twips.
 constexpr int kMargin = 240;
@@ -47,10 +46,6 @@ std::optional<int> NumberIn(const forms::TextBox& entry, const settings::OptionK
 }
 
 }  // namespace
-
-void ConnectOptionsWindow(std::function<std::vector<std::string>()> screenNames) {
-  gScreenNames = std::move(screenNames);
-}
 
 std::string OutOfRangeMessage(std::string_view field, const settings::OptionKey& key) {
   return std::string(field) + "请输入 " + std::to_string(key.min) + " 到 " +
@@ -125,10 +120,10 @@ void OptionsWindow::OnLoad() {
   countUpReminderBox.SetChecked(stored_.countUpReminder);
   digitSizeEntry.SetText(std::to_string(stored_.digitPoints));
   outlineBox.SetChecked(stored_.outline);
-  std::vector<std::string> screens = gScreenNames ? gScreenNames() : std::vector<std::string>{};
+  std::vector<std::string> screens = forms::screen::Descriptions();
   // A stored screen that is gone stays chosen, by number, until the speaker picks another.
   while (static_cast<int>(screens.size()) <= stored_.screen) {
-    screens.push_back("显示器 " + std::to_string(screens.size() + 1) + "(未连接)");
+    screens.push_back(std::to_string(screens.size() + 1) + ": (未连接)");
   }
   screenList.SetItems(std::move(screens));
   screenList.SetListIndex(stored_.screen);
@@ -144,10 +139,10 @@ std::optional<settings::Options> OptionsWindow::OptionsShown() {
     const char* field;
     int settings::Options::*value;
   } numbers[] = {
-      {earlyWarningEntry, settings::kKeyEarlyWarning, "橙色预警的分钟数:",
-       &settings::Options::earlyWarningMinutes},
-      {warningEntry, settings::kKeyWarning, "红色警告的分钟数:",
-       &settings::Options::warningMinutes},
+      {earlyWarningEntry, settings::kKeyEarlyWarning,
+       "橙色预警的分钟数:", &settings::Options::earlyWarningMinutes},
+      {warningEntry, settings::kKeyWarning,
+       "红色警告的分钟数:", &settings::Options::warningMinutes},
       {digitSizeEntry, settings::kKeyDigitPoints, "数字字号:", &settings::Options::digitPoints},
   };
   settings::Options shown = stored_;

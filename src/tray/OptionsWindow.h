@@ -2,7 +2,6 @@
 // 确定 stores what changed and applies it to the running timer at once; 取消 changes nothing.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,9 +10,6 @@
 #include "settings/Options.h"
 
 namespace tray {
-
-// Names and sizes of the screens, for the screen list; the program hands over how to list them.
-void ConnectOptionsWindow(std::function<std::vector<std::string>()> screenNames);
 
 // A number field's refusal: which field and the range it takes.
 std::string OutOfRangeMessage(std::string_view field, const settings::OptionKey& key);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ProgramFixture.h"
+#include "popup/ReminderPopup.h"
 #include "settings/Options.h"
 #include "setup/SetupWindow.h"
 #include "timer/CountUpWindow.h"
@@ -277,6 +278,53 @@ TEST_F(OptionsTest, DigitSizeAndOutlineShapeTheWindow) {
   EXPECT_EQ(big.Left() + big.Width(), bigRight);
   big.SetDigitColor(forms::Rgb(255, 255, 0));
   EXPECT_EQ(big.digits.Outline(), forms::kBlack);
+}
+
+TEST_F(OptionsTest, TheChosenScreenHoldsTheDigitsAndTheReminder) {
+  // A second screen right of the primary, taller and placed lower.
+  const forms::PixelRect primary{0, 0, 1920, 1080};
+  const forms::PixelRect second{1920, 100, 1920 + 1280, 100 + 1024};
+  const struct {
+    const char* option;
+    forms::PixelRect expected;
+  } cases[] = {
+      {"", primary}, {"显示器=1\n", second}, {"显示器=2\n", primary},  // a screen that is not there
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.option);
+    TearDown();
+    SetUp();
+    sim_.SetScreens({primary, second});
+    WriteOptions(c.option);
+    StartCountdown("0");  // time-up at once: the reminder rises too
+    const timer::CountdownWindow& digits = countdownWindow();
+    EXPECT_EQ(digits.Top(), c.expected.top * 15 + 300);
+    EXPECT_EQ(digits.Left() + digits.Width(), c.expected.right * 15 - 500);
+    const forms::Form* reminder = popup::reminderPopupIfLoaded();
+    ASSERT_NE(reminder, nullptr);
+    EXPECT_EQ(reminder->Left() + reminder->Width(), c.expected.right * 15);
+    EXPECT_GE(reminder->Top(), c.expected.top * 15);
+  }
+}
+
+TEST_F(OptionsTest, DigitsFollowTheirScreenWhenScreensChange) {
+  const forms::PixelRect primary{0, 0, 1920, 1080};
+  const forms::PixelRect second{1920, 0, 1920 + 1280, 1024};
+  sim_.SetScreens({primary, second});
+  WriteOptions("显示器=1\n");
+  StartCountdown("20");
+  timer::CountdownWindow& form = countdownWindow();
+  EXPECT_EQ(form.Left() + form.Width(), second.right * 15 - 500);
+
+  // The projector is unplugged: the digits come back to the primary screen's top right.
+  sim_.SetScreens({primary});
+  forms::screen::ScreensChanged();
+  EXPECT_EQ(form.Left() + form.Width(), primary.right * 15 - 500);
+  EXPECT_EQ(form.Top(), 300);
+  // And plugged in again: back on the chosen screen.
+  sim_.SetScreens({primary, second});
+  forms::screen::ScreensChanged();
+  EXPECT_EQ(form.Left() + form.Width(), second.right * 15 - 500);
 }
 
 TEST(OutlineColourTest, ContrastsWithTheDigits) {

@@ -87,7 +87,7 @@ TEST_F(OptionsWindowTest, RefusesANumberOutOfRangeAndStoresNothing) {
     const char* field;
     const char* text;
   } cases[] = {{"digitSize", "11"}, {"digitSize", "401"}, {"digitSize", "大"},
-               {"warning", "-1"},   {"earlyWarning", ""},  {"earlyWarning", "32768"}};
+               {"warning", "-1"},   {"earlyWarning", ""}, {"earlyWarning", "32768"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.field) + "=" + c.text);
     TearDown();
@@ -98,7 +98,7 @@ TEST_F(OptionsWindowTest, RefusesANumberOutOfRangeAndStoresNothing) {
     dialog.chimeBox.SetChecked(true);
     forms::TextBox& entry = std::string(c.field) == "digitSize" ? dialog.digitSizeEntry
                             : std::string(c.field) == "warning" ? dialog.warningEntry
-                                                                 : dialog.earlyWarningEntry;
+                                                                : dialog.earlyWarningEntry;
     entry.SetText(c.text);
     dialog.okButton.Click();
     ASSERT_EQ(sim_.MessageBoxes().size(), 1u);

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QScreen>
 #include <QTranslator>
 
 #include "forms/Runtime.h"
@@ -39,6 +40,21 @@ int RunApplication(int& argc, char** argv, const std::function<void()>& entry,
 
   QtPlatform platform;
   forms::SetPlatform(&platform);
+  // Screens come and go (a projector plugged in) or change size: the program re-places its
+  // windows.
+  const auto screensChanged = [] { forms::screen::ScreensChanged(); };
+  const auto followScreen = [screensChanged](QScreen* screen) {
+    QObject::connect(screen, &QScreen::geometryChanged, screen, screensChanged);
+  };
+  for (QScreen* screen : QGuiApplication::screens()) followScreen(screen);
+  QObject::connect(&application, &QGuiApplication::screenAdded, &application,
+                   [followScreen, screensChanged](QScreen* screen) {
+                     followScreen(screen);
+                     screensChanged();
+                   });
+  QObject::connect(&application, &QGuiApplication::screenRemoved, &application, screensChanged);
+  QObject::connect(&application, &QGuiApplication::primaryScreenChanged, &application,
+                   screensChanged);
   forms::Dispatch(entry);
   int status = 0;
   if (!platform.QuitRequested()) status = QApplication::exec();

@@ -200,21 +200,35 @@ forms::ScreenMetrics QtPlatform::Screen() {
   return metrics;
 }
 
-std::vector<forms::PixelRect> QtPlatform::Screens() {
+// The screens in the order Screens() gives them: the primary first.
+static std::vector<const QScreen*> ScreensInOrder() {
   const QScreen* primary = QGuiApplication::primaryScreen();
-  if (primary == nullptr) return Platform::Screens();
-  const QPoint origin = primary->geometry().topLeft();
-  const auto toForms = [&origin](const QScreen* screen) {
+  std::vector<const QScreen*> ordered;
+  if (primary != nullptr) ordered.push_back(primary);
+  for (const QScreen* screen : QGuiApplication::screens()) {
+    if (screen != primary) ordered.push_back(screen);
+  }
+  return ordered;
+}
+
+std::vector<forms::PixelRect> QtPlatform::Screens() {
+  const std::vector<const QScreen*> ordered = ScreensInOrder();
+  if (ordered.empty()) return Platform::Screens();
+  const QPoint origin = ordered.front()->geometry().topLeft();
+  std::vector<forms::PixelRect> screens;
+  for (const QScreen* screen : ordered) {
     // The whole screen, not the part left free by panels and docks (availableGeometry): the
     // digits float over a full-screen slideshow, which covers the panels too, and the program
     // itself puts them near the top edge, where a panel often is.
-    return FromQRect(screen->geometry().translated(-origin));
-  };
-  std::vector<forms::PixelRect> screens{toForms(primary)};
-  for (const QScreen* screen : QGuiApplication::screens()) {
-    if (screen != primary) screens.push_back(toForms(screen));
+    screens.push_back(FromQRect(screen->geometry().translated(-origin)));
   }
   return screens;
+}
+
+std::vector<std::string> QtPlatform::ScreenNames() {
+  std::vector<std::string> names;
+  for (const QScreen* screen : ScreensInOrder()) names.push_back(ToUtf8(screen->name()));
+  return names;
 }
 
 forms::OleColor QtPlatform::SystemColor(int index) {

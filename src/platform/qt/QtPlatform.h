@@ -39,6 +39,7 @@ class QtPlatform final : public forms::Platform {
   forms::TextExtent MeasureText(const forms::Font& font, std::string_view text) override;
   forms::ScreenMetrics Screen() override;
   std::vector<forms::PixelRect> Screens() override;
+  std::vector<std::string> ScreenNames() override;
   forms::OleColor SystemColor(int index) override;
   void DoEvents() override;
   void Quit() override;
