@@ -201,8 +201,9 @@ QRect FormWindow::ToPixels(int left, int top, int width, int height) const {
 void FormWindow::SyncGeometry() {
   const QRect wanted = ToPixels(form_->Left(), form_->Top(), form_->Width(), form_->Height());
   const QSize size(std::max(1, wanted.width()), std::max(1, wanted.height()));
-  const forms::BorderStyle border = form_->GetBorderStyle();
-  if (border == forms::BorderStyle::FixedDialog || border == forms::BorderStyle::FixedSingle) {
+  // Only a sizable border lets the user resize a window; every other one says so to the window
+  // manager (tiling ones float such windows).
+  if (form_->GetBorderStyle() != forms::BorderStyle::Sizable) {
     if (minimumSize() != size || maximumSize() != size) setFixedSize(size);
   } else {
     if (minimumSize() != QSize(0, 0)) setMinimumSize(0, 0);

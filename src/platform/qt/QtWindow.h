@@ -12,6 +12,8 @@
 //  [X] Key colour: key pixels cut from sight and from the mouse with a window mask; label text
 //      drawn without antialiasing so no key-coloured fringe remains.
 //  [X] Window region: only its pixels are drawn and hit (combined with the key colour).
+//  [X] Fixed-size windows (borderless or with a fixed border) carry fixed size hints, so tiling
+//      window managers float them.
 //  [X] Always on top; windows that never activate bypass the window manager, never take the
 //      focus and re-raise themselves every 500 ms (above a full-screen presentation), except
 //      while a popup menu is open.
