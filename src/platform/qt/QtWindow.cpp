@@ -19,8 +19,8 @@
 
 #include "forms/Resources.h"
 #include "forms/Runtime.h"
-#include "platform/qt/QtCompositor.h"
 #include "platform/qt/QtConvert.h"
+#include "platform/qt/QtDesktop.h"
 #include "platform/qt/QtKeyMask.h"
 #include "platform/qt/QtUserControl.h"
 
@@ -381,6 +381,10 @@ void FormWindow::SyncVisibility() {
 
 void FormWindow::ShowWindow() {
   focusOnActivate_ = true;
+  if (form_->GetBorderStyle() == forms::BorderStyle::FixedDialog) {
+    create();
+    OfferOnlyCloseButton(*windowHandle());
+  }
   show();
   raise();
   if (form_->ActivatesOnShow()) activateWindow();

@@ -1,7 +1,8 @@
 // One form's window on the Qt desktop.
 //
 // Implemented features:
-//  [X] Caption, icon, border style (none, fixed single, sizable, fixed dialog), taskbar entry.
+//  [X] Caption, icon, border style (none, fixed single, sizable, fixed dialog), taskbar entry; a
+//      fixed dialog's title bar offers only a close button, also under openbox (see QtDesktop.h).
 //  [X] Position and client size in twips; moves by the window manager or a drag are written back.
 //  [X] Background colour, picture unscaled at the top-left, labels (font, colour, alignment,
 //      word wrap, opaque or transparent background).
