@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/qt/QtKeyMask.h"
+
 namespace qtplatform {
 namespace {
 
@@ -107,8 +109,9 @@ void OfferOnlyCloseButton(QWindow& window) {
 void SetInputShape(QWindow& window, const QRegion& region) {
   xcb_connection_t* connection = X11Connection();
   if (connection == nullptr) {
-    // Elsewhere (Wayland) a window's mask is its input region and cuts nothing from the picture.
-    window.setMask(region);
+    // Elsewhere (Wayland) a window's mask is its input region and cuts nothing from the picture;
+    // an empty one would take every click.
+    window.setMask(WindowMask(region));
     return;
   }
   std::vector<xcb_rectangle_t> rectangles;
