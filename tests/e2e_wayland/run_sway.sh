@@ -94,13 +94,13 @@ user_env() {
     ${display:+DISPLAY="$display"} ${wayland:+WAYLAND_DISPLAY="$wayland"} ${sock:+SWAYSOCK="$sock"} \
     "$@"
 }
-as_user() { "${RUN_AS[@]}" bash -c "$(declare -f user_env); RT='$RT' WORK='$WORK'"' user_env "$@"' _ "$@"; }
+USER_SHELL=(bash -c "$(declare -f user_env); RT='$RT' WORK='$WORK'"' user_env "$@"' _)
+as_user() { "${RUN_AS[@]}" "${USER_SHELL[@]}" "$@"; }
 # start_user LOG command...: in the background; sets STARTED to its process id.
 start_user() {
   local log=$1
   shift
-  (exec "${RUN_AS[@]}" bash -c "$(declare -f user_env); RT='$RT' WORK='$WORK'"' user_env "$@"' \
-    _ "$@") >>"$log" 2>&1 &
+  (exec "${RUN_AS[@]}" "${USER_SHELL[@]}" "$@") >>"$log" 2>&1 &
   STARTED=$!
   disown "$STARTED"
   PIDS+=("$STARTED")
@@ -126,7 +126,7 @@ stop_pid() {
 cleanup() {
   local i
   trap - EXIT INT TERM
-  exec 7>&- 2>/dev/null
+  exec 7>&-
   cp "$WORK"/*.log "$WORK"/app/*.log "$WORK"/app/*.tsv "$ART"/ 2>/dev/null
   for ((i = ${#PIDS[@]} - 1; i >= 0; i--)); do stop_pid "${PIDS[$i]}"; done
   rm -rf "$WORK"
@@ -303,7 +303,6 @@ CONF
 chmod 644 "$WORK/sway.conf"
 start_user "$WORK/sway.log" env WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 \
   WLR_RENDERER=pixman sway -c "$WORK/sway.conf"
-SWAY=$STARTED
 sway_ready() { [ -s "$RT/display" ] && [ -s "$RT/wayland" ] && compgen -G "$RT/sway-ipc.*.sock" >/dev/null; }
 require "sway starts with XWayland" wait_for 30 sway_ready
 echo "XWayland display $(cat "$RT/display"), Wayland display $(cat "$RT/wayland")"
@@ -335,6 +334,7 @@ desk_got_click() {
 
 # The pointer.
 mkfifo -m 666 "$WORK/pointer.in"
+# shellcheck disable=SC2016 # the inner shell expands them
 start_user "$WORK/pointer.log" bash -c 'exec "$0" "$1" "$2" <"$3"' "$POINTER_TOOL" "$SCREEN_W" \
   "$SCREEN_H" "$WORK/pointer.in"
 exec 7>"$WORK/pointer.in"
@@ -353,6 +353,33 @@ start_user "$WORK/app/program.log" env SPEAKER_TIMER_TRACE="$WORK/app/trace.tsv"
   "$WORK/app/speaker-timer"
 PROGRAM=$STARTED
 
+# With no tray on this desktop the program says so on the reminder at start-up; it stays eight
+# seconds, so it is looked at first, and in one screenshot.
+echo "-- reminder"
+require "reminder appears" wait_for 20 has_window "$POPUP_TITLE"
+POPUP=$(visible_window "$POPUP_TITLE")
+popup_arrived() { window_geometry "$POPUP" && [ "$WY" = $((SCREEN_H - 122)) ]; }
+check "reminder rises to 122 px above the bottom edge" wait_for 10 popup_arrived
+POPUP_X=$WX
+POPUP_Y=$WY
+cream_shown() {
+  local n
+  n=$(count_colour "$1" "219x122+$POPUP_X+$POPUP_Y" "$CREAM")
+  DETAIL="$n cream pixels"
+  [ "$n" -gt 5000 ]
+}
+popup_cut_away() {
+  # Top row, left column, the strip right of the picture and the rows below it.
+  shows_desktop "$1" "219x1+$POPUP_X+$POPUP_Y" &&
+    shows_desktop "$1" "1x101+$POPUP_X+$POPUP_Y" &&
+    shows_desktop "$1" "12x101+$((POPUP_X + 207))+$POPUP_Y" &&
+    shows_desktop "$1" "219x16+$POPUP_X+$((POPUP_Y + 85))"
+}
+signboard_without_surround() { cream_shown "$1" && popup_cut_away "$1"; }
+check "signboard shows, and its cut-away parts show the desktop (no surround)" \
+  screen_shows 01-reminder 5 signboard_without_surround
+check "reminder goes after its eight seconds" wait_for 20 window_absent "$POPUP_TITLE"
+
 echo "-- setup window"
 require "setup window appears" wait_for 20 has_window "$SETUP_TITLE"
 SETUP=$(visible_window "$SETUP_TITLE")
@@ -369,7 +396,7 @@ check "setup window is 403x252" equals "${WW}x${WH}" 403x252
 check "setup window is centred on the screen" equals "$WX,$WY" \
   "$(((SCREEN_W - 403) / 2)),$(((SCREEN_H - 252) / 2))"
 setup_drawn() { [ "$(count_changed "$1" "400x250+$SETUP_X+$SETUP_Y")" -gt 80000 ]; }
-check "setup window is drawn" screen_shows 01-setup 10 setup_drawn
+check "setup window is drawn" screen_shows 02-setup 10 setup_drawn
 setup_edges_see_through() {
   local dx dy
   shows_desktop "$1" "2x252+$((SETUP_X + 401))+$SETUP_Y" &&
@@ -381,33 +408,7 @@ setup_edges_see_through() {
   done
 }
 check "setup window's see-through strips and corners show the desktop" \
-  screen_shows 01-setup-edges 5 setup_edges_see_through
-
-# With no tray on this desktop the program says so on the reminder at start-up.
-echo "-- reminder"
-require "reminder appears" wait_for 15 has_window "$POPUP_TITLE"
-POPUP=$(visible_window "$POPUP_TITLE")
-popup_arrived() { window_geometry "$POPUP" && [ "$WY" = $((SCREEN_H - 122)) ]; }
-check "reminder rises to 122 px above the bottom edge" wait_for 10 popup_arrived
-POPUP_X=$WX
-POPUP_Y=$WY
-cream_shown() {
-  local n
-  n=$(count_colour "$1" "219x122+$POPUP_X+$POPUP_Y" "$CREAM")
-  DETAIL="$n cream pixels"
-  [ "$n" -gt 5000 ]
-}
-check "signboard shows" screen_shows 02-reminder 5 cream_shown
-popup_cut_away() {
-  # Top row, left column, the strip right of the picture and the rows below it.
-  shows_desktop "$1" "219x1+$POPUP_X+$POPUP_Y" &&
-    shows_desktop "$1" "1x101+$POPUP_X+$POPUP_Y" &&
-    shows_desktop "$1" "12x101+$((POPUP_X + 207))+$POPUP_Y" &&
-    shows_desktop "$1" "219x16+$POPUP_X+$((POPUP_Y + 85))"
-}
-check "reminder has no surround: its cut-away parts show the desktop" \
-  screen_shows 02-reminder-surround 5 popup_cut_away
-check "reminder goes after its eight seconds" wait_for 20 window_absent "$POPUP_TITLE"
+  screen_shows 02-setup-edges 5 setup_edges_see_through
 
 # ---------------------------------------------------------------------------------------------
 # The digits
