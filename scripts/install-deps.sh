@@ -7,7 +7,9 @@ packages=(
   g++ cmake make pkg-config
   qt6-base-dev qt6-translations-l10n libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  libxcb1-dev libxcb-shape0-dev libwayland-dev
   xvfb xauth x11-utils openbox trayer xdotool imagemagick fonts-wqy-zenhei
+  sway xwayland grim
   clang-14 libclang-rt-14-dev clang-format valgrind
 )
 

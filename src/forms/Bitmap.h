@@ -17,8 +17,8 @@
 namespace forms {
 
 // Text printed on a bitmap, to be drawn over its pixels by the desktop's text service, in list
-// order, with a transparent background and without antialiasing (the pixels below may be a
-// see-through key colour, which must not fringe the glyphs):
+// order, with a transparent background, smoothed except over pixels of a see-through key colour
+// that the desktop cuts away (a blend with them would fringe the glyphs):
 //  - the top-left corner of the text's cell (top of the line box, not the baseline) is (x, y);
 //  - "\n" (or "\r\n") starts another line at x, one line spacing further down (as MeasureText
 //    counts lines);

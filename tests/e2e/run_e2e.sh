@@ -665,6 +665,51 @@ check "leaving the button brings its normal look back" \
   screen_shows button-left 3 button_back_to_normal
 
 # ---------------------------------------------------------------------------------------------
+# The About window: a fixed dialog whose title bar offers only a close button
+
+echo "-- About window"
+ABOUT_TITLE='^关于本程序$'
+ABOUT_LINK_AT=(40 219)
+activate "$SETUP"
+press_setup "${ABOUT_LINK_AT[@]}"
+require "the setup window's about link opens the About window" wait_for 10 has_window "$ABOUT_TITLE"
+ABOUT=$(visible_window "$ABOUT_TITLE")
+# What the window manager allows (openbox draws a button for each of them) and the hints behind it.
+about_actions() { xprop -id "$ABOUT" _NET_WM_ALLOWED_ACTIONS 2>/dev/null; }
+only_close_allowed() {
+  local actions
+  actions=$(about_actions)
+  DETAIL="$actions"
+  grep _NET_WM_ACTION_CLOSE <<<"$actions" >/dev/null &&
+    ! grep -E '_NET_WM_ACTION_(MINIMIZE|MAXIMIZE|RESIZE)' <<<"$actions" >/dev/null
+}
+check "About window may be closed and moved, not minimised, maximised or resized" \
+  wait_for 5 only_close_allowed
+about_fixed_size() {
+  local hints
+  hints=$(xprop -id "$ABOUT" WM_NORMAL_HINTS 2>/dev/null)
+  DETAIL=$(tr '\n' ' ' <<<"$hints")
+  grep 'minimum size: 283 by 340' <<<"$hints" >/dev/null &&
+    grep 'maximum size: 283 by 340' <<<"$hints" >/dev/null
+}
+check "About window's size hints fix it at 283x340" about_fixed_size
+# Taskbars list normal windows; the About window is of a kind they leave out.
+not_in_taskbar() {
+  local types
+  types=$(xprop -id "$ABOUT" _NET_WM_WINDOW_TYPE 2>/dev/null)
+  DETAIL="$types"
+  [ -n "$types" ] && ! grep _NET_WM_WINDOW_TYPE_NORMAL <<<"$types" >/dev/null
+}
+check "About window is of no kind a taskbar lists" not_in_taskbar
+ABOUT_FRAME=$(top_level_of "$ABOUT")
+window_geometry "$ABOUT_FRAME"
+import -window root -crop "${WW}x24+${WX}+${WY}" "$ART/about-title-bar.png" 2>/dev/null
+# The close button sits at the right end of openbox's title bar.
+xdotool mousemove $((WX + WW - 11)) $((WY + 10)) click 1
+check "the close button hides the About window" wait_for 5 no_window "$ABOUT_TITLE"
+check "the setup window stays" has_window "$SETUP_TITLE"
+
+# ---------------------------------------------------------------------------------------------
 # Countdown: typed length, digits at the top right, counting, stored length, colours
 
 echo "-- countdown of 2 minutes"

@@ -120,37 +120,47 @@ void UserControlWidget::SyncFromControl() {
 }
 
 void UserControlWidget::paintEvent(QPaintEvent* /*event*/) {
-  QPainter painter(this);
-  // Pixels the control never painted (outside its shape, or all of a bodyless style) show the
-  // form behind it.
-  if (control_ != nullptr) {
-    painter.fillRect(rect(), ToQColor(forms::DrawnColor(control_->Parent().BackColor())));
+  QImage canvas(size(), QImage::Format_ARGB32_Premultiplied);
+  canvas.fill(Qt::transparent);
+  std::optional<QColor> key;
+  {
+    QPainter painter(&canvas);
+    // Pixels the control never painted (outside its shape, or all of a bodyless style) show the
+    // form's background colour.
+    if (control_ != nullptr) {
+      const forms::Form& form = control_->Parent();
+      painter.fillRect(rect(), ToQColor(forms::DrawnColor(form.BackColor())));
+      if (form.KeyColor()) key = ToQColor(forms::DrawnColor(*form.KeyColor()));
+    }
+    if (!image_.isNull()) painter.drawImage(QPoint(0, 0), image_);
   }
-  if (!image_.isNull()) painter.drawImage(QPoint(0, 0), image_);
-  if (imageSource_) PaintTextRuns(painter, imageSource_->TextRuns());
+  // On a window with an alpha channel the key pixels are transparent and text blends with what
+  // lies below; on one that a mask cuts, text stays unsmoothed over them.
+  const bool alpha = window()->testAttribute(Qt::WA_TranslucentBackground);
+  if (alpha && key) ClearKeyPixels(canvas, *key);
+  if (imageSource_) PaintTextRuns(canvas, imageSource_->TextRuns(), alpha ? std::nullopt : key);
+  QPainter painter(this);
+  painter.setCompositionMode(QPainter::CompositionMode_Source);
+  painter.drawImage(QPoint(0, 0), canvas);
 }
 
 // The caption travels beside the picture's pixels: each run is drawn at its text cell's top-left,
-// without antialiasing (the pixels below may be the form's see-through key colour), line by line,
-// and never over the pixels the picture covers.
-void UserControlWidget::PaintTextRuns(QPainter& painter, const std::vector<forms::TextRun>& runs) {
+// line by line, and never over the pixels the picture covers.
+void UserControlWidget::PaintTextRuns(QImage& canvas, const std::vector<forms::TextRun>& runs,
+                                      const std::optional<QColor>& cutKey) {
   for (const forms::TextRun& run : runs) {
-    painter.save();
-    painter.setClipRegion(QRegion(rect()).subtracted(ToQRegion(run.covered)));
-    QFont font = ToQFont(run.font);
-    font.setStyleStrategy(QFont::NoAntialias);
-    painter.setFont(font);
-    painter.setRenderHint(QPainter::TextAntialiasing, false);
-    painter.setPen(ToQColor(run.color));
+    const QFont font = ToQFont(run.font);
     const QFontMetrics metrics(font);
     const QStringList lines =
         ToQString(run.text).remove(QLatin1Char('\r')).split(QLatin1Char('\n'));
-    int y = run.y + metrics.ascent();
-    for (const QString& line : lines) {
-      painter.drawText(QPoint(run.x, y), line);
-      y += metrics.lineSpacing();
-    }
-    painter.restore();
+    DrawText(canvas, font, ToQColor(run.color), cutKey, [&](QPainter& painter) {
+      painter.setClipRegion(QRegion(rect()).subtracted(ToQRegion(run.covered)));
+      int y = run.y + metrics.ascent();
+      for (const QString& line : lines) {
+        painter.drawText(QPoint(run.x, y), line);
+        y += metrics.lineSpacing();
+      }
+    });
   }
 }
 

@@ -1,7 +1,9 @@
 // The window of a user control (a control the program paints itself) on a form's window.
 //
 // Implemented features:
-//  [X] The control's displayed picture, unscaled at the top-left, cut to its window region.
+//  [X] The control's displayed picture, unscaled at the top-left, cut to its window region, with
+//      its caption smoothed except over the form's key colour where a window mask cuts it; on a
+//      window with an alpha channel the key pixels are transparent.
 //  [X] The mouse pointer it asks for (the custom pointer is a hand).
 //  [X] Mouse press, move (also without a button), release, click and double click, in pixels
 //      relative to the control; focus in and out; keys (down, up, and press for text characters)
@@ -13,6 +15,7 @@
 //  [X] One PointerLeft event when the pointer leaves after the control asked for it.
 #pragma once
 
+#include <QColor>
 #include <QImage>
 #include <QWidget>
 #include <memory>
@@ -23,8 +26,6 @@
 #include "forms/PropertyBag.h"
 #include "forms/Region.h"
 #include "forms/UserControl.h"
-
-class QPainter;
 
 namespace qtplatform {
 
@@ -61,7 +62,9 @@ class UserControlWidget : public QWidget {
 
  private:
   class HookFilter;
-  void PaintTextRuns(QPainter& painter, const std::vector<forms::TextRun>& runs);
+  // `cutKey`: the key colour a window mask cuts away, over which the text stays unsmoothed.
+  void PaintTextRuns(QImage& canvas, const std::vector<forms::TextRun>& runs,
+                     const std::optional<QColor>& cutKey);
   void SendMouse(forms::MouseEventType type, int button, const QMouseEvent& event);
   // Runs `event` (the widget's own `qtEvent`) through the control's hooks. False when the control
   // has no hooks: the event then takes its ordinary way.

@@ -20,6 +20,7 @@
 #include "forms/Resources.h"
 #include "forms/Runtime.h"
 #include "platform/qt/QtConvert.h"
+#include "platform/qt/QtDesktop.h"
 #include "platform/qt/QtKeyMask.h"
 #include "platform/qt/QtUserControl.h"
 
@@ -121,6 +122,7 @@ void FormWindow::SyncFromForm() {
   syncing_ = true;
   do {
     resyncWanted_ = false;
+    ChooseSeeThrough();
     SyncFlags();
     const QString title = ToQString(form_->Caption());
     if (windowTitle() != title) setWindowTitle(title);
@@ -201,8 +203,9 @@ QRect FormWindow::ToPixels(int left, int top, int width, int height) const {
 void FormWindow::SyncGeometry() {
   const QRect wanted = ToPixels(form_->Left(), form_->Top(), form_->Width(), form_->Height());
   const QSize size(std::max(1, wanted.width()), std::max(1, wanted.height()));
-  const forms::BorderStyle border = form_->GetBorderStyle();
-  if (border == forms::BorderStyle::FixedDialog || border == forms::BorderStyle::FixedSingle) {
+  // Only a sizable border lets the user resize a window; every other one says so to the window
+  // manager (tiling ones float such windows).
+  if (form_->GetBorderStyle() != forms::BorderStyle::Sizable) {
     if (minimumSize() != size || maximumSize() != size) setFixedSize(size);
   } else {
     if (minimumSize() != QSize(0, 0)) setMinimumSize(0, 0);
@@ -377,12 +380,30 @@ void FormWindow::SyncVisibility() {
 
 void FormWindow::ShowWindow() {
   focusOnActivate_ = true;
+  if (form_->GetBorderStyle() == forms::BorderStyle::FixedDialog) {
+    create();
+    OfferOnlyCloseButton(*windowHandle());
+  }
   show();
   raise();
   if (form_->ActivatesOnShow()) activateWindow();
 }
 
+void FormWindow::ChooseSeeThrough() {
+  // The native window's visual is fixed when it is made, so the choice comes before, and holds
+  // for the window's life: a compositor that starts or stops later is seen by windows made later
+  // (each timer start makes a new one).
+  if (alphaSeeThrough_ || testAttribute(Qt::WA_WState_Created)) return;
+  if (!form_->KeyColor() && !form_->WindowRegion()) return;
+  alphaSeeThrough_ = CompositorBlendsWindows();
+  if (alphaSeeThrough_) setAttribute(Qt::WA_TranslucentBackground);
+}
+
 void FormWindow::UpdateMask() {
+  if (alphaSeeThrough_) {
+    UpdateInputShape();
+    return;
+  }
   const std::optional<forms::OleColor>& key = form_->KeyColor();
   const std::optional<forms::Region>& region = form_->WindowRegion();
   if (!key && !region) {
@@ -412,6 +433,20 @@ void FormWindow::UpdateMask() {
   setMask(WindowMask(visible));
 }
 
+void FormWindow::UpdateInputShape() {
+  // A compositor shows the window through its alpha channel; X11's window mask would only cut
+  // the input (and leave old pixels outside it on screen). So the input shape alone follows what
+  // is drawn: clicks pass wherever the window is transparent.
+  QImage content(size(), QImage::Format_ARGB32_Premultiplied);
+  content.fill(Qt::transparent);
+  render(&content, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+  const WId window = winId();
+  if (content == lastContent_ && window == inputShapeWindow_) return;
+  lastContent_ = std::move(content);
+  inputShapeWindow_ = window;
+  SetInputShape(*windowHandle(), OpaqueRegion(lastContent_));
+}
+
 void FormWindow::GiveFocusToControl() {
   if (form_ == nullptr) return;
   focusApplied_ = form_->FocusControl();
@@ -420,61 +455,80 @@ void FormWindow::GiveFocusToControl() {
 }
 
 void FormWindow::paintEvent(QPaintEvent* /*event*/) {
+  if (form_ == nullptr) return;
   QPainter painter(this);
-  Paint(painter);
+  // Every pixel is replaced, transparent ones too.
+  painter.setCompositionMode(QPainter::CompositionMode_Source);
+  painter.drawImage(QPoint(0, 0), Canvas());
 }
 
-void FormWindow::Paint(QPainter& painter) {
-  if (form_ == nullptr) return;
+std::optional<QColor> FormWindow::KeyColor() const {
+  if (!form_->KeyColor()) return std::nullopt;
+  return Resolved(*form_->KeyColor());
+}
+
+QImage FormWindow::Canvas() const {
+  const qreal ratio = devicePixelRatioF();
+  QImage canvas(size() * ratio, QImage::Format_ARGB32_Premultiplied);
+  canvas.setDevicePixelRatio(ratio);
   // Background, then the picture unscaled at the top-left: its transparent pixels leave the
   // background colour.
-  painter.fillRect(rect(), Resolved(form_->BackColor()));
-  if (!picture_.isNull()) painter.drawImage(QPoint(0, 0), picture_);
+  {
+    QPainter painter(&canvas);
+    painter.fillRect(rect(), Resolved(form_->BackColor()));
+    if (!picture_.isNull()) painter.drawImage(QPoint(0, 0), picture_);
+  }
+  const std::optional<QColor> key = KeyColor();
+  if (alphaSeeThrough_ && key) ClearKeyPixels(canvas, *key);
+  // With an alpha channel, text over the see-through pixels blends with what lies below.
+  const std::optional<QColor> cutKey = alphaSeeThrough_ ? std::nullopt : key;
   // Labels and frames in their order on the form, later ones on top.
   for (const forms::Control* control : form_->Controls()) {
     if (!control->Visible()) continue;
     if (control->Kind() == forms::ControlKind::Label) {
-      PaintLabel(painter, static_cast<const forms::Label&>(*control));
+      PaintLabel(canvas, static_cast<const forms::Label&>(*control), cutKey);
     } else if (control->Kind() == forms::ControlKind::Frame) {
-      PaintFrame(painter, static_cast<const forms::Frame&>(*control));
+      PaintFrame(canvas, static_cast<const forms::Frame&>(*control));
     }
   }
+  if (alphaSeeThrough_ && form_->WindowRegion()) {
+    QPainter painter(&canvas);
+    painter.setClipRegion(QRegion(rect()).subtracted(ToQRegion(*form_->WindowRegion())));
+    painter.setCompositionMode(QPainter::CompositionMode_Clear);
+    painter.fillRect(rect(), Qt::transparent);
+  }
+  return canvas;
 }
 
-void FormWindow::PaintLabel(QPainter& painter, const forms::Label& label) {
+void FormWindow::PaintLabel(QImage& canvas, const forms::Label& label,
+                            const std::optional<QColor>& cutKey) const {
   const QRect area = ToPixels(label.Left(), label.Top(), label.Width(), label.Height());
-  if (!label.BackTransparent()) painter.fillRect(area, Resolved(form_->BackColor()));
+  if (!label.BackTransparent()) {
+    QPainter(&canvas).fillRect(area, Resolved(form_->BackColor()));
+    if (alphaSeeThrough_ && KeyColor()) ClearKeyPixels(canvas, *KeyColor());
+  }
   QString text = ToQString(label.Caption());
   text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   if (text.isEmpty()) return;
 
-  QFont font = ToQFont(label.GetFont());
-  const bool keyed = form_->KeyColor().has_value();
-  // Smoothed edges would blend the text with the key colour into a rim that is not cut away.
-  if (keyed) font.setStyleStrategy(QFont::NoAntialias);
-  painter.save();
-  painter.setRenderHint(QPainter::TextAntialiasing, !keyed);
-  painter.setFont(font);
-  painter.setPen(Resolved(label.ForeColor()));
-  int flags = static_cast<int>(ToQtAlignment(label.GetAlignment()) | Qt::AlignTop);
-  if (label.AutoSize()) {
-    // Fitted to the text already; a pixel of rounding must not cut off a stroke.
-    flags |= Qt::TextDontClip;
-  } else {
-    flags |= Qt::TextWordWrap;
-    painter.setClipRect(area);
-  }
-  painter.drawText(area, flags, text);
-  painter.restore();
+  // An auto-sized label fits its text already: a pixel of rounding must not cut off a stroke.
+  const bool wraps = !label.AutoSize();
+  const int flags = static_cast<int>(ToQtAlignment(label.GetAlignment()) | Qt::AlignTop |
+                                     (wraps ? Qt::TextWordWrap : Qt::TextDontClip));
+  DrawText(canvas, ToQFont(label.GetFont()), Resolved(label.ForeColor()), cutKey,
+           [&](QPainter& painter) {
+             if (wraps) painter.setClipRect(area);
+             painter.drawText(area, flags, text);
+           });
 }
 
-void FormWindow::PaintFrame(QPainter& painter, const forms::Frame& frame) {
+void FormWindow::PaintFrame(QImage& canvas, const forms::Frame& frame) const {
   // The style's group box: a border with the caption set into its top edge. What lies below
   // (the form's picture) shows through.
   // Styles place the caption from the origin rather than from the option's rectangle, so the
   // frame is drawn in its own coordinates.
   const QRect area = ToPixels(frame.Left(), frame.Top(), frame.Width(), frame.Height());
-  painter.save();
+  QPainter painter(&canvas);
   painter.translate(area.topLeft());
   painter.setFont(ToQFont(frame.GetFont()));
   QStyleOptionGroupBox option;
@@ -489,7 +543,6 @@ void FormWindow::PaintFrame(QPainter& painter, const forms::Frame& frame) {
   option.lineWidth = 1;
   option.midLineWidth = 0;
   style()->drawComplexControl(QStyle::CC_GroupBox, &option, &painter, this);
-  painter.restore();
 }
 
 void FormWindow::SendMouse(forms::MouseEventType type, int button, const QMouseEvent& event) {

@@ -1,7 +1,8 @@
 // One form's window on the Qt desktop.
 //
 // Implemented features:
-//  [X] Caption, icon, border style (none, fixed single, sizable, fixed dialog), taskbar entry.
+//  [X] Caption, icon, border style (none, fixed single, sizable, fixed dialog), taskbar entry; a
+//      fixed dialog's title bar offers only a close button, also under openbox (see QtDesktop.h).
 //  [X] Position and client size in twips; moves by the window manager or a drag are written back.
 //  [X] Background colour, picture unscaled at the top-left, labels (font, colour, alignment,
 //      word wrap, opaque or transparent background).
@@ -9,9 +10,14 @@
 //      user controls (see QtUserControl.h); the user's focus changes go back to the form.
 //  [X] Frames drawn as the style's group box; image controls as child widgets that report left
 //      clicks; text boxes locked (read-only) and with the scroll bars asked for.
-//  [X] Key colour: key pixels cut from sight and from the mouse with a window mask; label text
-//      drawn without antialiasing so no key-coloured fringe remains.
-//  [X] Window region: only its pixels are drawn and hit (combined with the key colour).
+//  [X] Key colour and window region: where no compositor runs, a window mask cuts the key pixels
+//      and those outside the region from sight and from the mouse, and label text stays
+//      unsmoothed over key pixels so no key-coloured fringe remains. Where a compositor runs, the
+//      window has an alpha channel: those pixels are transparent, text is smoothed everywhere,
+//      and the input shape alone follows the drawn pixels (chosen once, before the window first
+//      appears).
+//  [X] Fixed-size windows (borderless or with a fixed border) carry fixed size hints, so tiling
+//      window managers float them.
 //  [X] Always on top; windows that never activate bypass the window manager, never take the
 //      focus and re-raise themselves every 500 ms (above a full-screen presentation), except
 //      while a popup menu is open.
@@ -91,12 +97,18 @@ class FormWindow : public QWidget {
   void SyncComboBox(forms::ComboBox& box);
   void SyncVisibility();
   void ShowWindow();
+  void ChooseSeeThrough();
   void UpdateMask();
+  void UpdateInputShape();
   void GiveFocusToControl();
 
-  void Paint(QPainter& painter);
-  void PaintLabel(QPainter& painter, const forms::Label& label);
-  void PaintFrame(QPainter& painter, const forms::Frame& frame);
+  // What the window shows, children aside.
+  QImage Canvas() const;
+  // `cutKey`: the key colour a window mask cuts away, over which text stays unsmoothed.
+  void PaintLabel(QImage& canvas, const forms::Label& label,
+                  const std::optional<QColor>& cutKey) const;
+  void PaintFrame(QImage& canvas, const forms::Frame& frame) const;
+  std::optional<QColor> KeyColor() const;
 
   void SendMouse(forms::MouseEventType type, int button, const QMouseEvent& event);
   void FollowMouse(const QPoint& globalPos);
@@ -127,8 +139,12 @@ class FormWindow : public QWidget {
   QImage picture_;
   std::unordered_map<forms::Control*, QWidget*> children_;
   forms::Control* focusApplied_ = nullptr;
-  // The window's content, key and region when its mask was last made.
+  // See-through pixels are transparent (an alpha channel) rather than cut by a mask.
+  bool alphaSeeThrough_ = false;
+  // The window's content, key and region when its mask or input shape was last made, and the
+  // native window that input shape was given to.
   QImage lastContent_;
+  WId inputShapeWindow_ = 0;
   std::optional<forms::OleColor> lastKey_;
   std::optional<forms::Region> lastRegion_;
   bool focusOnActivate_ = false;
