@@ -1,5 +1,8 @@
 #include "timer/TimerWindow.h"
 
+#include "forms/Sound.h"
+#include "popup/ShowReminder.h"
+
 namespace timer {
 namespace {
 TimerWindowLinks gLinks;
@@ -52,6 +55,7 @@ void TimerWindow::PrepareWindow() {
   digits.SetFont(forms::SongTi(options_.digitPoints, true));
   signalColor_.reset();
   ShowDigitColor();
+  if (gLinks.runningChanged) gLinks.runningChanged(this);
 }
 
 void TimerWindow::ApplyOptions(const settings::Options& options) {
@@ -60,6 +64,18 @@ void TimerWindow::ApplyOptions(const settings::Options& options) {
   OptionsChanged();
   ShowDigitColor();
   FitToDigits();
+  if (gLinks.runningChanged) gLinks.runningChanged(this);
+}
+
+forms::UnloadDecision TimerWindow::OnUnload() {
+  if (gLinks.runningChanged) gLinks.runningChanged(nullptr);
+  return forms::UnloadDecision::Proceed;
+}
+
+void TimerWindow::RaiseReminder() {
+  // The chime plays by itself while the reminder slides in; it never holds the reminder up.
+  if (options_.chime) forms::PlaySound(kChimeSound);
+  popup::ShowReminder(kTimeUpMessage);
 }
 
 void TimerWindow::ApplyStoredColor() {
