@@ -5,7 +5,8 @@ set -euo pipefail
 
 packages=(
   g++ cmake make pkg-config
-  qt6-base-dev qt6-translations-l10n libstb-dev
+  qt6-base-dev qt6-translations-l10n qt6-multimedia-dev libxcb1-dev libxcb-keysyms1-dev
+  x11proto-dev libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libxcb1-dev libxcb-shape0-dev libwayland-dev
   xvfb xauth x11-utils openbox trayer xdotool imagemagick fonts-wqy-zenhei

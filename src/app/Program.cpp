@@ -26,6 +26,14 @@ void ConnectWindows() {
       .menuRequested = [] { tray::trayMenu().OnDigitsMenuRequested(); },
       .storedDigitColor = [] { return settings::StoredDigitColor(); },
       .options = [] { return settings::ReadOptions(); },
+      .runningChanged =
+          [](const timer::TimerWindow* running) {
+            // The About window lives from start-up to exit; before it (or after it, as the
+            // program is torn down) there is nothing to follow.
+            if (tray::AboutWindow* about = tray::aboutWindowIfLoaded()) {
+              about->shortcuts.Follow(running);
+            }
+          },
   });
   // A screen added or removed: the digits go back to the top right of their screen.
   forms::screen::SetChangeHandler([] {

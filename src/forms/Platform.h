@@ -13,6 +13,7 @@
 #include "forms/Color.h"
 #include "forms/ControlEvents.h"
 #include "forms/Font.h"
+#include "forms/GlobalKeys.h"
 #include "forms/PixelRect.h"
 #include "forms/Tray.h"
 
@@ -131,6 +132,15 @@ class Platform {
   virtual std::optional<OleColor> ChooseColor(OleColor /*initial*/) { return std::nullopt; }
   // Opens a file, http or https URL with the desktop's default program; false if refused.
   virtual bool OpenUrl(std::string_view /*url*/) { return false; }
+
+  // --- Keys for the whole desktop and sounds; the defaults suit a desktop without them --------
+  // Takes `chord` for the whole desktop: its presses go to forms::GlobalKeyPressed (GlobalKeys.h)
+  // until ReleaseGlobalKey.
+  virtual GrabResult GrabGlobalKey(KeyChord /*chord*/) { return GrabResult::Unavailable; }
+  virtual void ReleaseGlobalKey(KeyChord /*chord*/) {}
+  // Starts playing the WAV resource of this name once and returns at once; silence where there
+  // is no sound device.
+  virtual void PlaySound(std::string_view /*resourceName*/) {}
 };
 
 void SetPlatform(Platform* platform);

@@ -1,6 +1,7 @@
 #include "forms/Runtime.h"
 
 #include <cassert>
+#include <deque>
 #include <vector>
 
 #include "forms/Form.h"
@@ -11,6 +12,22 @@ namespace {
 Platform* gPlatform = nullptr;
 int gDispatchDepth = 0;
 std::vector<std::unique_ptr<Form>> gUnloadedForms;
+std::deque<std::function<void()>> gDeferredTasks;
+bool gRunningDeferredTasks = false;
+
+void RunDeferredTasks() {
+  if (gDispatchDepth > 0 || gRunningDeferredTasks) return;
+  // Tasks deferred by a task (or by a handler inside its modal window) join the queue.
+  gRunningDeferredTasks = true;
+  struct Done {
+    ~Done() { gRunningDeferredTasks = false; }
+  } done;
+  while (!gDeferredTasks.empty()) {
+    const std::function<void()> task = std::move(gDeferredTasks.front());
+    gDeferredTasks.pop_front();
+    Dispatch(task);
+  }
+}
 
 }  // namespace
 
@@ -34,6 +51,7 @@ void Dispatch(const std::function<void()>& handler) {
     ~Leave() {
       --gDispatchDepth;
       CollectUnloadedForms();
+      RunDeferredTasks();
     }
   } leave;
   if (handler) handler();
@@ -41,6 +59,11 @@ void Dispatch(const std::function<void()>& handler) {
 
 void DeferDelete(std::unique_ptr<Form> form) {
   gUnloadedForms.push_back(std::move(form));
+}
+
+void Defer(std::function<void()> task) {
+  gDeferredTasks.push_back(std::move(task));
+  RunDeferredTasks();
 }
 
 void CollectUnloadedForms() {

@@ -22,6 +22,10 @@ void Dispatch(const std::function<void()>& handler);
 void DeferDelete(std::unique_ptr<Form> form);
 // Destroys deferred forms now if no handler is running (tests call this between steps).
 void CollectUnloadedForms();
+// Runs `task` once no handler is running: when the outermost Dispatch returns, or at once when
+// called outside every handler. A message that belongs after what the handler puts on screen
+// (a window it shows) goes this way.
+void Defer(std::function<void()> task);
 
 // Shows a modal message box and returns the button the user chose.
 MessageBoxAnswer MsgBox(std::string_view text, MessageBoxKind kind, std::string_view title);

@@ -1,6 +1,5 @@
 #include "timer/CountUpWindow.h"
 
-#include "popup/ShowReminder.h"
 #include "timer/CountdownWindow.h"
 
 namespace timer {
@@ -44,7 +43,7 @@ void CountUpWindow::Tick() {
   if (!reminded_ && PastTarget(SecondsShown())) {
     reminded_ = true;
     SetSignalColor(kAlarmColor);
-    popup::ShowReminder(kTimeUpMessage);
+    RaiseReminder();
   }
   if (Hours == 1 && Minutes == 0 && Seconds == 0) {
     // The hours have just appeared: widen the window once to the longer text, growing leftwards

@@ -1,7 +1,5 @@
 #include "timer/CountdownWindow.h"
 
-#include "popup/ShowReminder.h"
-
 namespace timer {
 namespace {
 forms::FormSlot<CountdownWindow> gSlot;
@@ -77,10 +75,10 @@ void CountdownWindow::TimeUp() {
   if (Options().overtime) {
     // Set before the reminder rises: its slide-in lets the next tick run.
     OvertimeSeconds = 0;
-    popup::ShowReminder(kTimeUpMessage);
+    RaiseReminder();
     return;
   }
-  popup::ShowReminder(kTimeUpMessage);
+  RaiseReminder();
   digits.SetVisible(false);
 }
 

@@ -8,8 +8,6 @@
 
 namespace timer {
 
-constexpr const char* kTimeUpMessage = "您的演讲时间已到,请注意控制演讲时间!";
-
 class CountdownWindow : public TimerWindow {
  public:
   CountdownWindow();

@@ -1,5 +1,6 @@
 #include "timer/TimerWindow.h"
 
+#include "forms/Sound.h"
 #include "popup/ShowReminder.h"
 
 namespace timer {
@@ -55,6 +56,7 @@ void TimerWindow::PrepareWindow() {
   digits.SetFont(forms::SongTi(options_.digitPoints, true));
   signalColor_.reset();
   ShowDigitColor();
+  if (gLinks.runningChanged) gLinks.runningChanged(this);
 }
 
 void TimerWindow::ApplyOptions(const settings::Options& options) {
@@ -69,6 +71,18 @@ void TimerWindow::ApplyOptions(const settings::Options& options) {
   } else {
     FitToDigits();
   }
+  if (gLinks.runningChanged) gLinks.runningChanged(this);
+}
+
+forms::UnloadDecision TimerWindow::OnUnload() {
+  if (gLinks.runningChanged) gLinks.runningChanged(nullptr);
+  return forms::UnloadDecision::Proceed;
+}
+
+void TimerWindow::RaiseReminder() {
+  // The chime plays by itself while the reminder slides in; it never holds the reminder up.
+  if (options_.chime) forms::PlaySound(kChimeSound);
+  popup::ShowReminder(kTimeUpMessage);
 }
 
 void TimerWindow::ApplyStoredColor() {

@@ -20,6 +20,11 @@ constexpr forms::OleColor kNearestToKey = forms::Rgb(0, 0, 254);
 constexpr forms::OleColor kEarlyWarningColor = forms::Rgb(255, 165, 0);
 constexpr forms::OleColor kAlarmColor = forms::Rgb(255, 0, 0);
 
+// What the reminder says when the talk time is up.
+constexpr const char* kTimeUpMessage = "您的演讲时间已到,请注意控制演讲时间!";
+// The sound of the chime option, from the program's resources.
+constexpr const char* kChimeSound = "chime.wav";
+
 // The outline that reads on any slide around digits of `color`: white around dark digits, black
 // around light ones.
 forms::OleColor OutlineColorFor(forms::OleColor color);
@@ -28,6 +33,8 @@ forms::OleColor OutlineColorFor(forms::OleColor color);
 std::string TwoDigits(int value);
 // "mm:ss" while hours is 0, "hh:mm:ss" otherwise.
 std::string FormatTime(int hours, int minutes, int seconds);
+
+class TimerWindow;
 
 // What the timer windows need from the program around them, handed over once at start-up.
 struct TimerWindowLinks {
@@ -39,6 +46,9 @@ struct TimerWindowLinks {
   std::function<std::optional<forms::OleColor>()> storedDigitColor;
   // The speaker's options, read each time a timer window loads; without them all are off.
   std::function<settings::Options()> options;
+  // A timer window has loaded or taken new options (the window), or is unloading (nullptr):
+  // what lasts as long as a timer runs (the global shortcuts) follows.
+  std::function<void(const TimerWindow* running)> runningChanged;
 };
 void ConnectTimerWindows(TimerWindowLinks links);
 
@@ -64,7 +74,7 @@ class TimerWindow : public forms::Form {
 
   const settings::Options& Options() const { return options_; }
   // Counts on with new options: the digits take their size and outline at once, keeping the
-  // window's right edge where it is.
+  // window's right edge where it is, and the global shortcuts come or go.
   void ApplyOptions(const settings::Options& options);
 
  protected:
@@ -77,11 +87,15 @@ class TimerWindow : public forms::Form {
   void SetSignalColor(std::optional<forms::OleColor> color);
   // Widens or narrows the window to its digits, keeping its right edge.
   void FitToDigits();
+  // The talk time is up (or the count-up target reached): the reminder rises, with the chime if
+  // the speaker wants one.
+  void RaiseReminder();
   // The options changed: the subclass brings its colours up to date.
   virtual void OptionsChanged() {}
   // Digits let go partly off the screen come back onto it, so they can be seen and grabbed.
   void OnDragEnded() override;
   virtual void Tick() = 0;
+  forms::UnloadDecision OnUnload() override;
 
  private:
   void ShowDigitColor();

@@ -7,6 +7,7 @@
 #include "forms/Frame.h"
 #include "forms/Image.h"
 #include "forms/Tray.h"
+#include "tray/Shortcuts.h"
 #include "tray/TrayMenu.h"
 
 namespace tray {
@@ -37,6 +38,8 @@ class AboutWindow : public forms::Form {
   forms::Label homeLink;
   forms::TextBox aboutText;
   TrayMenu menu;
+  // The menu's timer commands on keys for the whole desktop, while a timer runs.
+  Shortcuts shortcuts{menu};
 
   void OnPictureClicked();
   void OnHomeLinkClicked();

@@ -51,7 +51,7 @@ class TrayMenu {
   // A middle-button press on the digits: where the desktop has no tray, it pops up the menu.
   void OnDigitsMenuRequested();
 
- private:
+  // Gives the pause and hide items the captions that say what they will do to the timer in use.
   void ShowTimerState();
 };
 

@@ -1180,5 +1180,85 @@ check "overtime digits show red over the desktop" \
 check "overtime digits keep their right edge at the top right" at_top_right "$DIGITS"
 end_copy
 
+# ---------------------------------------------------------------------------------------------
+# The speaker's options: global shortcuts while a timer runs, a chime at time-up
+
+echo "-- global shortcuts"
+write_settings "[配置]" "默认时间=2" "颜色=255" "快捷键=1" "提示音=1"
+MARK=$(trace_mark)
+start_app
+FOURTH=$APP
+require "start with the shortcuts and the chime shows the setup window" \
+  wait_for 20 has_window "$SETUP_TITLE"
+SETUP=$(setup_window)
+activate "$SETUP"
+press_setup "${COUNTDOWN_AT[@]}"
+require "countdown with the shortcuts starts" wait_for 10 has_window "$DIGITS_TITLE"
+check "countdown reaches its second second" wait_for 6 trace_has_lines "$MARK" 提示窗体 digits 2
+check "no shortcut is reported taken" no_window "$QUESTION_TITLE"
+
+# "mm:ss" as seconds.
+seconds_of() { echo $((10#${1%%:*} * 60 + 10#${1##*:})); }
+last_digits() { trace_texts "$MARK" 提示窗体 digits | tail -n 1; }
+# No digits changed after MARK for the given seconds.
+digits_still() {
+  local mark
+  mark=$(trace_mark)
+  sleep "$1"
+  DETAIL="digits went on: $(trace_texts "$mark" 提示窗体 digits | tr '\n' ' ')"
+  [ "$(trace_of "$mark" 提示窗体 digits | wc -l)" = 0 ]
+}
+xdotool key ctrl+alt+p
+# A tick that crossed the press has arrived by now; after it, nothing may change.
+sleep 1.2
+FROZEN=$(last_digits)
+check "Ctrl+Alt+P pauses: the digits stop changing" digits_still 2.5
+shot 18-paused-by-keys >/dev/null
+MARK=$(trace_mark)
+xdotool key ctrl+alt+p
+check "Ctrl+Alt+P again: the count goes on" wait_for 3 trace_has_lines "$MARK" 提示窗体 digits 1
+goes_on_from_frozen() {
+  equals "$(seconds_of "$(trace_texts "$MARK" 提示窗体 digits | head -n 1)")" \
+    $(($(seconds_of "$FROZEN") - 1))
+}
+check "it goes on from the second it stopped at ($FROZEN)" goes_on_from_frozen
+
+MARK=$(trace_mark)
+xdotool key ctrl+alt+h
+digits_visible_is() {
+  equals "$(trace_of "$MARK" 提示窗体 digits | tail -n 1 | cut -f3)" "$1"
+}
+check "Ctrl+Alt+H hides the digits" wait_for 3 digits_visible_is 0
+xdotool key ctrl+alt+h
+check "Ctrl+Alt+H again shows them" wait_for 3 digits_visible_is 1
+
+xdotool key ctrl+alt+s
+check "Ctrl+Alt+S asks the stop question" wait_for 10 has_window "$QUESTION_TITLE"
+BOX=$(visible_window "$QUESTION_TITLE")
+check "Yes closes the question" answer_box "$BOX" Return
+check "setup window is back after stopping with the keys" wait_for 5 has_window "$SETUP_TITLE"
+check "digits window is gone after stopping with the keys" wait_for 5 no_window "$DIGITS_TITLE"
+
+echo "-- time-up with the chime on"
+# No sound device here: the chime stays silent, and the reminder rises as it always does.
+SETUP=$(setup_window)
+MARK=$(trace_mark)
+activate "$SETUP"
+enter_length 0
+press_setup "${COUNTDOWN_AT[@]}"
+check "reminder appears with the chime on" wait_for 10 has_window "$POPUP_TITLE"
+check "reminder shows its message" wait_for 10 message_set
+# From 00:00 to the message on the risen reminder: the slide-in (about a second), no more.
+message_on_time() {
+  local zero shown
+  zero=$(trace_of "$MARK" 提示窗体 digits | awk -F'\t' '$2 == "00:00" {print $1; exit}')
+  shown=$(trace_of "$MARK" Form2 message | awk -F'\t' '$2 != "" {print $1; exit}')
+  DETAIL="00:00 at $zero ms, message at $shown ms"
+  [ -n "$zero" ] && [ -n "$shown" ] && [ $((shown - zero)) -le 2000 ]
+}
+check "the message is up within 2 s of 00:00" message_on_time
+check "the program runs on after the chime" running "$FOURTH"
+stop_pid "$FOURTH"
+
 echo "total $(($(now_ms) - RUN_START)) ms"
 finish

@@ -327,6 +327,53 @@ TEST_F(OptionsTest, DigitsFollowTheirScreenWhenScreensChange) {
   EXPECT_EQ(form.Left() + form.Width(), second.right * 15 - 500);
 }
 
+TEST_F(OptionsTest, ChimeSoundsOnceAsTheTimeUpReminderRises) {
+  struct Case {
+    const char* name;
+    const char* options;
+    bool countdown;
+    bool chimes;
+  };
+  const Case cases[] = {
+      {"countdown", "提示音=1\n", true, true},
+      {"countdown with overtime", "提示音=1\n超时计时=1\n", true, true},
+      {"count-up target", "提示音=1\n正计时提醒=1\n", false, true},
+      {"countdown, option off", "", true, false},
+      {"count-up target, option off", "正计时提醒=1\n", false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    sim_.ResetDesktop();
+    WriteOptions(c.options);
+    if (c.countdown) {
+      StartCountdown("1");
+    } else {
+      StartCountUp("1");
+    }
+    sim_.AdvanceBy(59'000);
+    EXPECT_EQ(sim_.SoundsPlayed(), std::vector<std::string>{});
+    EXPECT_EQ(Reminders(), 0);
+    sim_.AdvanceBy(1000);
+    EXPECT_EQ(Reminders(), 1);
+    const std::vector<std::string> once = {timer::kChimeSound};
+    EXPECT_EQ(sim_.SoundsPlayed(), c.chimes ? once : std::vector<std::string>{});
+    // Counting on (overtime, count-up) or waiting at 00:00: no second chime.
+    sim_.AdvanceBy(10 * 60'000);
+    EXPECT_EQ(sim_.SoundsPlayed(), c.chimes ? once : std::vector<std::string>{});
+  }
+}
+
+TEST_F(OptionsTest, ChimeIsForTimeUpOnly) {
+  // The reminder that tells of a missing tray at start-up rises without it.
+  WriteOptions("提示音=1\n");
+  sim_.SetTrayAvailable(false);
+  StartProgram();
+  ASSERT_NE(popup::reminderPopupIfLoaded(), nullptr);
+  EXPECT_EQ(sim_.SoundsPlayed(), std::vector<std::string>{});
+}
+
 TEST(OutlineColourTest, ContrastsWithTheDigits) {
   const struct {
     forms::OleColor digits;

@@ -340,4 +340,16 @@ bool QtPlatform::OpenUrl(std::string_view url) {
   return QDesktopServices::openUrl(target);
 }
 
+forms::GrabResult QtPlatform::GrabGlobalKey(forms::KeyChord chord) {
+  return globalKeys_.Grab(chord);
+}
+
+void QtPlatform::ReleaseGlobalKey(forms::KeyChord chord) {
+  globalKeys_.Release(chord);
+}
+
+void QtPlatform::PlaySound(std::string_view resourceName) {
+  sounds_.Play(resourceName);
+}
+
 }  // namespace qtplatform

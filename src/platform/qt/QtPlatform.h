@@ -13,6 +13,8 @@
 //  [X] Tray icons, balloons and popup menus (see QtTray.h).
 //  [X] The colour dialog (QColorDialog), modal and on top.
 //  [X] File, http and https URLs opened with the desktop's default program; nothing else.
+//  [X] Keys for the whole desktop on X11 (see QtGlobalKeys.h).
+//  [X] Sounds from the resources through Qt Multimedia (see QtSound.h).
 //  [ ] The system log: the event log goes to standard error only.
 #pragma once
 
@@ -21,6 +23,8 @@
 #include <optional>
 
 #include "forms/Platform.h"
+#include "platform/qt/QtGlobalKeys.h"
+#include "platform/qt/QtSound.h"
 #include "platform/qt/QtTimers.h"
 #include "platform/qt/QtTray.h"
 
@@ -59,6 +63,9 @@ class QtPlatform final : public forms::Platform {
   forms::Menu* PopupMenu(forms::Menu& menu) override;
   std::optional<forms::OleColor> ChooseColor(forms::OleColor initial) override;
   bool OpenUrl(std::string_view url) override;
+  forms::GrabResult GrabGlobalKey(forms::KeyChord chord) override;
+  void ReleaseGlobalKey(forms::KeyChord chord) override;
+  void PlaySound(std::string_view resourceName) override;
 
   // True once Quit was called; the caller then does not enter the event loop.
   bool QuitRequested() const { return quitRequested_; }
@@ -66,6 +73,8 @@ class QtPlatform final : public forms::Platform {
  private:
   TimerScheduler timers_;
   TrayIcon trayIcon_;
+  GlobalKeys globalKeys_;
+  SoundPlayer sounds_;
   std::unique_ptr<QLockFile> instanceLock_;
   std::optional<bool> otherInstance_;
   bool quitRequested_ = false;

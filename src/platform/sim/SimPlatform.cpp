@@ -111,6 +111,11 @@ forms::MessageBoxAnswer SimPlatform::ShowMessageBox(std::string_view text,
                                                     forms::MessageBoxKind kind,
                                                     std::string_view title) {
   messageBoxes_.push_back(MessageBoxCall{std::string(text), kind, std::string(title)});
+  if (!whileBoxOpen_.empty()) {
+    const std::function<void()> action = std::move(whileBoxOpen_.front());
+    whileBoxOpen_.pop_front();
+    action();
+  }
   if (!answers_.empty()) {
     const forms::MessageBoxAnswer answer = answers_.front();
     answers_.pop_front();
@@ -350,6 +355,9 @@ void SimPlatform::ResetDesktop() {
   colorAnswers_.clear();
   colorDialogs_.clear();
   openedUrls_.clear();
+  keysOfOthers_.clear();
+  globalKeysAvailable_ = true;
+  sounds_.clear();
 }
 
 void SimPlatform::ShowTrayIcon(std::string_view picture, std::string_view tooltip) {
@@ -396,6 +404,23 @@ std::optional<forms::OleColor> SimPlatform::ChooseColor(forms::OleColor initial)
 
 bool SimPlatform::OpenUrl(std::string_view url) {
   openedUrls_.emplace_back(url);
+  return true;
+}
+
+forms::GrabResult SimPlatform::GrabGlobalKey(forms::KeyChord chord) {
+  if (!globalKeysAvailable_) return forms::GrabResult::Unavailable;
+  if (keysOfOthers_.count(chord) != 0) return forms::GrabResult::Taken;
+  grabbedKeys_.insert(chord);
+  return forms::GrabResult::Granted;
+}
+
+void SimPlatform::ReleaseGlobalKey(forms::KeyChord chord) {
+  grabbedKeys_.erase(chord);
+}
+
+bool SimPlatform::PressGlobalKey(forms::KeyChord chord) {
+  if (grabbedKeys_.count(chord) == 0) return false;
+  forms::Dispatch([&] { forms::GlobalKeyPressed(chord); });
   return true;
 }
 

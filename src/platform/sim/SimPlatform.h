@@ -2,7 +2,8 @@
 //
 // Implemented features:
 //  [X] Virtual clock: AdvanceBy runs every timer tick due within the step, in time order.
-//  [X] Scripted message-box answers, with a record of every box shown.
+//  [X] Scripted message-box answers and actions while a box is open, with a record of every box
+//      shown.
 //  [X] Deterministic text metrics (see MeasureText).
 //  [X] Injected mouse presses on forms and controls, button clicks; a press outside a form's
 //      window region misses the form, as it would reach the window behind.
@@ -22,12 +23,16 @@
 //  [X] Popup menus recorded, with the items chosen from a script; image clicks.
 //  [X] Colour dialog answers scripted, with a record of where each dialog started.
 //  [X] URLs handed to the desktop's opener recorded.
+//  [X] Keys for the whole desktop: grants recorded, chords marked as held by another program,
+//      a switch for a desktop without them, presses injected.
+//  [X] Sounds played recorded by resource name.
 //  [ ] Pixels of text: windows are inspected through their forms' state, not rendered.
 #pragma once
 
 #include <cstdint>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -111,6 +116,9 @@ class SimPlatform : public forms::Platform {
   forms::Menu* PopupMenu(forms::Menu& menu) override;
   std::optional<forms::OleColor> ChooseColor(forms::OleColor initial) override;
   bool OpenUrl(std::string_view url) override;
+  forms::GrabResult GrabGlobalKey(forms::KeyChord chord) override;
+  void ReleaseGlobalKey(forms::KeyChord chord) override;
+  void PlaySound(std::string_view resourceName) override { sounds_.emplace_back(resourceName); }
 
   // --- Time ----------------------------------------------------------------------------------
   std::int64_t NowMs() const { return nowMs_; }
@@ -122,6 +130,11 @@ class SimPlatform : public forms::Platform {
 
   // --- Dialogs -------------------------------------------------------------------------------
   void QueueAnswer(forms::MessageBoxAnswer answer) { answers_.push_back(answer); }
+  // What the user does while the next message box is open, before answering it: the timers,
+  // the tray and keys for the whole desktop still reach the program then.
+  void WhileNextMessageBoxOpen(std::function<void()> action) {
+    whileBoxOpen_.push_back(std::move(action));
+  }
   const std::vector<MessageBoxCall>& MessageBoxes() const { return messageBoxes_; }
   void ClearMessageBoxes() { messageBoxes_.clear(); }
 
@@ -175,7 +188,8 @@ class SimPlatform : public forms::Platform {
   }
 
   // --- Tray, menus, colour dialog, opened addresses ------------------------------------------
-  // Forgets the records and scripts below and the quit request, and brings the tray back.
+  // Forgets the records and scripts below and the quit request, and brings the tray and the
+  // keys for the whole desktop back.
   void ResetDesktop();
   // Without a tray, the icon and balloons show nothing (TrayIcon() stays empty).
   void SetTrayAvailable(bool available) { trayAvailable_ = available; }
@@ -195,6 +209,19 @@ class SimPlatform : public forms::Platform {
   const std::vector<std::string>& OpenedUrls() const { return openedUrls_; }
   // A click on an image control.
   void Click(forms::Image& image);
+
+  // --- Keys for the whole desktop, sounds ----------------------------------------------------
+  // Chords the program holds now.
+  const std::set<forms::KeyChord>& GrabbedKeys() const { return grabbedKeys_; }
+  // Another program holds `chord`: the program's request for it is refused as taken.
+  void HoldByOtherProgram(forms::KeyChord chord) { keysOfOthers_.insert(chord); }
+  // Without keys for the whole desktop every request is refused as unavailable.
+  void SetGlobalKeysAvailable(bool available) { globalKeysAvailable_ = available; }
+  // The user presses `chord`. Returns false when the program does not hold it, so the press
+  // goes elsewhere.
+  bool PressGlobalKey(forms::KeyChord chord);
+  // The resource names of the sounds played, in order.
+  const std::vector<std::string>& SoundsPlayed() const { return sounds_; }
 
   // --- Environment ---------------------------------------------------------------------------
   // One screen of this size and resolution.
@@ -240,6 +267,7 @@ class SimPlatform : public forms::Platform {
   std::uint64_t nextOrder_ = 0;
   std::map<const forms::Timer*, Schedule> timers_;
   std::deque<forms::MessageBoxAnswer> answers_;
+  std::deque<std::function<void()>> whileBoxOpen_;
   std::vector<MessageBoxCall> messageBoxes_;
   forms::ScreenMetrics screen_;
   // Empty while the desktop has one screen, screen_.
@@ -265,6 +293,10 @@ class SimPlatform : public forms::Platform {
   std::deque<std::optional<forms::OleColor>> colorAnswers_;
   std::vector<forms::OleColor> colorDialogs_;
   std::vector<std::string> openedUrls_;
+  std::set<forms::KeyChord> grabbedKeys_;
+  std::set<forms::KeyChord> keysOfOthers_;
+  bool globalKeysAvailable_ = true;
+  std::vector<std::string> sounds_;
 };
 
 }  // namespace sim
