@@ -1090,9 +1090,21 @@ blinks() {
        END {exit bad}' <<<"$changes"
 }
 check "message blinks black and red" wait_for 5 blinks
-five_seconds_on() { [ $(($(now_ms) - ARRIVED)) -ge 5000 ]; }
-wait_for 8 five_seconds_on
-check "reminder still shows 5 s after its message" screen_shows 16-reminder-5s 3 cream_shown
+# The program's own record, not a screenshot: on a loaded machine this script's steps since the
+# message may already have taken most of the reminder's eight seconds.
+shown_for_five_seconds() {
+  local span
+  span=$(tail -n +"$((MARK + 1))" "$TRACE" |
+    awk -F'\t' '$2 == "Form2" && $3 == "message" && $4 != "" && $5 == 1 {
+                   if (first == "") first = $1; last = $1 }
+                 END {print last - first}')
+  DETAIL="the message was drawn over ${span} ms"
+  [ "${span:-0}" -ge 5000 ]
+}
+check "reminder still shows 5 s after its message" wait_for 10 shown_for_five_seconds
+if [ $(($(now_ms) - ARRIVED)) -lt 7000 ]; then
+  check "the reminder is on screen after 5 s" screen_shows 16-reminder-5s 3 cream_shown
+fi
 check "reminder is gone within 15 s of its message" \
   wait_ms $((15000 - ($(now_ms) - ARRIVED))) no_window "$POPUP_TITLE"
 echo "reminder gone $(($(now_ms) - ARRIVED)) ms after its message"
@@ -1178,6 +1190,42 @@ window_geometry "$DIGITS"
 check "overtime digits show red over the desktop" \
   screen_shows 21-overtime 5 digits_clean "$DIGIT_RED" "${WW}x${WH}+${WX}+${WY}"
 check "overtime digits keep their right edge at the top right" at_top_right "$DIGITS"
+end_copy
+
+start_with "描边=1" 1
+window_geometry "$DIGITS"
+outlined() {
+  local ring
+  ring=$(count_colour "$1" "$2" '#FFFFFF')
+  DETAIL="$ring white pixels around the digits"
+  [ "$ring" -gt 300 ] && digits_drawn "$1" "$2"
+}
+digits_drawn() {
+  local drawn
+  drawn=$(count_colour "$1" "$2" "$DIGIT_BLUE")
+  DETAIL="$DETAIL, $drawn pixels of the digits' blue"
+  [ "$drawn" -gt 300 ]
+}
+check "描边=1 draws a white ring around the dark digits" \
+  screen_shows 22-outline 5 outlined "${WW}x${WH}+${WX}+${WY}"
+
+echo "-- the options dialog"
+OPTIONS_TITLE='^选项$'
+# The tray icon sits at the left end of the tray host's panel at the bottom left.
+xdotool mousemove 12 784 click 3
+sleep 1
+xdotool key o
+check "选项... in the tray menu opens the options dialog" wait_for 10 has_window "$OPTIONS_TITLE"
+DIALOG=$(visible_window "$OPTIONS_TITLE")
+window_geometry "$DIALOG"
+shot 23-options >/dev/null
+# The overtime check box and the 确定 button, at their places in the dialog.
+xdotool mousemove $((WX + 24)) $((WY + 27)) click 1
+sleep 0.5
+xdotool mousemove $((WX + 212)) $((WY + 289)) click 1
+check "确定 closes the dialog" wait_for 10 no_window "$OPTIONS_TITLE"
+check "the dialog stores the change (超时计时=1)" settings_have "超时计时=1"
+check "and keeps the options it did not change (描边=1)" settings_have "描边=1"
 end_copy
 
 # ---------------------------------------------------------------------------------------------

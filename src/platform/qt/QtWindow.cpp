@@ -515,11 +515,29 @@ void FormWindow::PaintLabel(QImage& canvas, const forms::Label& label,
   const bool wraps = !label.AutoSize();
   const int flags = static_cast<int>(ToQtAlignment(label.GetAlignment()) | Qt::AlignTop |
                                      (wraps ? Qt::TextWordWrap : Qt::TextDontClip));
-  DrawText(canvas, ToQFont(label.GetFont()), Resolved(label.ForeColor()), cutKey,
-           [&](QPainter& painter) {
-             if (wraps) painter.setClipRect(area);
-             painter.drawText(area, flags, text);
-           });
+  const QFont font = ToQFont(label.GetFont());
+  const std::optional<forms::OleColor> outline = label.Outline();
+  // An outlined label keeps a ring of its size free around the text.
+  const int ring = outline ? forms::kOutlinePixels : 0;
+  const QRect textArea = area.adjusted(ring, ring, -ring, -ring);
+  if (outline) {
+    // The outline is the text stamped at every offset within the ring's radius; the text itself
+    // then lies on it.
+    DrawText(canvas, font, Resolved(*outline), cutKey, [&](QPainter& painter) {
+      if (wraps) painter.setClipRect(area);
+      for (int dy = -ring; dy <= ring; ++dy) {
+        for (int dx = -ring; dx <= ring; ++dx) {
+          if ((dx != 0 || dy != 0) && dx * dx + dy * dy <= ring * ring + 1) {
+            painter.drawText(textArea.translated(dx, dy), flags, text);
+          }
+        }
+      }
+    });
+  }
+  DrawText(canvas, font, Resolved(label.ForeColor()), cutKey, [&](QPainter& painter) {
+    if (wraps) painter.setClipRect(area);
+    painter.drawText(textArea, flags, text);
+  });
 }
 
 void FormWindow::PaintFrame(QImage& canvas, const forms::Frame& frame) const {
