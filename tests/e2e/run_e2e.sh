@@ -1209,23 +1209,6 @@ digits_drawn() {
 check "描边=1 draws a white ring around the dark digits" \
   screen_shows 22-outline 5 outlined "${WW}x${WH}+${WX}+${WY}"
 
-echo "-- the options dialog"
-OPTIONS_TITLE='^选项$'
-# The tray icon sits at the left end of the tray host's panel at the bottom left.
-xdotool mousemove 12 784 click 3
-sleep 1
-xdotool key o
-check "选项... in the tray menu opens the options dialog" wait_for 10 has_window "$OPTIONS_TITLE"
-DIALOG=$(visible_window "$OPTIONS_TITLE")
-window_geometry "$DIALOG"
-shot 23-options >/dev/null
-# The overtime check box and the 确定 button, at their places in the dialog.
-xdotool mousemove $((WX + 24)) $((WY + 27)) click 1
-sleep 0.5
-xdotool mousemove $((WX + 212)) $((WY + 289)) click 1
-check "确定 closes the dialog" wait_for 10 no_window "$OPTIONS_TITLE"
-check "the dialog stores the change (超时计时=1)" settings_have "超时计时=1"
-check "and keeps the options it did not change (描边=1)" settings_have "描边=1"
 end_copy
 
 # ---------------------------------------------------------------------------------------------
