@@ -27,6 +27,9 @@ ROOT=$(cd "$(dirname "$0")/../.." && pwd)
 # windows_counted, activate, wm_ready, tray_ready, trayer_command.
 # shellcheck source=scripts/lib/desktop.sh
 source "$ROOT/scripts/lib/desktop.sh"
+# stop_pid, check, require, finish, equals.
+# shellcheck source=scripts/lib/checks.sh
+source "$ROOT/scripts/lib/checks.sh"
 
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/speaker-timer-e2e.XXXXXX")
 if [ -n "${E2E_ARTIFACTS:-}" ]; then
@@ -57,16 +60,6 @@ PIDS=()
 # ---------------------------------------------------------------------------------------------
 # Processes
 
-# Ends one process started here: TERM, then KILL if it has not ended after a few seconds.
-stop_pid() {
-  local pid=$1
-  ended "$pid" && return 0
-  kill -TERM "$pid" 2>/dev/null
-  wait_for 5 ended "$pid" && return 0
-  kill -KILL "$pid" 2>/dev/null
-  wait_for 5 ended "$pid"
-}
-
 cleanup() {
   local i
   trap - EXIT INT TERM
@@ -77,47 +70,6 @@ cleanup() {
 }
 trap cleanup EXIT
 trap 'echo "FAIL  run interrupted"; FAILED=$((FAILED + 1)); finish' INT TERM
-
-# ---------------------------------------------------------------------------------------------
-# Checking
-
-# check "what is checked" command...: one line per check; a failing command may set DETAIL.
-check() {
-  local name=$1
-  shift
-  DETAIL=""
-  if "$@"; then
-    PASSED=$((PASSED + 1))
-    echo "PASS  $name"
-  else
-    FAILED=$((FAILED + 1))
-    echo "FAIL  $name${DETAIL:+ ($DETAIL)}"
-    return 1
-  fi
-}
-
-# Ends the run early when what follows cannot work without what just failed.
-require() {
-  local name=$1
-  shift
-  check "$name" "$@" && return 0
-  echo "cannot go on without: $name"
-  finish
-}
-
-# Ends every process started here, then prints the summary as the last line.
-finish() {
-  cleanup
-  echo "$PASSED passed, $FAILED failed"
-  [ "$FAILED" -eq 0 ] && exit 0
-  exit 1
-}
-
-equals() {
-  [ "$1" = "$2" ] && return 0
-  DETAIL="got '$1', expected '$2'"
-  return 1
-}
 
 # ---------------------------------------------------------------------------------------------
 # Windows

@@ -41,6 +41,9 @@ ROOT=$(cd "$(dirname "$0")/../.." && pwd)
 # ended, now_ms, wait_ms, wait_for, windows_titled, window_shown.
 # shellcheck source=scripts/lib/desktop.sh
 source "$ROOT/scripts/lib/desktop.sh"
+# stop_pid, check, require, finish, equals.
+# shellcheck source=scripts/lib/checks.sh
+source "$ROOT/scripts/lib/checks.sh"
 
 SCREEN_W=1280
 SCREEN_H=800
@@ -114,15 +117,6 @@ swaymsg() { as_user swaymsg "$@"; }
 # ---------------------------------------------------------------------------------------------
 # Processes and checks
 
-stop_pid() {
-  local pid=$1
-  ended "$pid" && return 0
-  kill -TERM "$pid" 2>/dev/null
-  wait_for 5 ended "$pid" && return 0
-  kill -KILL "$pid" 2>/dev/null
-  wait_for 5 ended "$pid"
-}
-
 cleanup() {
   local i
   trap - EXIT INT TERM
@@ -133,36 +127,6 @@ cleanup() {
 }
 trap cleanup EXIT
 trap 'echo "FAIL  run interrupted"; FAILED=$((FAILED + 1)); finish' INT TERM
-
-check() {
-  local name=$1
-  shift
-  DETAIL=""
-  if "$@"; then
-    PASSED=$((PASSED + 1))
-    echo "PASS  $name"
-  else
-    FAILED=$((FAILED + 1))
-    echo "FAIL  $name${DETAIL:+ ($DETAIL)}"
-    return 1
-  fi
-}
-require() {
-  check "$@" && return 0
-  echo "cannot go on without: $1"
-  finish
-}
-equals() {
-  [ "$1" = "$2" ] && return 0
-  DETAIL="got '$1', expected '$2'"
-  return 1
-}
-finish() {
-  cleanup
-  echo "$PASSED passed, $FAILED failed"
-  [ "$FAILED" -eq 0 ] && exit 0
-  exit 1
-}
 
 # ---------------------------------------------------------------------------------------------
 # Windows, the pointer and screenshots
