@@ -34,6 +34,8 @@ int TwipsPerPixelY();
 
 namespace app {
 std::filesystem::path Path();
+std::filesystem::path InstalledDataFolder();
+std::filesystem::path UserSettingsFolder();
 bool PrevInstance();
 void LogEvent(std::string_view text);
 void DoEvents();

@@ -8,7 +8,8 @@
 //      window region misses the form, as it would reach the window behind.
 //  [X] Scripted drags: a queued offset moves the window when the program starts a drag.
 //  [X] A record per window of how it was first shown (place, shape).
-//  [X] Settable screen size, application folder, previous-instance answer; event log.
+//  [X] Settable screen size, application folder, installed folders, previous-instance answer;
+//      event log.
 //  [X] User controls: injected pointer, click, key and focus input; pointer events run through
 //      the hooks on the control's window; pointer-departure requests answered when a test moves
 //      the pointer out.
@@ -89,6 +90,8 @@ class SimPlatform : public forms::Platform {
   void DoEvents() override { ++doEventsCalls_; }
   void Quit() override { quitRequested_ = true; }
   std::filesystem::path AppFolder() override { return appFolder_; }
+  std::filesystem::path InstalledDataFolder() override { return installedDataFolder_; }
+  std::filesystem::path UserSettingsFolder() override { return userSettingsFolder_; }
   bool PrevInstance() override { return prevInstance_; }
   void LogEvent(std::string_view text) override { eventLog_.emplace_back(text); }
   void LogErrorEvent(std::string_view text) override;
@@ -181,6 +184,12 @@ class SimPlatform : public forms::Platform {
   // --- Environment ---------------------------------------------------------------------------
   void SetScreen(forms::ScreenMetrics screen) { screen_ = screen; }
   void SetAppFolder(std::filesystem::path folder) { appFolder_ = std::move(folder); }
+  // An installed copy: its data folder and the user's settings folder (both empty by default, a
+  // copy that is not installed).
+  void SetInstalled(std::filesystem::path dataFolder, std::filesystem::path userSettingsFolder) {
+    installedDataFolder_ = std::move(dataFolder);
+    userSettingsFolder_ = std::move(userSettingsFolder);
+  }
   void SetPrevInstance(bool running) { prevInstance_ = running; }
   const std::vector<std::string>& EventLog() const { return eventLog_; }
   void ClearEventLog() {
@@ -213,6 +222,8 @@ class SimPlatform : public forms::Platform {
   std::vector<MessageBoxCall> messageBoxes_;
   forms::ScreenMetrics screen_;
   std::filesystem::path appFolder_;
+  std::filesystem::path installedDataFolder_;
+  std::filesystem::path userSettingsFolder_;
   bool prevInstance_ = false;
   bool quitRequested_ = false;
   int modalRuns_ = 0;
