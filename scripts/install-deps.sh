@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils openbox trayer xdotool imagemagick fonts-wqy-zenhei
   clang-14 libclang-rt-14-dev clang-format valgrind
+  dpkg-dev file lintian desktop-file-utils appstream
 )
 
 missing=()
