@@ -108,8 +108,8 @@ TEST_F(SettingsLocationTest, AFileBesideTheProgramKeepsTheCopyPortable) {
     EXPECT_EQ(settings::SettingsFolder(), programFolder_);
     EXPECT_EQ(setupWindow().lengthEntry.Text(), c.fileBeside ? "25" : "10");
     StartCountdown("3");
-    EXPECT_EQ(Bytes(beside),
-              Gbk(c.fileBeside ? "; 我的设置\r\n[配置]\r\n默认时间=3\r\n" : "[配置]\r\n默认时间=3\r\n"));
+    EXPECT_EQ(Bytes(beside), Gbk(c.fileBeside ? "; 我的设置\r\n[配置]\r\n默认时间=3\r\n"
+                                              : "[配置]\r\n默认时间=3\r\n"));
     EXPECT_FALSE(fs::exists(userFolder_));
   }
 }

@@ -1,5 +1,3 @@
-#include "platform/posix/UserFolders.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,6 +10,8 @@
 #include <random>
 #include <string>
 
+#include "platform/posix/UserFolders.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -20,8 +20,8 @@ namespace fs = std::filesystem;
 class UserFoldersTest : public testing::Test {
  protected:
   void SetUp() override {
-    folder_ = fs::temp_directory_path() / ("user-folders-test-" + std::to_string(::getpid()) +
-                                           "-" + std::to_string(std::random_device{}()));
+    folder_ = fs::temp_directory_path() / ("user-folders-test-" + std::to_string(::getpid()) + "-" +
+                                           std::to_string(std::random_device{}()));
     fs::create_directories(folder_);
     for (const char* name : kVariables) {
       const char* value = std::getenv(name);

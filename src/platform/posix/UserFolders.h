@@ -15,9 +15,9 @@ std::filesystem::path HomeFolder();
 std::filesystem::path ConfigHome();
 
 // A folder for `program`'s runtime files (a single-instance lock) that only this user can write:
-// $XDG_RUNTIME_DIR; where that names no folder, ~/.cache/`program` (after $XDG_CACHE_HOME), made for the
-// user alone. Never a folder at a known name in a shared place such as /tmp, where another user
-// could make it first. Empty when there is no such folder; `why` then says what was wrong.
+// $XDG_RUNTIME_DIR; where that names no folder, ~/.cache/`program` (after $XDG_CACHE_HOME), made
+// for the user alone. Never a folder at a known name in a shared place such as /tmp, where another
+// user could make it first. Empty when there is no such folder; `why` then says what was wrong.
 std::filesystem::path PrivateRuntimeFolder(std::string_view program, std::string& why);
 
 }  // namespace posix
