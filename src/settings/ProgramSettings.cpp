@@ -22,9 +22,10 @@ void LogOnce(const std::string& line) {
 // would wait for ever, and the user put it there for a reason.
 bool UsableAsSettingsFile(const std::filesystem::path& path) {
   if (KindOfFile(path) != FileKind::Other) return true;
-  LogOnce(path.string() +
-          " is not a regular file (a FIFO, a device or a folder): the settings are neither read "
-          "from it nor written to it");
+  LogOnce(
+      path.string() +
+      " is not a regular file (a FIFO, a device, a folder or a loop of links): the settings are "
+      "neither read from it nor written to it");
   return false;
 }
 

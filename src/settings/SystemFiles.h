@@ -12,8 +12,9 @@
 namespace settings {
 
 // What a path names, following symbolic links: nothing (also a link to nothing), a regular file,
-// or something else (a folder, a FIFO, a device, a socket, a loop of links).
-enum class FileKind { Missing, RegularFile, Other };
+// something else (a folder, a FIFO, a device, a socket, a loop of links), or Unknown when the
+// system will not say (no permission to look into a folder on the way, for example).
+enum class FileKind { Missing, RegularFile, Other, Unknown };
 FileKind KindOfFile(const std::filesystem::path& path);
 
 enum class FileReadStatus { Ok, Missing, Failed };

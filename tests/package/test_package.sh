@@ -115,6 +115,12 @@ check "the About page shows the version" grep -F "[${VERSION}说明]" "$ROOT/usr
 check "the desktop entry validates" desktop-file-validate "$ROOT/usr/share/applications/$APP_ID.desktop"
 check "the AppStream file validates" appstreamcli validate --no-net \
   "$ROOT/usr/share/metainfo/$APP_ID.metainfo.xml"
+# The AppStream screenshots are the README's pictures, published under the project's address.
+metainfo_pictures() {
+  sed -n 's|.*<image>.*/docs/\([^<]*\)</image>.*|\1|p' "$ROOT/usr/share/metainfo/$APP_ID.metainfo.xml"
+}
+check "the AppStream file shows four screenshots" same "$(metainfo_pictures | wc -l)" 4
+for picture in $(metainfo_pictures); do check "its screenshot $picture is in docs/" test -s "$SOURCE/docs/$picture"; done
 check "the desktop entry has a Chinese name" grep -x 'Name\[zh_CN\]=演讲计时器' \
   "$ROOT/usr/share/applications/$APP_ID.desktop"
 

@@ -43,7 +43,8 @@ class FileDescriptor {
 FileKind KindOfFile(const std::filesystem::path& path) {
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0) {
-    return errno == ENOENT || errno == ENOTDIR ? FileKind::Missing : FileKind::Other;
+    if (errno == ENOENT || errno == ENOTDIR) return FileKind::Missing;
+    return errno == ELOOP ? FileKind::Other : FileKind::Unknown;
   }
   return S_ISREG(info.st_mode) ? FileKind::RegularFile : FileKind::Other;
 }
@@ -53,6 +54,7 @@ FileReadStatus ReadFileBytes(const std::filesystem::path& path, std::string& con
     case FileKind::Missing:
       return FileReadStatus::Missing;
     case FileKind::Other:
+    case FileKind::Unknown:
       return FileReadStatus::Failed;
     case FileKind::RegularFile:
       break;
