@@ -52,15 +52,21 @@ check() {
   fi
 }
 
+# Every copy of the program started here, so that none outlives the test.
+STARTED=()
+stop_pid() {
+  kill -TERM "$1" 2>/dev/null
+  wait_for 5 ended "$1" || kill -KILL "$1" 2>/dev/null
+}
 stop_app() {
   [ -n "$APP" ] || return 0
-  kill -TERM "$APP" 2>/dev/null
-  wait_for 5 ended "$APP" || kill -KILL "$APP" 2>/dev/null
+  stop_pid "$APP"
   APP=""
 }
 
 finish() {
-  stop_app
+  local pid
+  for pid in "${STARTED[@]}"; do ended "$pid" || stop_pid "$pid"; done
   stop_virtual_desktop
   rm -rf "$WORK"
   echo "$PASSED passed, $FAILED failed"
@@ -103,12 +109,15 @@ installed_files=(
   usr/share/icons/hicolor/scalable/apps/speaker-timer.svg
   usr/share/doc/speaker-timer/copyright
   usr/share/doc/speaker-timer/changelog.gz
+  usr/share/man/man1/speaker-timer.1.gz
 )
 for size in 16 22 24 32 48 64 128 256; do
   installed_files+=("usr/share/icons/hicolor/${size}x${size}/apps/speaker-timer.png")
 done
 for file in "${installed_files[@]}"; do check "installs /$file" test -s "$ROOT/$file"; done
 check "/usr/bin/speaker-timer is executable" test -x "$PROGRAM"
+no_run_path() { ! readelf -d "$PROGRAM" | grep -E 'RPATH|RUNPATH'; }
+check "the program has no run path of its own" no_run_path
 icon_size() { identify -format '%wx%h' "$ROOT/usr/share/icons/hicolor/$1/apps/speaker-timer.png"; }
 for size in 16 48 256; do check "the ${size}x$size icon is that size" same "$(icon_size "${size}x$size")" "${size}x$size"; done
 check "the About page shows the version" grep -F "[${VERSION}说明]" "$ROOT/usr/share/speaker-timer/about.html"
@@ -127,7 +136,11 @@ check "the desktop entry has a Chinese name" grep -x 'Name\[zh_CN\]=演讲计时
 # ---------------------------------------------------------------------------------------------
 # The installed program
 
-start_virtual_desktop "$WORK" tray || exit 1
+if ! start_virtual_desktop "$WORK" tray; then
+  FAILED=$((FAILED + 1))
+  echo "FAIL  the virtual desktop starts"
+  exit 1
+fi
 export QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8
 unset WAYLAND_DISPLAY LANGUAGE
 HOME_DIR="$WORK/home"
@@ -142,6 +155,7 @@ run_program() {
   (cd / && exec env "${RUN_ENV[@]}" HOME="$HOME_DIR" SPEAKER_TIMER_TRACE="$WORK/$name.trace" \
     "$PROGRAM" "$@") 2>"$WORK/$name.err" &
   APP=$!
+  STARTED+=("$APP")
 }
 traced() { grep -F "$(printf '%s\t%s\t%s' "$2" "$3" "$4")" "$WORK/$1.trace" >/dev/null 2>&1; }
 # The countdown window's digits showed TEXT in run NAME.
@@ -177,6 +191,8 @@ check "nothing is written beside the installed program" only_the_program_in_bin
 check "without XDG_RUNTIME_DIR the lock is in the user's cache folder" \
   test -e "$HOME_DIR/.cache/speaker-timer/speaker-timer.lock"
 check "and not in /tmp" no_lock_in_tmp
+no_settings_complaint() { ! grep settings "$WORK/$1.err"; }
+check "standard error has nothing to say about the settings" no_settings_complaint installed
 
 refused() { traced second 错误提示 buttons OK || traced second 错误提示 buttons 确定; }
 APP=""
@@ -209,7 +225,7 @@ check "the countdown starts" wait_for 20 digits_showed blocked 03:00
 check "and counts" wait_for 5 digits_showed blocked 02:58
 said_once() {
   local lines
-  lines=$(grep -c 'SysSet.ini' "$WORK/blocked.err")
+  lines=$(grep -c 'settings' "$WORK/blocked.err")
   same "$lines" 1 || DETAIL="$DETAIL: $(cat "$WORK/blocked.err")"
   [ "$lines" = 1 ]
 }
