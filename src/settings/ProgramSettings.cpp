@@ -51,10 +51,12 @@ void WriteIni(std::string_view section, std::string_view key, std::string_view v
               std::string_view file) {
   const std::filesystem::path folder = SettingsFolder();
   if (!UsableAsSettingsFile(folder / file)) return;
-  if (!CreatePrivateFolder(folder) || !WriteIniAt(folder, section, key, value, file)) {
+  constexpr std::string_view kNotRemembered = ": settings changed in this run are not remembered";
+  if (!CreatePrivateFolder(folder)) {
+    LogOnce("Cannot make the settings folder " + folder.string() + std::string(kNotRemembered));
+  } else if (!WriteIniAt(folder, section, key, value, file)) {
     LogOnce("Cannot write the settings file " + (folder / file).string() +
-            " (is its folder or the file read-only?): settings changed in this run are not "
-            "remembered");
+            " (is it or its folder read-only?)" + std::string(kNotRemembered));
   }
 }
 

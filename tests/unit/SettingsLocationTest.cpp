@@ -142,7 +142,8 @@ TEST_F(SettingsLocationTest, UnwritableSettingsFolderIsSaidOnceAndTheTimerRuns) 
   EXPECT_EQ(timer::countdownWindow().digits.Caption(), "02:58");
   EXPECT_TRUE(sim_.MessageBoxes().empty());
   ASSERT_EQ(sim_.EventLog().size(), 1u);
-  EXPECT_NE(sim_.EventLog()[0].find((userFolder_ / "SysSet.ini").string()), std::string::npos);
+  EXPECT_NE(sim_.EventLog()[0].find("Cannot make the settings folder " + userFolder_.string()),
+            std::string::npos);
 
   // More writes in the same run add nothing to the log.
   settings::WriteIni(settings::kSettingsSection, settings::kKeyDigitColor, "255",
