@@ -108,7 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     // The colour reads the same numbers, signed and over the 32-bit range.
-    const std::optional<std::int32_t> color = settings::ToColor(text);
+    const std::optional<std::int32_t> color = settings::ToStoredNumber(text);
     if (text.find('-') == std::string::npos) {
       FUZZ_CHECK(
           minutes == (color && *color <= settings::kMaxTalkMinutes ? std::optional<int>(*color)
@@ -123,7 +123,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                  "the colour agrees with a plain decimal reading", what());
     }
   } else {
-    (void)settings::ToColor(text);
+    (void)settings::ToStoredNumber(text);
   }
   return 0;
 }
