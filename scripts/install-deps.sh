@@ -12,6 +12,7 @@ packages=(
   xvfb xauth x11-utils openbox trayer xdotool imagemagick fonts-wqy-zenhei
   sway xwayland grim
   clang-14 libclang-rt-14-dev clang-format valgrind
+  dpkg-dev file lintian desktop-file-utils appstream
 )
 
 missing=()

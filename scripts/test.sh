@@ -1,20 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, checks the formatting, builds, and runs every test: the unit tests
-# under AddressSanitizer and UndefinedBehaviorSanitizer, then the unit, crash-safety, fuzz (a fixed
-# number of inputs per target) and end-to-end tests of the normal build.
+# Installs what is missing, then checks the formatting, builds and runs every test
+# (scripts/run-tests.sh, which installs nothing).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-
-echo "== Formatting"
-bash scripts/check-format.sh
-
-bash scripts/build.sh build-asan -DSPEAKER_TIMER_SANITIZE=ON -DSPEAKER_TIMER_BUILD_QT=OFF \
-  -DSPEAKER_TIMER_BUILD_BENCH=OFF
-echo "== Unit tests under AddressSanitizer and UndefinedBehaviorSanitizer"
-(cd build-asan && ctest --output-on-failure -j"$(nproc)")
-
-bash scripts/build.sh build -DSPEAKER_TIMER_BUILD_QT=ON -DSPEAKER_TIMER_BUILD_FUZZ=ON
-echo "== Unit, crash-safety, fuzz and end-to-end tests"
-cd build
-ctest --output-on-failure
+exec bash scripts/run-tests.sh

@@ -92,7 +92,14 @@ class Platform {
   // Ends the program at once.
   virtual void Quit() = 0;
 
+  // The folder of the program's executable.
   virtual std::filesystem::path AppFolder() = 0;
+  // Where an installed copy finds its shared files (the help pages); empty when this copy is not
+  // an installed one (run from its build folder or from a folder of its own).
+  virtual std::filesystem::path InstalledDataFolder() { return {}; }
+  // The folder where this user's settings for the program belong when it is installed; empty
+  // when the system names none. It need not exist yet.
+  virtual std::filesystem::path UserSettingsFolder() { return {}; }
   // True if another copy of the program runs for this user.
   virtual bool PrevInstance() = 0;
   virtual void LogEvent(std::string_view text) = 0;

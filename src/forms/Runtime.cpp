@@ -137,6 +137,12 @@ namespace app {
 std::filesystem::path Path() {
   return GetPlatform().AppFolder();
 }
+std::filesystem::path InstalledDataFolder() {
+  return GetPlatform().InstalledDataFolder();
+}
+std::filesystem::path UserSettingsFolder() {
+  return GetPlatform().UserSettingsFolder();
+}
 bool PrevInstance() {
   return GetPlatform().PrevInstance();
 }

@@ -55,6 +55,8 @@ void ScreensChanged();
 
 namespace app {
 std::filesystem::path Path();
+std::filesystem::path InstalledDataFolder();
+std::filesystem::path UserSettingsFolder();
 bool PrevInstance();
 void LogEvent(std::string_view text);
 void DoEvents();

@@ -1,6 +1,7 @@
-// The program's settings: SysSet.ini in the program's folder, section 配置.
+// The program's settings: SysSet.ini, section 配置, in the folder SettingsFolder names.
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,10 +16,19 @@ constexpr std::string_view kSettingsSection = "配置";
 constexpr std::string_view kKeyTalkLength = "默认时间";
 constexpr std::string_view kKeyDigitColor = "颜色";
 
-// Reads a value from `file` in the program's folder; "Null" when absent. Never fails.
+// Where SysSet.ini is kept, decided afresh on every access:
+// - beside the executable when something named SysSet.ini is there (a file, or a link to one): a
+//   portable copy keeps its settings with it;
+// - otherwise, for an installed copy, in the user's settings folder (UserSettingsFolder);
+// - otherwise (a build folder, a folder of its own) beside the executable, where the first write
+//   creates it.
+std::filesystem::path SettingsFolder();
+
+// Reads a value from `file` in the settings folder; "Null" when absent. Never fails.
 std::string ReadIni(std::string_view section, std::string_view key, std::string_view file);
-// Writes a value; a failure (for example a read-only folder) leaves one event-log line and is
-// otherwise silent: the program goes on with the value it has.
+// Writes a value, creating the settings folder first if need be. A failure (a read-only folder,
+// for example) is said once in the event log and is otherwise silent: the program goes on with
+// the value it has.
 void WriteIni(std::string_view section, std::string_view key, std::string_view value,
               std::string_view file);
 

@@ -24,8 +24,9 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& path);
 
 // Replaces the file at `path` with `bytes` so that readers see either the old or the new content:
 // a temporary file is written and flushed in the same folder and then renamed over the target.
-// An existing file's permission bits are kept. On failure returns false, removes the temporary
-// file and leaves the old file untouched. After a replacement, the temporary files of earlier
+// An existing file's permission bits are kept, and a symbolic link stays a link: the file it points
+// to is replaced, in its own folder. On failure returns false, removes the temporary file and
+// leaves the old file untouched. After a replacement, the temporary files of earlier
 // writers that were killed before their rename (and whose processes have ended) are removed.
 bool ReplaceFileAtomically(const std::filesystem::path& path, std::string_view bytes);
 

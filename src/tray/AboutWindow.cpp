@@ -18,8 +18,10 @@ namespace {
 
 forms::FormSlot<AboutWindow> gSlot;
 
+// The release notes of this version head the notes.
 constexpr const char* kNotes[] = {
-    "【版本说明】", "[1.0.0说明] - 2008.12.24", "初始版本!", "【功能说明】", "Tembrel软件!",
+    "【版本说明】", "[" SPEAKER_TIMER_VERSION "说明] - 2008.12.24", "初始版本!", "【功能说明】",
+    "Tembrel软件!",
 };
 
 constexpr forms::OleColor kLinkColor = forms::Rgb(255, 0, 0);
@@ -51,11 +53,18 @@ forms::Font LinkFont() {
   return font;
 }
 
+// An installed copy's pages are in its data folder; a portable copy ships them beside itself.
 void OpenPage(std::string_view page) {
-  const std::filesystem::path path = forms::app::Path() / page;
+  const std::filesystem::path besideProgram = forms::app::Path() / page;
+  std::filesystem::path path = besideProgram;
   std::error_code error;
-  if (!std::filesystem::exists(path, error)) {
-    forms::app::LogEvent("The page " + path.string() + " is missing beside the program");
+  const std::filesystem::path dataFolder = forms::app::InstalledDataFolder();
+  if (!dataFolder.empty() && std::filesystem::exists(dataFolder / page, error)) {
+    path = dataFolder / page;
+  } else if (!std::filesystem::exists(besideProgram, error)) {
+    forms::app::LogEvent("The page " + std::string(page) + " is missing: not in " +
+                         (dataFolder.empty() ? "" : dataFolder.string() + " nor in ") +
+                         besideProgram.parent_path().string());
   }
   // The result is not looked at: a link that cannot be opened does nothing.
   forms::ShellOpen(forms::FileUrl(path));

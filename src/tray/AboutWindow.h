@@ -20,8 +20,9 @@ constexpr const char* kBalloonText = "单击或右键显示菜单!";
 constexpr const char* kNoTrayHint = "未找到系统托盘:计时时在数字上按鼠标中键可显示菜单!";
 constexpr const char* kNoTrayLogLine =
     "No system tray on this desktop: press the middle mouse button on the digits for the menu";
-// The pages the About window's links open, shipped beside the program: the program's own help
-// page (the picture and "本人主站") and its version and support page ("Fenwrick官网").
+// The pages the About window's links open, in an installed copy's data folder or beside a
+// portable one: the program's own help page (the picture and "本人主站") and its version and
+// support page ("Fenwrick官网").
 constexpr const char* kHomePage = "help.html";
 constexpr const char* kSitePage = "about.html";
 

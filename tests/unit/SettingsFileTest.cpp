@@ -233,6 +233,84 @@ TEST_F(SettingsFileTest, FailedReplaceRemovesTemporaryFile) {
   EXPECT_EQ(ReadRaw(target / "inside"), "keep");
 }
 
+// A link stays a link: the file it points to is replaced, in that file's folder, and made there
+// when it does not exist yet. The link's own folder gets nothing new.
+TEST_F(SettingsFileTest, WritesGoThroughSymbolicLinks) {
+  const fs::path dotfiles = folder_ / "dotfiles";
+  struct Case {
+    const char* name;
+    fs::path linkTo;     // what the link beside the program says
+    fs::path file;       // the file at the end of the links
+    std::string before;  // its content beforehand; none when empty
+    std::string read;    // what ReadIniAt gives through the link beforehand
+  };
+  const std::vector<Case> cases = {
+      {"absolute link", dotfiles / "timer.ini", dotfiles / "timer.ini",
+       Gbk("[配置]\r\n默认时间=10\r\n"), "10"},
+      {"relative link", "dotfiles/timer.ini", dotfiles / "timer.ini", Gbk("[配置]\r\n颜色=255\r\n"),
+       "Null"},
+      {"link to a link", dotfiles / "link", dotfiles / "timer.ini", Gbk("[配置]\r\n"), "Null"},
+      {"link to a file not there yet", dotfiles / "timer.ini", dotfiles / "timer.ini", "", "Null"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dotfiles);
+    fs::remove(IniPath());
+    fs::create_directory(dotfiles);
+    fs::create_symlink("timer.ini", dotfiles / "link");
+    if (!c.before.empty()) {
+      WriteRaw(c.file, c.before);
+      fs::permissions(c.file, fs::perms::owner_read | fs::perms::owner_write);
+    }
+    fs::create_symlink(c.linkTo, IniPath());
+
+    EXPECT_EQ(ReadIniAt(folder_, kSection, kTimeKey, kFileName), c.read);
+    ASSERT_TRUE(WriteIniAt(folder_, kSection, kTimeKey, "25", kFileName));
+    EXPECT_TRUE(fs::is_symlink(IniPath()));
+    EXPECT_EQ(fs::read_symlink(IniPath()), c.linkTo);
+    EXPECT_TRUE(fs::is_symlink(dotfiles / "link"));
+    EXPECT_EQ(ReadIniAt(folder_, kSection, kTimeKey, kFileName), "25");
+    EXPECT_NE(ReadRaw(c.file).find(Gbk("默认时间=25")), std::string::npos);
+    EXPECT_EQ(FolderEntries(), (std::set<std::string>{"SysSet.ini", "dotfiles"}));
+    std::set<std::string> inDotfiles;
+    for (const auto& entry : fs::directory_iterator(dotfiles)) {
+      inDotfiles.insert(entry.path().filename().string());
+    }
+    EXPECT_EQ(inDotfiles, (std::set<std::string>{"link", "timer.ini"}));
+    if (!c.before.empty()) {
+      EXPECT_EQ(fs::status(c.file).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    }
+  }
+}
+
+// A FIFO, a device or a loop of links in the file's place is neither read nor written, and a
+// read returns at once instead of waiting for a writer.
+TEST_F(SettingsFileTest, PathsThatAreNoRegularFileAreNeitherReadNorWritten) {
+  struct Case {
+    const char* name;
+    void (*make)(const fs::path& path);
+  };
+  const Case cases[] = {
+      {"FIFO", [](const fs::path& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }},
+      {"link to a device", [](const fs::path& path) { fs::create_symlink("/dev/null", path); }},
+      {"loop of links", [](const fs::path& path) { fs::create_symlink(path.filename(), path); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(IniPath());
+    c.make(IniPath());
+    const auto before = fs::symlink_status(IniPath()).type();
+    // Should the FIFO be opened after all, the test ends here instead of hanging.
+    ::alarm(20);
+    EXPECT_EQ(ReadIniAt(folder_, kSection, kTimeKey, kFileName), "Null");
+    EXPECT_FALSE(WriteIniAt(folder_, kSection, kTimeKey, "25", kFileName));
+    EXPECT_FALSE(ReplaceFileAtomically(IniPath(), "[x]"));
+    ::alarm(0);
+    EXPECT_EQ(fs::symlink_status(IniPath()).type(), before);
+    EXPECT_EQ(FolderEntries(), std::set<std::string>{"SysSet.ini"});
+  }
+}
+
 // Files as people and other programs leave them: each is read, then one value is written into it.
 TEST_F(SettingsFileTest, FileShapesReadAndWriteAsThePrivateProfileFunctionsDo) {
   const std::string bom = "\xEF\xBB\xBF";

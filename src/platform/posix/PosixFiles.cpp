@@ -1,4 +1,5 @@
-// Files on a POSIX system: whole-file reads and atomic replacement for the settings code.
+// Files on a POSIX system for the settings code: file kinds, whole-file reads, atomic replacement
+// (through symbolic links) and private folders.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -7,6 +8,7 @@
 #include <atomic>
 #include <cerrno>
 #include <charconv>
+#include <optional>
 #include <random>
 
 #include "settings/SystemFiles.h"
@@ -38,20 +40,42 @@ class FileDescriptor {
 
 }  // namespace
 
+FileKind KindOfFile(const std::filesystem::path& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) {
+    if (errno == ENOENT || errno == ENOTDIR) return FileKind::Missing;
+    return errno == ELOOP ? FileKind::Other : FileKind::Unknown;
+  }
+  return S_ISREG(info.st_mode) ? FileKind::RegularFile : FileKind::Other;
+}
+
 FileReadStatus ReadFileBytes(const std::filesystem::path& path, std::string& content) {
+  switch (KindOfFile(path)) {
+    case FileKind::Missing:
+      return FileReadStatus::Missing;
+    case FileKind::Other:
+    case FileKind::Unknown:
+      return FileReadStatus::Failed;
+    case FileKind::RegularFile:
+      break;
+  }
+  // O_NONBLOCK: should a FIFO take the file's place after the check, opening it does not wait
+  // for a writer; the check on the open file then turns it away.
   int fd;
   do {
-    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) return errno == ENOENT ? FileReadStatus::Missing : FileReadStatus::Failed;
   FileDescriptor file(fd);
+  struct stat opened {};
+  if (::fstat(file.Get(), &opened) != 0 || !S_ISREG(opened.st_mode)) return FileReadStatus::Failed;
 
   content.clear();
   char buffer[8192];
   for (;;) {
     const ssize_t count = ::read(file.Get(), buffer, sizeof buffer);
     if (count < 0 && errno == EINTR) continue;
-    if (count < 0) return FileReadStatus::Failed;  // also a directory in place of the file
+    if (count < 0) return FileReadStatus::Failed;
     if (count == 0) break;
     content.append(buffer, static_cast<std::size_t>(count));
   }
@@ -115,6 +139,28 @@ void RemoveAbandonedTemporaries(const std::filesystem::path& target) {
   }
 }
 
+// The path a write to `path` lands on: `path` itself, or for a symbolic link the file at the end of
+// its chain of links, which need not exist yet. nullopt for a loop of links or one that cannot be
+// read.
+std::optional<std::filesystem::path> WriteTarget(std::filesystem::path path) {
+  // As many links as the system itself follows before it gives up with ELOOP.
+  constexpr int kMaxLinks = 40;
+  for (int link = 0; link <= kMaxLinks; ++link) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) {
+      if (errno == ENOENT) return path;
+      return std::nullopt;
+    }
+    if (!S_ISLNK(info.st_mode)) return path;
+    std::error_code error;
+    const std::filesystem::path pointsTo = std::filesystem::read_symlink(path, error);
+    if (error) return std::nullopt;
+    // A relative link is relative to the folder that holds it.
+    path = pointsTo.is_absolute() ? pointsTo : path.parent_path() / pointsTo;
+  }
+  return std::nullopt;
+}
+
 void SyncFolder(const std::filesystem::path& folder) {
   const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
@@ -124,16 +170,22 @@ void SyncFolder(const std::filesystem::path& folder) {
 
 }  // namespace
 
-bool ReplaceFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
+bool ReplaceFileAtomically(const std::filesystem::path& linkOrFile, std::string_view bytes) {
+  // Renaming over a link would put a plain file in its place, and the file the link points to (in
+  // a user's dotfiles, say) would silently stop receiving changes.
+  const std::optional<std::filesystem::path> target = WriteTarget(linkOrFile);
+  if (!target) return false;
+  const std::filesystem::path& path = *target;
+  struct stat oldStat {};
+  const bool exists = ::stat(path.c_str(), &oldStat) == 0;
+  if (exists && !S_ISREG(oldStat.st_mode)) return false;
+
   std::filesystem::path tempPath;
   FileDescriptor temp = CreateTemporaryNextTo(path, tempPath);
   if (temp.Get() < 0) return false;
 
-  struct stat oldStat {};
   bool written = true;
-  if (::stat(path.c_str(), &oldStat) == 0) {
-    written = ::fchmod(temp.Get(), oldStat.st_mode & 07777) == 0;
-  }
+  if (exists) written = ::fchmod(temp.Get(), oldStat.st_mode & 07777) == 0;
   written = written && WriteAll(temp.Get(), bytes) && ::fsync(temp.Get()) == 0;
   written = temp.Close() && written;
   if (!written || ::rename(tempPath.c_str(), path.c_str()) != 0) {
@@ -144,6 +196,17 @@ bool ReplaceFileAtomically(const std::filesystem::path& path, std::string_view b
   SyncFolder(path.parent_path());
   RemoveAbandonedTemporaries(path);
   return true;
+}
+
+bool CreatePrivateFolder(const std::filesystem::path& folder) {
+  std::filesystem::path partial;
+  for (const std::filesystem::path& part : folder) {
+    partial /= part;
+    // An existing folder is left as it is; a new one is the user's alone.
+    if (::mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST) return false;
+  }
+  struct stat info {};
+  return ::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 }  // namespace settings

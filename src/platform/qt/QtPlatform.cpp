@@ -1,7 +1,5 @@
 #include "platform/qt/QtPlatform.h"
 
-#include <unistd.h>
-
 #include <QAbstractButton>
 #include <QApplication>
 #include <QColorDialog>
@@ -23,6 +21,7 @@
 #include <cstdlib>
 
 #include "forms/Runtime.h"
+#include "platform/posix/UserFolders.h"
 #include "platform/qt/QtConvert.h"
 #include "platform/qt/QtTrace.h"
 #include "platform/qt/QtUserControl.h"
@@ -31,13 +30,7 @@
 namespace qtplatform {
 namespace {
 
-QString InstanceLockPath() {
-  const QString runtimeDir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-  if (!runtimeDir.isEmpty() && QDir(runtimeDir).exists()) {
-    return runtimeDir + QStringLiteral("/speaker-timer.lock");
-  }
-  return QStringLiteral("/tmp/speaker-timer-%1.lock").arg(::getuid());
-}
+constexpr std::string_view kProgramName = "speaker-timer";
 
 // True when the process that holds `lock` is gone. QLockFile already recognises a process that
 // no longer exists; a process that was killed but not yet reaped by its parent (a zombie) still
@@ -256,9 +249,30 @@ std::filesystem::path QtPlatform::AppFolder() {
   return ToPath(QCoreApplication::applicationDirPath());
 }
 
+// Installed, the program's shared files lie where the install rules put them relative to the
+// executable (../share/speaker-timer for bin/speaker-timer), wherever the whole tree was installed.
+std::filesystem::path QtPlatform::InstalledDataFolder() {
+  const QDir folder(QCoreApplication::applicationDirPath() +
+                    QStringLiteral("/" SPEAKER_TIMER_DATA_FROM_BIN));
+  return folder.exists() ? ToPath(folder.canonicalPath()) : std::filesystem::path();
+}
+
+std::filesystem::path QtPlatform::UserSettingsFolder() {
+  const std::filesystem::path configHome = posix::ConfigHome();
+  return configHome.empty() ? configHome : configHome / kProgramName;
+}
+
 bool QtPlatform::PrevInstance() {
   if (otherInstance_) return *otherInstance_;
-  auto lock = std::make_unique<QLockFile>(InstanceLockPath());
+  std::string why;
+  const std::filesystem::path folder = posix::PrivateRuntimeFolder(kProgramName, why);
+  if (folder.empty()) {
+    otherInstance_ = false;
+    LogEvent("No single-instance lock (" + why + "); running without one");
+    return false;
+  }
+  auto lock = std::make_unique<QLockFile>(
+      ToQString((folder / (std::string(kProgramName) + ".lock")).string()));
   // The lock is held for the whole run: it must never go stale by age, only by its owner's end.
   lock->setStaleLockTime(0);
   bool locked = lock->tryLock(0);

@@ -8,8 +8,10 @@
 //  [X] Primary screen size in pixels and twips per pixel from its logical dots per inch; every
 //      screen's whole area (see Screens).
 //  [X] System colours from the application palette.
-//  [X] Single instance: a per-user lock file, recovered when its owner has died.
-//  [X] Application folder, event processing, quitting at once (also from nested loops), log.
+//  [X] Single instance: a per-user lock file in a folder only the user can write, recovered when
+//      its owner has died.
+//  [X] Application folder, installed data folder, the user's XDG settings folder, event
+//      processing, quitting at once (also from nested loops), log.
 //  [X] Tray icons, balloons and popup menus (see QtTray.h).
 //  [X] The colour dialog (QColorDialog), modal and on top.
 //  [X] File, http and https URLs opened with the desktop's default program; nothing else.
@@ -48,6 +50,8 @@ class QtPlatform final : public forms::Platform {
   void DoEvents() override;
   void Quit() override;
   std::filesystem::path AppFolder() override;
+  std::filesystem::path InstalledDataFolder() override;
+  std::filesystem::path UserSettingsFolder() override;
   bool PrevInstance() override;
   void LogEvent(std::string_view text) override;
   forms::HookResult HookControlEvents(forms::UserControl& control,

@@ -10,8 +10,8 @@
 //  [X] Scripted drags: a queued offset or place moves the window when the program starts a
 //      drag, and the drag ends at once.
 //  [X] A record per window of how it was first shown (place, shape).
-//  [X] Settable screens (one, or several), application folder, previous-instance answer; event
-//      log.
+//  [X] Settable screens (one, or several), application folder, installed folders,
+//      previous-instance answer; event log.
 //  [X] User controls: injected pointer, click, key and focus input; pointer events run through
 //      the hooks on the control's window; pointer-departure requests answered when a test moves
 //      the pointer out.
@@ -100,6 +100,8 @@ class SimPlatform : public forms::Platform {
   void DoEvents() override { ++doEventsCalls_; }
   void Quit() override { quitRequested_ = true; }
   std::filesystem::path AppFolder() override { return appFolder_; }
+  std::filesystem::path InstalledDataFolder() override { return installedDataFolder_; }
+  std::filesystem::path UserSettingsFolder() override { return userSettingsFolder_; }
   bool PrevInstance() override { return prevInstance_; }
   void LogEvent(std::string_view text) override { eventLog_.emplace_back(text); }
   void LogErrorEvent(std::string_view text) override;
@@ -233,6 +235,12 @@ class SimPlatform : public forms::Platform {
   // and gives Screen() its size. The resolution stays.
   void SetScreens(std::vector<forms::PixelRect> screens);
   void SetAppFolder(std::filesystem::path folder) { appFolder_ = std::move(folder); }
+  // An installed copy: its data folder and the user's settings folder (both empty by default, a
+  // copy that is not installed).
+  void SetInstalled(std::filesystem::path dataFolder, std::filesystem::path userSettingsFolder) {
+    installedDataFolder_ = std::move(dataFolder);
+    userSettingsFolder_ = std::move(userSettingsFolder);
+  }
   void SetPrevInstance(bool running) { prevInstance_ = running; }
   const std::vector<std::string>& EventLog() const { return eventLog_; }
   void ClearEventLog() {
@@ -273,6 +281,8 @@ class SimPlatform : public forms::Platform {
   // Empty while the desktop has one screen, screen_.
   std::vector<forms::PixelRect> screens_;
   std::filesystem::path appFolder_;
+  std::filesystem::path installedDataFolder_;
+  std::filesystem::path userSettingsFolder_;
   bool prevInstance_ = false;
   bool quitRequested_ = false;
   int modalRuns_ = 0;

@@ -1,0 +1,202 @@
+// Where the program keeps SysSet.ini and finds its pages, installed or portable, and what it does
+// when the place is unusable.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "ProgramFixture.h"
+#include "forms/Shell.h"
+#include "settings/ProgramSettings.h"
+#include "setup/SetupWindow.h"
+#include "timer/CountdownWindow.h"
+#include "tray/AboutWindow.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using setup::setupWindow;
+
+// The program as installed: the executable in <root>/usr/bin, its pages in <root>/usr/share,
+// and the user's settings folder under a home of its own.
+class SettingsLocationTest : public ProgramTest {
+ protected:
+  void SetUp() override {
+    ProgramTest::SetUp();
+    programFolder_ = folder_ / "usr" / "bin";
+    dataFolder_ = folder_ / "usr" / "share" / "speaker-timer";
+    userFolder_ = folder_ / "home" / ".config" / "speaker-timer";
+    fs::create_directories(programFolder_);
+    fs::create_directories(dataFolder_);
+    sim_.SetAppFolder(programFolder_);
+    sim_.SetInstalled({}, {});
+  }
+
+  void Install() { sim_.SetInstalled(dataFolder_, userFolder_); }
+
+  static std::string Bytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  static std::string Gbk(const std::string& text) { return settings::Utf8ToGbk(text).value(); }
+
+  void StartCountdown(const std::string& minutes) {
+    setupWindow().lengthEntry.SetText(minutes);
+    sim_.Click(setupWindow().countdownButton);
+  }
+
+  long LogLinesContaining(const std::string& part) const {
+    return std::count_if(sim_.EventLog().begin(), sim_.EventLog().end(),
+                         [&](const std::string& line) { return line.find(part) != line.npos; });
+  }
+
+  fs::path programFolder_;
+  fs::path dataFolder_;
+  fs::path userFolder_;
+};
+
+TEST_F(SettingsLocationTest, InstalledCopyKeepsTheSettingsInTheUsersFolder) {
+  Install();
+  StartProgram();
+  EXPECT_EQ(settings::SettingsFolder(), userFolder_);
+  // Reading creates nothing; the first write makes the folder, for the user alone.
+  EXPECT_FALSE(fs::exists(userFolder_));
+  StartCountdown("3");
+  EXPECT_EQ(Bytes(userFolder_ / "SysSet.ini"), Gbk("[配置]\r\n默认时间=3\r\n"));
+  EXPECT_EQ(fs::status(userFolder_).permissions(), fs::perms::owner_all);
+  EXPECT_TRUE(fs::is_empty(programFolder_));
+  EXPECT_TRUE(sim_.EventLog().empty());
+
+  // The next run reads it back from there.
+  TearDown();
+  SetUp();
+  Install();
+  fs::create_directories(userFolder_);
+  std::ofstream(userFolder_ / "SysSet.ini", std::ios::binary) << Gbk("[配置]\r\n默认时间=7\r\n");
+  StartProgram();
+  EXPECT_EQ(setupWindow().lengthEntry.Text(), "7");
+}
+
+// A SysSet.ini beside the executable makes any copy portable, installed or not; without one and
+// not installed (a build folder), the file is made beside the executable.
+TEST_F(SettingsLocationTest, AFileBesideTheProgramKeepsTheCopyPortable) {
+  struct Case {
+    const char* name;
+    bool installed;
+    bool fileBeside;
+  };
+  const Case cases[] = {
+      {"installed, with a file beside it", true, true},
+      {"not installed, with a file beside it", false, true},
+      {"not installed, no file yet", false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    if (c.installed) Install();
+    const fs::path beside = programFolder_ / "SysSet.ini";
+    if (c.fileBeside) {
+      std::ofstream(beside, std::ios::binary) << Gbk("; 我的设置\r\n[配置]\r\n默认时间=25\r\n");
+    }
+    StartProgram();
+    EXPECT_EQ(settings::SettingsFolder(), programFolder_);
+    EXPECT_EQ(setupWindow().lengthEntry.Text(), c.fileBeside ? "25" : "10");
+    StartCountdown("3");
+    EXPECT_EQ(Bytes(beside), Gbk(c.fileBeside ? "; 我的设置\r\n[配置]\r\n默认时间=3\r\n"
+                                              : "[配置]\r\n默认时间=3\r\n"));
+    EXPECT_FALSE(fs::exists(userFolder_));
+  }
+}
+
+// A link beside the executable counts as a file there, also before the file it names exists.
+TEST_F(SettingsLocationTest, ALinkBesideTheProgramIsWrittenThrough) {
+  Install();
+  const fs::path dotfiles = folder_ / "dotfiles";
+  fs::create_directories(dotfiles);
+  fs::create_symlink(dotfiles / "SysSet.ini", programFolder_ / "SysSet.ini");
+  StartProgram();
+  StartCountdown("3");
+  EXPECT_TRUE(fs::is_symlink(programFolder_ / "SysSet.ini"));
+  EXPECT_EQ(Bytes(dotfiles / "SysSet.ini"), Gbk("[配置]\r\n默认时间=3\r\n"));
+  EXPECT_FALSE(fs::exists(userFolder_));
+}
+
+// A settings folder that cannot be made (a file stands where its parent should be, which stops
+// root too): the countdown runs all the same, and the problem is said once however often the
+// program writes.
+TEST_F(SettingsLocationTest, UnwritableSettingsFolderIsSaidOnceAndTheTimerRuns) {
+  Install();
+  fs::create_directories(userFolder_.parent_path().parent_path());
+  std::ofstream(userFolder_.parent_path()) << "not a folder";
+  StartProgram();
+  StartCountdown("3");
+  ASSERT_NE(timer::countdownWindowIfLoaded(), nullptr);
+  EXPECT_EQ(timer::countdownWindow().digits.Caption(), "03:00");
+  sim_.AdvanceBy(2000);
+  EXPECT_EQ(timer::countdownWindow().digits.Caption(), "02:58");
+  EXPECT_TRUE(sim_.MessageBoxes().empty());
+  ASSERT_EQ(sim_.EventLog().size(), 1u);
+  EXPECT_NE(sim_.EventLog()[0].find("Cannot make the settings folder " + userFolder_.string()),
+            std::string::npos);
+
+  // More writes in the same run add nothing to the log.
+  settings::WriteIni(settings::kSettingsSection, settings::kKeyDigitColor, "255",
+                     settings::kSettingsFile);
+  settings::WriteIni(settings::kSettingsSection, settings::kKeyTalkLength, "4",
+                     settings::kSettingsFile);
+  EXPECT_EQ(sim_.EventLog().size(), 1u);
+  EXPECT_TRUE(fs::is_empty(programFolder_));
+}
+
+// A FIFO would keep a reader waiting for a writer for ever; a device may act on being opened.
+// Neither is opened: the program starts at once with its defaults, keeps the thing as it was,
+// and says so once.
+TEST_F(SettingsLocationTest, ASettingsPathThatIsNoRegularFileIsLeftAlone) {
+  struct Case {
+    const char* name;
+    void (*make)(const fs::path& path);
+  };
+  const Case cases[] = {
+      {"FIFO", [](const fs::path& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }},
+      {"link to a device", [](const fs::path& path) { fs::create_symlink("/dev/zero", path); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    const fs::path path = programFolder_ / "SysSet.ini";
+    c.make(path);
+    // Should the FIFO be opened for reading after all, the test ends here instead of hanging.
+    ::alarm(20);
+    StartProgram();
+    EXPECT_EQ(setupWindow().lengthEntry.Text(), "10");
+    StartCountdown("3");
+    ::alarm(0);
+    EXPECT_EQ(timer::countdownWindow().digits.Caption(), "03:00");
+    EXPECT_EQ(LogLinesContaining("not a regular file"), 1);
+    EXPECT_EQ(sim_.EventLog().size(), 1u);
+    EXPECT_FALSE(fs::is_regular_file(path));
+  }
+}
+
+TEST_F(SettingsLocationTest, PagesComeFromTheDataFolderThenBesideTheProgram) {
+  Install();
+  std::ofstream(dataFolder_ / "help.html") << "<p>installed</p>";
+  std::ofstream(programFolder_ / "help.html") << "<p>beside</p>";
+  std::ofstream(programFolder_ / "about.html") << "<p>beside</p>";
+  StartProgram();
+  tray::aboutWindow().OnHomeLinkClicked();
+  tray::aboutWindow().OnSiteLinkClicked();
+  EXPECT_EQ(sim_.OpenedUrls(),
+            (std::vector<std::string>{forms::FileUrl(dataFolder_ / "help.html"),
+                                      forms::FileUrl(programFolder_ / "about.html")}));
+  EXPECT_TRUE(sim_.EventLog().empty());
+}
+
+}  // namespace
