@@ -32,11 +32,10 @@ void Trace(const QString& text) {
   static const auto start = std::chrono::steady_clock::now();
   if (path == nullptr) return;
   if (std::FILE* file = std::fopen(path, "a")) {
-    std::fprintf(file, "%.3f\tticker\tdigits\t%s\t1\t255\n",
-                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
-                                                           start)
-                     .count(),
-                 text.toUtf8().constData());
+    std::fprintf(
+        file, "%.3f\tticker\tdigits\t%s\t1\t255\n",
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count(),
+        text.toUtf8().constData());
     std::fclose(file);
   }
 }

@@ -17,11 +17,13 @@
 set -u -o pipefail
 
 if [ $# -lt 1 ] || [ ! -x "$1" ]; then
-  echo "usage: $0 <path-to-speaker-timer>" >&2
+  echo "usage: $0 <path-to-speaker-timer> [<path-to-full_screen_window>]" >&2
   echo "0 passed, 1 failed"
   exit 2
 fi
 BINARY=$(readlink -f "$1")
+# A slide show's stand-in, built beside the program.
+FULL_SCREEN_WINDOW=$(readlink -f "${2:-$(dirname "$BINARY")/full_screen_window}")
 ROOT=$(cd "$(dirname "$0")/../.." && pwd)
 # ended, running, now_ms, wait_ms, wait_for, windows_titled, window_shown, window_absent,
 # windows_counted, activate, wm_ready, tray_ready, trayer_command.
@@ -708,6 +710,37 @@ DIGITS_GEOM="${WW}x${WH}+${WX}+${WY}"
 check "digits show only the digit colour over the desktop" \
   screen_shows 02-countdown 5 digits_clean "$DIGIT_BLUE" "$DIGITS_GEOM"
 check "no pure-blue pixel on screen while counting" screen_shows 02-countdown-no-blue 5 no_key_blue
+
+echo "-- full-screen windows over the digits"
+SLIDE_GREEN='#00A000'
+# The digits in their colour over the slide, which fills the screen elsewhere.
+digits_over_slide() {
+  local drawn slide
+  drawn=$(count_colour "$1" "$DIGITS_GEOM" "$DIGIT_BLUE")
+  slide=$(count_colour "$1" "200x200+500+300" "$SLIDE_GREEN")
+  DETAIL="$drawn pixels of the digits, $slide of 40000 pixels of the slide"
+  [ "$drawn" -gt 300 ] && [ "$slide" = 40000 ]
+}
+# slide_show_over_digits NAME [bypass]: a full-screen window comes up; the digits must be above
+# it at once and stay there.
+slide_show_over_digits() {
+  local name=$1 slides
+  shift
+  "$FULL_SCREEN_WINDOW" "slide show" 0x00a000 "$@" >>"$WORK/full-screen.log" 2>&1 &
+  slides=$!
+  disown "$slides"
+  PIDS+=("$slides")
+  check "$name comes up" wait_for 10 has_window '^slide show$'
+  check "the digits are above $name" screen_shows "02-slides-${1:-managed}" 5 digits_over_slide
+  sleep 2
+  check "and stay there" screenshot_shows "02-slides-${1:-managed}-later" digits_over_slide
+  stop_pid "$slides"
+  check "the desktop is back once $name has gone" \
+    screen_shows "02-slides-${1:-managed}-gone" 5 shows_desktop "200x200+500+300"
+}
+slide_show_over_digits "a full-screen window"
+# Mapped outside the window manager, it comes above every window there is, the digits too.
+slide_show_over_digits "a full-screen window outside the window manager" bypass
 
 echo "-- stop question, answered No then Yes"
 require "digits have a stroke to press on" \

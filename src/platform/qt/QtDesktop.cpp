@@ -14,12 +14,14 @@
 #include "platform/qt/QtKeyMask.h"
 
 namespace qtplatform {
-namespace {
 
 xcb_connection_t* X11Connection() {
-  const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  const auto* x11 =
+      qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
   return x11 != nullptr ? x11->connection() : nullptr;
 }
+
+namespace {
 
 // The number of the X11 screen Qt's connection opened, from DISPLAY (":0.1" is screen 1).
 int DefaultScreenNumber() {

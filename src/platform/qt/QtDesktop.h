@@ -13,8 +13,12 @@
 #include <QRegion>
 
 class QWindow;
+struct xcb_connection_t;
 
 namespace qtplatform {
+
+// Qt's own connection to the X server; null on other platforms.
+xcb_connection_t* X11Connection();
 
 // Asks the desktop each time: a window makes its choice once, before it first appears.
 bool CompositorBlendsWindows();

@@ -22,12 +22,17 @@
 #include "platform/qt/QtConvert.h"
 #include "platform/qt/QtDesktop.h"
 #include "platform/qt/QtKeyMask.h"
+#include "platform/qt/QtStayOnTop.h"
 #include "platform/qt/QtUserControl.h"
 
 namespace qtplatform {
 namespace {
 
+// How often a floating window raises itself where nothing says that it was covered.
 constexpr int kRaiseIntervalMs = 500;
+// The least time between two raises on notice: another program that also keeps its window on top
+// would otherwise take turns with us as fast as the X server goes.
+constexpr int kRaiseGapMs = 250;
 
 forms::ScreenMetrics Metrics() {
   return forms::GetPlatform().Screen();
@@ -103,14 +108,22 @@ FormWindow::FormWindow(forms::Form& form) : form_(&form) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   // Handlers see mouse moves without a button too, as they do on the form's home platform.
   setMouseTracking(true);
-  raiseTimer_.setInterval(kRaiseIntervalMs);
   connect(&raiseTimer_, &QTimer::timeout, this, [this] {
-    // An open popup menu (the tray menu, perhaps popped up over the digits) stays in front.
-    if (isVisible() && QApplication::activePopupWidget() == nullptr) raise();
+    if (!isVisible()) return;
+    // An open popup menu (the tray menu, perhaps popped up over the digits) stays in front; a
+    // raise on notice waits until it has gone.
+    if (QApplication::activePopupWidget() != nullptr) {
+      if (raiseTimer_.isSingleShot()) raiseTimer_.start(kRaiseGapMs);
+      return;
+    }
+    raise();
+    lastRaised_.start();
   });
 }
 
-FormWindow::~FormWindow() = default;
+FormWindow::~FormWindow() {
+  StopWatchingCovering(*this);
+}
 
 void FormWindow::SyncFromForm() {
   if (form_ == nullptr) return;
@@ -158,8 +171,8 @@ Qt::WindowFlags FormWindow::WantedFlags() const {
   }
   if (form_->Topmost()) flags |= Qt::WindowStaysOnTopHint;
   if (!form_->ActivatesOnShow()) flags |= Qt::WindowDoesNotAcceptFocus;
-  // A window the window manager does not manage stays above an active full-screen window (with
-  // the periodic raise) and is never given the focus.
+  // A window the window manager does not manage stays above an active full-screen window (it
+  // raises itself again when covered) and is never given the focus.
   if (BypassesWindowManager()) flags |= Qt::BypassWindowManagerHint;
   return flags;
 }
@@ -365,15 +378,15 @@ void FormWindow::SyncVisibility() {
     // appears and whenever the form changes while it is visible.
     UpdateMask();
     update();
-    if (!isVisible()) ShowWindow();
+    if (!isVisible()) {
+      ShowWindow();
+      // Shown anew, perhaps as a new native window (new flags make one): watched anew.
+      if (BypassesWindowManager()) KeepOnTop();
+    }
   } else if (isVisible()) {
     hide();
   }
-  if (wanted && BypassesWindowManager()) {
-    if (!raiseTimer_.isActive()) raiseTimer_.start();
-  } else {
-    raiseTimer_.stop();
-  }
+  if (!wanted || !BypassesWindowManager()) StopKeepingOnTop();
   if (modalLoop_ != nullptr && !wanted) modalLoop_->quit();
   if (focusApplied_ != form_->FocusControl()) GiveFocusToControl();
 }
@@ -387,6 +400,28 @@ void FormWindow::ShowWindow() {
   show();
   raise();
   if (form_->ActivatesOnShow()) activateWindow();
+}
+
+void FormWindow::KeepOnTop() {
+  if (CoveringNoticesCome()) {
+    raiseTimer_.stop();
+    WatchCovering(*this, [this] { RaiseSoon(); });
+  } else if (!raiseTimer_.isActive() || raiseTimer_.isSingleShot()) {
+    raiseTimer_.setSingleShot(false);
+    raiseTimer_.start(kRaiseIntervalMs);
+  }
+}
+
+void FormWindow::StopKeepingOnTop() {
+  raiseTimer_.stop();
+  StopWatchingCovering(*this);
+}
+
+void FormWindow::RaiseSoon() {
+  if (raiseTimer_.isActive()) return;
+  const qint64 since = lastRaised_.isValid() ? lastRaised_.elapsed() : kRaiseGapMs;
+  raiseTimer_.setSingleShot(true);
+  raiseTimer_.start(static_cast<int>(std::max<qint64>(0, kRaiseGapMs - since)));
 }
 
 void FormWindow::ChooseSeeThrough() {
@@ -774,7 +809,7 @@ void FormWindow::Detach() {
     if (auto* userControl = qobject_cast<UserControlWidget*>(widget)) userControl->Detach();
   }
   if (modalLoop_ != nullptr) modalLoop_->quit();
-  raiseTimer_.stop();
+  StopKeepingOnTop();
   if (dragging_) {
     dragging_ = false;
     releaseMouse();

@@ -34,6 +34,7 @@
 //  [ ] Resizing by the user is not written back to the form.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QImage>
 #include <QKeyEvent>
@@ -97,6 +98,11 @@ class FormWindow : public QWidget {
   void SyncComboBox(forms::ComboBox& box);
   void SyncVisibility();
   void ShowWindow();
+  // A floating window stays above the others: raised when something covers it, or every half
+  // second where the desktop does not say so.
+  void KeepOnTop();
+  void StopKeepingOnTop();
+  void RaiseSoon();
   void ChooseSeeThrough();
   void UpdateMask();
   void UpdateInputShape();
@@ -131,6 +137,7 @@ class FormWindow : public QWidget {
   QPoint dragWindowStart_;
   QEventLoop* modalLoop_ = nullptr;
   QTimer raiseTimer_;
+  QElapsedTimer lastRaised_;
 
   std::optional<Qt::WindowFlags> flagsApplied_;
   bool iconApplied_ = false;
