@@ -95,7 +95,6 @@ AboutWindow::AboutWindow()
   SetShowInTaskbar(false);
   // The window icon is also the tray icon.
   SetIcon("tray_icon.png");
-  SetPicture(LoadPicture("about_background.png"));
   Move(12000, 3705, 4245, 5100);
   // The setup window floats on top of everything; the About window, shown from it or from the
   // tray, must come in front of it, not behind.
@@ -116,7 +115,6 @@ AboutWindow::AboutWindow()
   contactLabel.SetCaption("如有疑问请联系本人！");
 
   picture.Move(kFrameLeft + 2940, kFrameTop + 780, 645, 660);
-  picture.SetPicture(LoadPicture("about_image.png"));
   picture.onClick = [this] { OnPictureClicked(); };
 
   // Designed 1080 x 180 for a face with 12-pixel lines; sized to its text like its neighbours, so
@@ -156,11 +154,21 @@ void AboutWindow::OnLoad() {
   SetTop(std::max(0, std::min(Top(), forms::screen::Height() - Height() - kCaptionAllowance)));
   aboutText.SetText(NotesText());
   AddTrayIcon(Icon(), kTrayTip, [this](forms::TrayClick click) { OnTrayClicked(click); });
-  tray::ShowTrayBalloon(kBalloonText, kBalloonTitle, forms::BalloonIcon::Information);
+  // The greeting comes once the first window is on its way to the screen.
+  forms::Defer(
+      [] { tray::ShowTrayBalloon(kBalloonText, kBalloonTitle, forms::BalloonIcon::Information); });
   if (!forms::SystemTrayAvailable()) {
     forms::app::LogEvent(kNoTrayLogLine);
     popup::ShowReminder(kNoTrayHint);
   }
+}
+
+void AboutWindow::Present(forms::ShowMode mode) {
+  if (Picture() == nullptr) {
+    SetPicture(LoadPicture("about_background.png"));
+    picture.SetPicture(LoadPicture("about_image.png"));
+  }
+  Show(mode);
 }
 
 void AboutWindow::OnTrayClicked(forms::TrayClick click) {
