@@ -88,11 +88,7 @@ void UserControlWidget::Detach() {
 
 void UserControlWidget::SyncFromControl() {
   if (control_ == nullptr) return;
-  if (imageSource_ != control_->DisplayedImage()) {
-    imageSource_ = control_->DisplayedImage();
-    image_ = imageSource_ ? ToQImage(*imageSource_) : QImage();
-    update();
-  }
+  if (picture_.Set(control_->DisplayedImage())) update();
   if (!regionApplied_ || region_ != control_->WindowRegion()) {
     regionApplied_ = true;
     region_ = control_->WindowRegion();
@@ -125,8 +121,8 @@ void UserControlWidget::paintEvent(QPaintEvent* /*event*/) {
   if (control_ != nullptr) {
     painter.fillRect(rect(), ToQColor(forms::DrawnColor(control_->Parent().BackColor())));
   }
-  if (!image_.isNull()) painter.drawImage(QPoint(0, 0), image_);
-  if (imageSource_) PaintTextRuns(painter, imageSource_->TextRuns());
+  picture_.Draw(painter, QPoint(0, 0));
+  if (picture_.Source()) PaintTextRuns(painter, picture_.Source()->TextRuns());
 }
 
 // The caption travels beside the picture's pixels: each run is drawn at its text cell's top-left,

@@ -1,7 +1,9 @@
 // The window of a user control (a control the program paints itself) on a form's window.
 //
 // Implemented features:
-//  [X] The control's displayed picture, unscaled at the top-left, cut to its window region.
+//  [X] The control's displayed picture, unscaled at the top-left, cut to its window region; on
+//      a screen of another scale enlarged without smoothing, so that its pixels and the region
+//      still coincide, and its text drawn at the screen's own resolution.
 //  [X] The mouse pointer it asks for (the custom pointer is a hand).
 //  [X] Mouse press, move (also without a button), release, click and double click, in pixels
 //      relative to the control; keys (down, up, and press for text characters); focus in and out.
@@ -12,16 +14,15 @@
 //  [X] One PointerLeft event when the pointer leaves after the control asked for it.
 #pragma once
 
-#include <QImage>
 #include <QWidget>
 #include <memory>
 #include <optional>
 #include <vector>
 
 #include "forms/ControlEvents.h"
-#include "forms/PropertyBag.h"
 #include "forms/Region.h"
 #include "forms/UserControl.h"
+#include "platform/qt/QtPicture.h"
 
 class QPainter;
 
@@ -75,8 +76,7 @@ class UserControlWidget : public QWidget {
   forms::UserControl* control_;
   // The control this widget shows; stays when the control goes (Detach).
   const forms::UserControl* key_;
-  forms::PictureRef imageSource_;
-  QImage image_;
+  ScreenPicture picture_;
   std::optional<forms::Region> region_;
   bool regionApplied_ = false;
   int pointer_ = -1;

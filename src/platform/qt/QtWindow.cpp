@@ -62,16 +62,13 @@ class ImageWidget : public QWidget {
       : QWidget(parent), onClick_(std::move(onClick)) {}
 
   void SetPicture(const std::shared_ptr<const forms::Bitmap>& picture) {
-    if (picture == source_) return;
-    source_ = picture;
-    image_ = picture ? ToQImage(*picture) : QImage();
-    update();
+    if (picture_.Set(picture)) update();
   }
 
  protected:
   void paintEvent(QPaintEvent* /*event*/) override {
     QPainter painter(this);
-    if (!image_.isNull()) painter.drawImage(QPoint(0, 0), image_);
+    picture_.Draw(painter, QPoint(0, 0));
   }
   void mousePressEvent(QMouseEvent* event) override {
     pressed_ = event->button() == Qt::LeftButton;
@@ -85,8 +82,7 @@ class ImageWidget : public QWidget {
 
  private:
   std::function<void()> onClick_;
-  std::shared_ptr<const forms::Bitmap> source_;
-  QImage image_;
+  ScreenPicture picture_;
   bool pressed_ = false;
 };
 
@@ -185,9 +181,7 @@ void FormWindow::SyncIcon() {
 }
 
 void FormWindow::SyncPicture() {
-  if (pictureSource_ == form_->Picture()) return;
-  pictureSource_ = form_->Picture();
-  picture_ = pictureSource_ ? ToQImage(*pictureSource_) : QImage();
+  picture_.Set(form_->Picture());
 }
 
 QRect FormWindow::ToPixels(int left, int top, int width, int height) const {
@@ -430,7 +424,7 @@ void FormWindow::Paint(QPainter& painter) {
   // Background, then the picture unscaled at the top-left: its transparent pixels leave the
   // background colour.
   painter.fillRect(rect(), Resolved(form_->BackColor()));
-  if (!picture_.isNull()) painter.drawImage(QPoint(0, 0), picture_);
+  picture_.Draw(painter, QPoint(0, 0));
   // Labels and frames in their order on the form, later ones on top.
   for (const forms::Control* control : form_->Controls()) {
     if (!control->Visible()) continue;

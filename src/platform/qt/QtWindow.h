@@ -3,8 +3,9 @@
 // Implemented features:
 //  [X] Caption, icon, border style (none, fixed single, sizable, fixed dialog), taskbar entry.
 //  [X] Position and client size in twips; moves by the window manager or a drag are written back.
-//  [X] Background colour, picture unscaled at the top-left, labels (font, colour, alignment,
-//      word wrap, opaque or transparent background).
+//  [X] Background colour, picture unscaled at the top-left (see QtPicture.h for screens of
+//      other scales), labels (font, colour, alignment, word wrap, opaque or transparent
+//      background).
 //  [X] Text boxes (QLineEdit, QPlainTextEdit when multi-line), command buttons (QPushButton) and
 //      user controls (see QtUserControl.h); the user's focus changes go back to the form.
 //  [X] Frames drawn as the style's group box; image controls as child widgets that report left
@@ -37,6 +38,7 @@
 #include "forms/Image.h"
 #include "forms/Platform.h"
 #include "forms/UserControl.h"
+#include "platform/qt/QtPicture.h"
 #include "platform/qt/QtTrace.h"
 
 namespace qtplatform {
@@ -109,8 +111,7 @@ class FormWindow : public QWidget {
   std::optional<Qt::WindowFlags> flagsApplied_;
   bool iconApplied_ = false;
   std::string iconName_;
-  std::shared_ptr<const forms::Bitmap> pictureSource_;
-  QImage picture_;
+  ScreenPicture picture_;
   std::unordered_map<forms::Control*, QWidget*> children_;
   forms::Control* focusApplied_ = nullptr;
   // The window's content, key and region when its mask was last made.
