@@ -140,11 +140,13 @@ void UserControlWidget::PaintTextRuns(QPainter& painter, const std::vector<forms
     const QFontMetrics metrics(font);
     const QStringList lines =
         ToQString(run.text).remove(QLatin1Char('\r')).split(QLatin1Char('\n'));
-    int y = run.y + metrics.ascent();
-    for (const QString& line : lines) {
-      painter.drawText(QPoint(run.x, y), line);
-      y += metrics.lineSpacing();
-    }
+    DrawTextUnblended(painter, rect(), [&](QPainter& layer) {
+      int y = run.y + metrics.ascent();
+      for (const QString& line : lines) {
+        layer.drawText(QPoint(run.x, y), line);
+        y += metrics.lineSpacing();
+      }
+    });
     painter.restore();
   }
 }

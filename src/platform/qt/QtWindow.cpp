@@ -22,6 +22,7 @@
 #include "platform/qt/QtConvert.h"
 #include "platform/qt/QtKeyMask.h"
 #include "platform/qt/QtUserControl.h"
+#include "platform/qt/QtWindowShape.h"
 
 namespace qtplatform {
 namespace {
@@ -378,33 +379,30 @@ void FormWindow::ShowWindow() {
 }
 
 void FormWindow::UpdateMask() {
-  const std::optional<forms::OleColor>& key = form_->KeyColor();
-  const std::optional<forms::Region>& region = form_->WindowRegion();
-  if (!key && !region) {
+  // In device pixels: on a screen of scale 2 a digit's stroke may end half-way across a pixel of
+  // the form, and the key colour beside it must go all the same.
+  const qreal ratio = devicePixelRatioF();
+  std::optional<QRegion> shape;
+  if (const std::optional<forms::OleColor>& key = form_->KeyColor()) {
+    QImage content = RenderedContent(*this, ratio);
+    // Most changes (a move, a caption that did not change) leave the pixels as they were.
+    if (content != lastContent_ || key != lastKey_) {
+      lastVisible_ = VisibleRegion(content, Resolved(*key));
+      lastContent_ = std::move(content);
+      lastKey_ = key;
+    }
+    shape = lastVisible_;
+  } else {
     lastContent_ = QImage();
     lastKey_.reset();
-    lastRegion_.reset();
-    if (!mask().isEmpty()) clearMask();
-    return;
   }
-  QRegion visible(rect());
-  if (key) {
-    // What the window shows, children included, without the old mask cutting anything away.
-    QImage content(size(), QImage::Format_RGB32);
-    content.fill(Qt::black);
-    render(&content, QPoint(), QRegion(),
-           QWidget::DrawWindowBackground | QWidget::DrawChildren | QWidget::IgnoreMask);
-    // Most changes (a move, a caption that did not change) leave the pixels as they were.
-    if (content == lastContent_ && key == lastKey_ && region == lastRegion_) return;
-    visible = VisibleRegion(content, Resolved(*key));
-    lastContent_ = std::move(content);
-  } else if (region == lastRegion_ && !lastKey_) {
-    return;
+  if (const std::optional<forms::Region>& region = form_->WindowRegion()) {
+    const QRegion pixels = ToDevicePixels(ToQRegion(*region), ratio);
+    shape = shape ? *shape & pixels : pixels;
   }
-  if (region) visible &= ToQRegion(*region);
-  lastKey_ = key;
-  lastRegion_ = region;
-  setMask(WindowMask(visible));
+  if (shape == shape_) return;
+  shape_ = std::move(shape);
+  SetWindowShape(*this, shape_);
 }
 
 void FormWindow::GiveFocusToControl() {
@@ -459,7 +457,12 @@ void FormWindow::PaintLabel(QPainter& painter, const forms::Label& label) {
     flags |= Qt::TextWordWrap;
     painter.setClipRect(area);
   }
-  painter.drawText(area, flags, text);
+  if (keyed) {
+    DrawTextUnblended(painter, painter.boundingRect(area, flags, text).united(area),
+                      [&](QPainter& layer) { layer.drawText(area, flags, text); });
+  } else {
+    painter.drawText(area, flags, text);
+  }
   painter.restore();
 }
 
@@ -602,6 +605,10 @@ bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool FormWindow::event(QEvent* event) {
+  // A new native window (new window flags can make one) starts whole.
+  if (event->type() == QEvent::WinIdChange && shape_ && internalWinId() != 0) {
+    SetWindowShape(*this, shape_);
+  }
   if (event->type() == QEvent::WindowActivate && form_ != nullptr) {
     // The first activation after showing puts the keyboard into the form's focus control; later
     // ones leave it where the user put it.

@@ -10,8 +10,9 @@
 //      user controls (see QtUserControl.h); the user's focus changes go back to the form.
 //  [X] Frames drawn as the style's group box; image controls as child widgets that report left
 //      clicks; text boxes locked (read-only) and with the scroll bars asked for.
-//  [X] Key colour: key pixels cut from sight and from the mouse with a window mask; label text
-//      drawn without antialiasing so no key-coloured fringe remains.
+//  [X] Key colour: key pixels cut from sight and from the mouse with a window shape made from
+//      what the window shows at its screen's scale, device pixel by device pixel; label text
+//      drawn without antialiasing or any other blend, so no key-coloured fringe remains.
 //  [X] Window region: only its pixels are drawn and hit (combined with the key colour).
 //  [X] Always on top; windows that never activate bypass the window manager, never take the
 //      focus and re-raise themselves every 500 ms (above a full-screen presentation), except
@@ -114,10 +115,12 @@ class FormWindow : public QWidget {
   ScreenPicture picture_;
   std::unordered_map<forms::Control*, QWidget*> children_;
   forms::Control* focusApplied_ = nullptr;
-  // The window's content, key and region when its mask was last made.
+  // The window's content and key when its key-colour mask was last made, and that mask.
   QImage lastContent_;
   std::optional<forms::OleColor> lastKey_;
-  std::optional<forms::Region> lastRegion_;
+  QRegion lastVisible_;
+  // The shape given to the window, in device pixels; none while it is whole.
+  std::optional<QRegion> shape_;
   bool focusOnActivate_ = false;
 };
 
