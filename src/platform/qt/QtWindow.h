@@ -134,6 +134,8 @@ class QtWindowPeer : public forms::WindowPeer {
   void StartDrag() override;
   void RunModal() override;
 
+  FormWindow* Window() const { return window_; }
+
  private:
   QPointer<FormWindow> window_;
 };
