@@ -516,11 +516,11 @@ QImage FormWindow::Canvas(qreal ratio) const {
   }
   if (alphaSeeThrough_ && form_->WindowRegion()) {
     // Outside the region, device pixel by device pixel as a window shape would cut it.
+    const QRegion inside = ToDevicePixels(ToQRegion(*form_->WindowRegion()), ratio);
     canvas.setDevicePixelRatio(1);
     {
       QPainter painter(&canvas);
-      painter.setClipRegion(QRegion(canvas.rect())
-                                .subtracted(ToDevicePixels(ToQRegion(*form_->WindowRegion()), ratio)));
+      painter.setClipRegion(QRegion(canvas.rect()).subtracted(inside));
       painter.setCompositionMode(QPainter::CompositionMode_Clear);
       painter.fillRect(canvas.rect(), Qt::transparent);
     }
