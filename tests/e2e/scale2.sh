@@ -34,12 +34,12 @@ check "setup window at scale 2 is centred on the screen" equals "$WX,$WY" \
 # The balloon reaches into the setup window's lower left corner at this scale; it goes by itself.
 # (Left of the window and above the tray's panel at the bottom.)
 balloon_gone() { shows_desktop "$1" "${SETUP_X}x$((S * 160 - 40))+0+$((SCREEN_H - S * 160))"; }
-check "the greeting balloon has gone" screen_shows 20-scale2-balloon-gone 15 balloon_gone
+check "the greeting balloon has gone" screen_shows 23-scale2-balloon-gone 15 balloon_gone
 
 setup_drawn_twice() {
   [ "$(count_changed "$1" "$((S * 400))x$((S * 250))+$SETUP_X+$SETUP_Y")" -gt $((S * S * 80000)) ]
 }
-check "setup window at scale 2 is drawn" screen_shows 20-scale2-setup 10 setup_drawn_twice
+check "setup window at scale 2 is drawn" screen_shows 23-scale2-setup 10 setup_drawn_twice
 
 # White where a screenshot differs from the desktop inside WxH+X+Y: the window's visible pixels.
 visible_pixels() {
@@ -50,19 +50,19 @@ visible_pixels() {
 # the strips at the right and bottom edges, and nothing else, are see-through.
 sees_through_as_at_scale_1() {
   local n
-  visible_pixels "$ART/01-setup.png" "403x252+$ONE_X+$ONE_Y" "$ART/20-scale1-visible.png"
-  convert "$ART/20-scale1-visible.png" -sample "$((S * 100))%" "$ART/20-scale1-visible-x2.png"
-  visible_pixels "$1" "$((S * 403))x$((S * 252))+$SETUP_X+$SETUP_Y" "$ART/20-scale2-visible.png"
-  n=$(compare -metric AE "$ART/20-scale1-visible-x2.png" "$ART/20-scale2-visible.png" null: 2>&1)
-  DETAIL="$n pixels differ (see 20-scale*-visible*.png)"
+  visible_pixels "$ART/01-setup.png" "403x252+$ONE_X+$ONE_Y" "$ART/23-scale1-visible.png"
+  convert "$ART/23-scale1-visible.png" -sample "$((S * 100))%" "$ART/23-scale1-visible-x2.png"
+  visible_pixels "$1" "$((S * 403))x$((S * 252))+$SETUP_X+$SETUP_Y" "$ART/23-scale2-visible.png"
+  n=$(compare -metric AE "$ART/23-scale1-visible-x2.png" "$ART/23-scale2-visible.png" null: 2>&1)
+  DETAIL="$n pixels differ (see 23-scale*-visible*.png)"
   [ "$n" = 0 ]
 }
 check "setup window at scale 2 is see-through where scale 1 is, twice the size" \
-  screen_shows 20-scale2-see-through 5 sees_through_as_at_scale_1
-check "strip at the right edge at scale 2 shows the desktop" screen_shows 20-scale2-right-strip 5 \
+  screen_shows 23-scale2-see-through 5 sees_through_as_at_scale_1
+check "strip at the right edge at scale 2 shows the desktop" screen_shows 23-scale2-right-strip 5 \
   shows_desktop "$((S * 2))x$((S * 252))+$((SETUP_X + S * 401))+$SETUP_Y"
 check "strip along the bottom edge at scale 2 shows the desktop" \
-  screen_shows 20-scale2-bottom-strip 5 \
+  screen_shows 23-scale2-bottom-strip 5 \
   shows_desktop "$((S * 403))x$((S * 2))+$SETUP_X+$((SETUP_Y + S * 250))"
 corners_show_desktop_twice() {
   local dx dy
@@ -74,8 +74,8 @@ corners_show_desktop_twice() {
   done
 }
 check "rounded corners at scale 2 show the desktop" \
-  screen_shows 20-scale2-corners 5 corners_show_desktop_twice
-check "no pure-blue pixel on screen at scale 2" screen_shows 20-scale2-no-blue 5 no_key_blue
+  screen_shows 23-scale2-corners 5 corners_show_desktop_twice
+check "no pure-blue pixel on screen at scale 2" screen_shows 23-scale2-no-blue 5 no_key_blue
 check "mouse over the right strip at scale 2 is on the desktop below" \
   equals "$(window_at $((SETUP_X + S * 401 + 1)) $((SETUP_Y + S * 120)))" "$DESK_TOP"
 check "mouse over the window body at scale 2 is on the setup window" \
@@ -90,9 +90,9 @@ caption_shown_twice() {
   [ "$n" -gt $((S * S * 40)) ]
 }
 check "count-up button at scale 2 shows its caption" \
-  screen_shows 20-scale2-captions 5 caption_shown_twice "${BUTTON_COUNTUP[@]}"
+  screen_shows 23-scale2-captions 5 caption_shown_twice "${BUTTON_COUNTUP[@]}"
 check "countdown button at scale 2 shows its caption" \
-  screen_shows 20-scale2-captions 5 caption_shown_twice "${BUTTON_COUNTDOWN[@]}"
+  screen_shows 23-scale2-captions 5 caption_shown_twice "${BUTTON_COUNTDOWN[@]}"
 
 echo "-- countdown at scale 2"
 MARK=$(trace_mark)
@@ -115,11 +115,11 @@ check "digits window at scale 2 is twice its size, 40 px from the top, 66 px fro
   digits_placed_twice
 window_geometry "$DIGITS"
 check "digits at scale 2 show only the digit colour over the desktop" \
-  screen_shows 21-scale2-countdown 5 digits_clean "$DIGIT_BLUE" "${WW}x${WH}+${WX}+${WY}"
+  screen_shows 24-scale2-countdown 5 digits_clean "$DIGIT_BLUE" "${WW}x${WH}+${WX}+${WY}"
 check "no pure-blue pixel on screen while counting at scale 2" \
-  screen_shows 21-scale2-countdown-no-blue 5 no_key_blue
+  screen_shows 24-scale2-countdown-no-blue 5 no_key_blue
 require "digits at scale 2 have a stroke to press on" \
-  wait_for 5 find_stroke "$DIGITS" "$DIGIT_BLUE" 21-scale2-stroke
+  wait_for 5 find_stroke "$DIGITS" "$DIGIT_BLUE" 24-scale2-stroke
 check "right press on the digits at scale 2 asks the stop question" ask_stop
 check "Yes closes the question" answer_box "$BOX" Return
 check "setup window is back at scale 2" wait_for 5 has_window "$SETUP_TITLE"
@@ -152,9 +152,9 @@ cream_shown_twice() {
   [ "$n" -gt $((S * S * 5000)) ]
 }
 check "signboard at scale 2 shows at the bottom right" \
-  screen_shows 22-scale2-reminder 5 cream_shown_twice
+  screen_shows 25-scale2-reminder 5 cream_shown_twice
 check "none of the reminder's key colour on screen at scale 2" \
-  screen_shows 22-scale2-reminder-no-key 5 no_popup_key
+  screen_shows 25-scale2-reminder-no-key 5 no_popup_key
 popup_cut_away_twice() {
   # Top row, left column, the strip right of the picture and the rows below it, twice the size.
   shows_desktop "$1" "$((S * 219))x$S+$POPUP_X+$POPUP_Y" &&
@@ -163,7 +163,7 @@ popup_cut_away_twice() {
     shows_desktop "$1" "$((S * 219))x$((S * 16))+$POPUP_X+$((POPUP_Y + S * 85))"
 }
 check "reminder's key-coloured parts at scale 2 show the desktop" \
-  screen_shows 22-scale2-reminder-cut-away 5 popup_cut_away_twice
+  screen_shows 25-scale2-reminder-cut-away 5 popup_cut_away_twice
 
 stop_pid "$SCALED"
 check "program at scale 2 ends when asked to" ended "$SCALED"
