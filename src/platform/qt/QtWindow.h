@@ -114,7 +114,7 @@ class FormWindow : public QWidget {
 
   // What the window shows, children aside, at `ratio` device pixels per pixel.
   QImage Canvas(qreal ratio) const;
-  // `cutKey`: the key colour a window mask cuts away, over which text stays unsmoothed.
+  // `cutKey`: the key colour a window shape cuts away, over which text stays unblended.
   void PaintLabel(QImage& canvas, const forms::Label& label,
                   const std::optional<QColor>& cutKey) const;
   void PaintFrame(QImage& canvas, const forms::Frame& frame) const;
