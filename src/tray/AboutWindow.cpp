@@ -43,10 +43,6 @@ std::string NotesText() {
   return text;
 }
 
-std::shared_ptr<const forms::Bitmap> LoadPicture(const char* resource) {
-  return std::make_shared<forms::Bitmap>(forms::DecodePicture(resources::Find(resource)));
-}
-
 forms::Font LinkFont() {
   forms::Font font = forms::SongTi(9);
   font.underline = true;
@@ -165,8 +161,8 @@ void AboutWindow::OnLoad() {
 
 void AboutWindow::Present(forms::ShowMode mode) {
   if (Picture() == nullptr) {
-    SetPicture(LoadPicture("about_background.png"));
-    picture.SetPicture(LoadPicture("about_image.png"));
+    SetPicture(resources::LoadPicture("about_background.png"));
+    picture.SetPicture(resources::LoadPicture("about_image.png"));
   }
   Show(mode);
 }

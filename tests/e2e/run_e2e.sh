@@ -10,6 +10,8 @@
 #
 # Needs: Xvfb, openbox, trayer, xdotool, xprop/xwininfo/xev (x11-utils), ImageMagick (import,
 # convert, compare, display), iconv, and a CJK font (fonts-wqy-zenhei).
+#
+# At its end, tests/e2e/scale2.sh runs the program again at a desktop scale of 2.
 
 # Most functions here are called through check and wait_for, which shellcheck does not follow.
 # shellcheck disable=SC2317
@@ -245,9 +247,11 @@ trace_has_lines() { [ "$(trace_of "$1" "$2" "$3" | wc -l)" -ge "$4" ]; }
 # ---------------------------------------------------------------------------------------------
 # The program
 
-# start_app [ARGUMENTS...]: starts the copy in $APPDIR; sets APP to its process id.
+# start_app [ARGUMENTS...]: starts the copy in $APPDIR, with the settings in APP_ENV (NAME=value)
+# added to its environment; sets APP to its process id.
+APP_ENV=()
 start_app() {
-  (cd / && exec env SPEAKER_TIMER_TRACE="$TRACE" "$APPDIR/speaker-timer" "$@") \
+  (cd / && exec env SPEAKER_TIMER_TRACE="$TRACE" "${APP_ENV[@]}" "$APPDIR/speaker-timer" "$@") \
     >>"$APPDIR/program.log" 2>&1 &
   APP=$!
   disown "$APP"
@@ -1381,5 +1385,9 @@ check "the message is up within 2 s of 00:00" message_on_time
 check "the program runs on after the chime" running "$FOURTH"
 stop_pid "$FOURTH"
 
+
+# The same windows at a desktop scale of 2.
+# shellcheck source=tests/e2e/scale2.sh
+source "$ROOT/tests/e2e/scale2.sh"
 echo "total $(($(now_ms) - RUN_START)) ms"
 finish

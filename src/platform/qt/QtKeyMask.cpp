@@ -2,16 +2,62 @@
 
 #include <QBitmap>
 #include <QPainter>
+#include <QWidget>
+#include <QtMath>
 
 namespace qtplatform {
+namespace {
+
+// The device pixel edge at `edge` device-independent pixels: the first device pixel whose centre
+// lies after it. (A centre exactly on an edge belongs to the pixel before it, as when Qt enlarges
+// a picture without smoothing.)
+int DeviceEdge(int edge, qreal ratio) {
+  return qFloor(edge * ratio + 0.5);
+}
+
+// The same image counted in its own pixels, whatever ratio it was drawn at: QBitmap and QRegion
+// would otherwise count device-independent pixels.
+QImage InImagePixels(const QImage& image, QImage::Format format) {
+  QImage converted = image.convertToFormat(format);
+  converted.setDevicePixelRatio(1);
+  return converted;
+}
+
+}  // namespace
+
+QImage NewCanvas(const QSize& size, qreal ratio) {
+  QImage canvas(qCeil(size.width() * ratio), qCeil(size.height() * ratio),
+                QImage::Format_ARGB32_Premultiplied);
+  canvas.setDevicePixelRatio(ratio);
+  canvas.fill(Qt::transparent);
+  return canvas;
+}
+
+QImage RenderedContent(QWidget& window, qreal ratio) {
+  QImage content = NewCanvas(window.size(), ratio);
+  window.render(&content, QPoint(), QRegion(),
+                QWidget::DrawWindowBackground | QWidget::DrawChildren | QWidget::IgnoreMask);
+  return content;
+}
 
 QRegion VisibleRegion(const QImage& content, const QColor& key) {
   if (content.isNull()) return {};
-  const QImage opaque = content.convertToFormat(QImage::Format_RGB32);
+  const QImage opaque = InImagePixels(content, QImage::Format_RGB32);
   // Qt::MaskInColor (the default) is the mode that clears the key pixels in the bitmap;
   // Qt::MaskOutColor would keep only them.
   const QBitmap bitmap = QBitmap::fromImage(opaque.createMaskFromColor(key.rgb(), Qt::MaskInColor));
   return QRegion(bitmap);
+}
+
+QRegion ToDevicePixels(const QRegion& region, qreal ratio) {
+  if (ratio == 1) return region;
+  QRegion result;
+  for (const QRect& r : region) {
+    result += QRect(QPoint(DeviceEdge(r.left(), ratio), DeviceEdge(r.top(), ratio)),
+                    QPoint(DeviceEdge(r.left() + r.width(), ratio) - 1,
+                           DeviceEdge(r.top() + r.height(), ratio) - 1));
+  }
+  return result;
 }
 
 QRegion WindowMask(const QRegion& visible) {
@@ -31,7 +77,7 @@ void ClearKeyPixels(QImage& canvas, const QColor& key) {
 
 QRegion OpaqueRegion(const QImage& content) {
   if (content.isNull()) return {};
-  const QImage premultiplied = content.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  const QImage premultiplied = InImagePixels(content, QImage::Format_ARGB32_Premultiplied);
   // A fully transparent premultiplied pixel is 0 in all four channels.
   return QRegion(QBitmap::fromImage(premultiplied.createMaskFromColor(0, Qt::MaskInColor)));
 }
@@ -51,18 +97,23 @@ void DrawText(QImage& canvas, const QFont& font, const QColor& color,
     drawOn(canvas, true);
     return;
   }
-  // Drawn both ways; each pixel that was the key colour takes the unsmoothed result.
+  // The strokes alone, unsmoothed, on a layer of their own.
+  QImage strokes(canvas.size(), QImage::Format_ARGB32_Premultiplied);
+  strokes.setDevicePixelRatio(canvas.devicePixelRatio());
+  strokes.fill(Qt::transparent);
+  drawOn(strokes, false);
+  // Then smoothed on the canvas; each pixel that was the key colour takes the strokes instead:
+  // the text's colour where they cover it at least half, the key elsewhere.
   const QImage below = canvas.copy();
-  QImage unsmoothed = canvas.copy();
-  drawOn(unsmoothed, false);
   drawOn(canvas, true);
   const QRgb key = cutKey->rgb();
+  const QRgb text = color.rgb();
   for (int y = 0; y < canvas.height(); ++y) {
     const auto* under = reinterpret_cast<const QRgb*>(below.constScanLine(y));
-    const auto* plain = reinterpret_cast<const QRgb*>(unsmoothed.constScanLine(y));
+    const auto* stroke = reinterpret_cast<const QRgb*>(strokes.constScanLine(y));
     auto* line = reinterpret_cast<QRgb*>(canvas.scanLine(y));
     for (int x = 0; x < canvas.width(); ++x) {
-      if (under[x] == key) line[x] = plain[x];
+      if (under[x] == key) line[x] = qAlpha(stroke[x]) >= 128 ? text : key;
     }
   }
 }

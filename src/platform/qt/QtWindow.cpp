@@ -24,6 +24,7 @@
 #include "platform/qt/QtKeyMask.h"
 #include "platform/qt/QtStayOnTop.h"
 #include "platform/qt/QtUserControl.h"
+#include "platform/qt/QtWindowShape.h"
 
 namespace qtplatform {
 namespace {
@@ -68,16 +69,13 @@ class ImageWidget : public QWidget {
       : QWidget(parent), onClick_(std::move(onClick)) {}
 
   void SetPicture(const std::shared_ptr<const forms::Bitmap>& picture) {
-    if (picture == source_) return;
-    source_ = picture;
-    image_ = picture ? ToQImage(*picture) : QImage();
-    update();
+    if (picture_.Set(picture)) update();
   }
 
  protected:
   void paintEvent(QPaintEvent* /*event*/) override {
     QPainter painter(this);
-    if (!image_.isNull()) painter.drawImage(QPoint(0, 0), image_);
+    picture_.Draw(painter, QPoint(0, 0));
   }
   void mousePressEvent(QMouseEvent* event) override {
     pressed_ = event->button() == Qt::LeftButton;
@@ -91,8 +89,7 @@ class ImageWidget : public QWidget {
 
  private:
   std::function<void()> onClick_;
-  std::shared_ptr<const forms::Bitmap> source_;
-  QImage image_;
+  ScreenPicture picture_;
   bool pressed_ = false;
 };
 
@@ -200,9 +197,7 @@ void FormWindow::SyncIcon() {
 }
 
 void FormWindow::SyncPicture() {
-  if (pictureSource_ == form_->Picture()) return;
-  pictureSource_ = form_->Picture();
-  picture_ = pictureSource_ ? ToQImage(*pictureSource_) : QImage();
+  picture_.Set(form_->Picture());
 }
 
 QRect FormWindow::ToPixels(int left, int top, int width, int height) const {
@@ -435,51 +430,46 @@ void FormWindow::ChooseSeeThrough() {
 }
 
 void FormWindow::UpdateMask() {
+  // In device pixels: on a screen of scale 2 a digit's stroke may end half-way across a pixel of
+  // the form, and the key colour beside it must go all the same.
+  const qreal ratio = devicePixelRatioF();
+  std::optional<QRegion> shape;
   if (alphaSeeThrough_) {
-    UpdateInputShape();
-    return;
+    // The compositor shows the window through its alpha channel, key pixels and those outside
+    // the region already transparent (Canvas). The input shape alone follows what is drawn:
+    // clicks pass wherever the window is transparent.
+    QImage content = RenderedContent(*this, ratio);
+    if (content != lastContent_) {
+      lastVisible_ = OpaqueRegion(content);
+      lastContent_ = std::move(content);
+    }
+    shape = lastVisible_;
+  } else {
+    if (const std::optional<forms::OleColor>& key = form_->KeyColor()) {
+      QImage content = RenderedContent(*this, ratio);
+      // Most changes (a move, a caption that did not change) leave the pixels as they were.
+      if (content != lastContent_ || key != lastKey_) {
+        lastVisible_ = VisibleRegion(content, Resolved(*key));
+        lastContent_ = std::move(content);
+        lastKey_ = key;
+      }
+      shape = lastVisible_;
+    } else {
+      lastContent_ = QImage();
+      lastKey_.reset();
+    }
+    if (const std::optional<forms::Region>& region = form_->WindowRegion()) {
+      const QRegion pixels = ToDevicePixels(ToQRegion(*region), ratio);
+      shape = shape ? *shape & pixels : pixels;
+    }
   }
-  const std::optional<forms::OleColor>& key = form_->KeyColor();
-  const std::optional<forms::Region>& region = form_->WindowRegion();
-  if (!key && !region) {
-    lastContent_ = QImage();
-    lastKey_.reset();
-    lastRegion_.reset();
-    if (!mask().isEmpty()) clearMask();
-    return;
-  }
-  QRegion visible(rect());
-  if (key) {
-    // What the window shows, children included, without the old mask cutting anything away.
-    QImage content(size(), QImage::Format_RGB32);
-    content.fill(Qt::black);
-    render(&content, QPoint(), QRegion(),
-           QWidget::DrawWindowBackground | QWidget::DrawChildren | QWidget::IgnoreMask);
-    // Most changes (a move, a caption that did not change) leave the pixels as they were.
-    if (content == lastContent_ && key == lastKey_ && region == lastRegion_) return;
-    visible = VisibleRegion(content, Resolved(*key));
-    lastContent_ = std::move(content);
-  } else if (region == lastRegion_ && !lastKey_) {
-    return;
-  }
-  if (region) visible &= ToQRegion(*region);
-  lastKey_ = key;
-  lastRegion_ = region;
-  setMask(WindowMask(visible));
+  if (shape == shape_) return;
+  shape_ = std::move(shape);
+  SetWindowShape(*this, shape_, ShapeKindUsed());
 }
 
-void FormWindow::UpdateInputShape() {
-  // A compositor shows the window through its alpha channel; X11's window mask would only cut
-  // the input (and leave old pixels outside it on screen). So the input shape alone follows what
-  // is drawn: clicks pass wherever the window is transparent.
-  QImage content(size(), QImage::Format_ARGB32_Premultiplied);
-  content.fill(Qt::transparent);
-  render(&content, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
-  const WId window = winId();
-  if (content == lastContent_ && window == inputShapeWindow_) return;
-  lastContent_ = std::move(content);
-  inputShapeWindow_ = window;
-  SetInputShape(*windowHandle(), OpaqueRegion(lastContent_));
+ShapeKind FormWindow::ShapeKindUsed() const {
+  return alphaSeeThrough_ ? ShapeKind::ClickedOnly : ShapeKind::SeenAndClicked;
 }
 
 void FormWindow::GiveFocusToControl() {
@@ -494,7 +484,7 @@ void FormWindow::paintEvent(QPaintEvent* /*event*/) {
   QPainter painter(this);
   // Every pixel is replaced, transparent ones too.
   painter.setCompositionMode(QPainter::CompositionMode_Source);
-  painter.drawImage(QPoint(0, 0), Canvas());
+  painter.drawImage(QPoint(0, 0), Canvas(DeviceRatio(painter)));
 }
 
 std::optional<QColor> FormWindow::KeyColor() const {
@@ -502,16 +492,14 @@ std::optional<QColor> FormWindow::KeyColor() const {
   return Resolved(*form_->KeyColor());
 }
 
-QImage FormWindow::Canvas() const {
-  const qreal ratio = devicePixelRatioF();
-  QImage canvas(size() * ratio, QImage::Format_ARGB32_Premultiplied);
-  canvas.setDevicePixelRatio(ratio);
-  // Background, then the picture unscaled at the top-left: its transparent pixels leave the
-  // background colour.
+QImage FormWindow::Canvas(qreal ratio) const {
+  QImage canvas = NewCanvas(size(), ratio);
+  // Background in every device pixel, then the picture unscaled at the top-left: its transparent
+  // pixels leave the background colour.
+  canvas.fill(Resolved(form_->BackColor()));
   {
     QPainter painter(&canvas);
-    painter.fillRect(rect(), Resolved(form_->BackColor()));
-    if (!picture_.isNull()) painter.drawImage(QPoint(0, 0), picture_);
+    picture_.Draw(painter, QPoint(0, 0));
   }
   const std::optional<QColor> key = KeyColor();
   if (alphaSeeThrough_ && key) ClearKeyPixels(canvas, *key);
@@ -527,10 +515,16 @@ QImage FormWindow::Canvas() const {
     }
   }
   if (alphaSeeThrough_ && form_->WindowRegion()) {
-    QPainter painter(&canvas);
-    painter.setClipRegion(QRegion(rect()).subtracted(ToQRegion(*form_->WindowRegion())));
-    painter.setCompositionMode(QPainter::CompositionMode_Clear);
-    painter.fillRect(rect(), Qt::transparent);
+    // Outside the region, device pixel by device pixel as a window shape would cut it.
+    const QRegion inside = ToDevicePixels(ToQRegion(*form_->WindowRegion()), ratio);
+    canvas.setDevicePixelRatio(1);
+    {
+      QPainter painter(&canvas);
+      painter.setClipRegion(QRegion(canvas.rect()).subtracted(inside));
+      painter.setCompositionMode(QPainter::CompositionMode_Clear);
+      painter.fillRect(canvas.rect(), Qt::transparent);
+    }
+    canvas.setDevicePixelRatio(ratio);
   }
   return canvas;
 }
@@ -760,6 +754,10 @@ bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool FormWindow::event(QEvent* event) {
+  // A new native window (new window flags can make one) starts whole.
+  if (event->type() == QEvent::WinIdChange && shape_ && internalWinId() != 0) {
+    SetWindowShape(*this, shape_, ShapeKindUsed());
+  }
   if (event->type() == QEvent::WindowActivate && form_ != nullptr) {
     forms::Form* form = form_;
     forms::Dispatch([form] { form->Activated(); });

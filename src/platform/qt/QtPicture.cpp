@@ -1,0 +1,35 @@
+#include "platform/qt/QtPicture.h"
+
+#include <QPainter>
+
+#include "platform/qt/QtConvert.h"
+
+namespace qtplatform {
+
+qreal DeviceRatio(const QPainter& painter) {
+  // The device transform is the world transform followed by the device's scaling.
+  const qreal world = painter.worldTransform().m11();
+  return world != 0 ? painter.deviceTransform().m11() / world : 1;
+}
+
+bool ScreenPicture::Set(const std::shared_ptr<const forms::Bitmap>& picture) {
+  if (picture == source_) return false;
+  source_ = picture;
+  single_ = picture ? ToQImage(*picture) : QImage();
+  doubled_ = picture && picture->DoubleSize() ? ToQImage(*picture->DoubleSize()) : QImage();
+  doubled_.setDevicePixelRatio(2);
+  return true;
+}
+
+void ScreenPicture::Draw(QPainter& painter, const QPoint& at) const {
+  const QImage& image = DeviceRatio(painter) > 1 && !doubled_.isNull() ? doubled_ : single_;
+  if (image.isNull()) return;
+  painter.save();
+  // Whole pixels only: smoothing would blend a key-coloured pixel into its neighbours, leaving a
+  // rim of colours that are neither cut away nor part of the picture.
+  painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+  painter.drawImage(at, image);
+  painter.restore();
+}
+
+}  // namespace qtplatform
