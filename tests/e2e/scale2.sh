@@ -33,7 +33,10 @@ check "setup window at scale 2 is centred on the screen" equals "$WX,$WY" \
 
 # The balloon reaches into the setup window's lower left corner at this scale; it goes by itself.
 # (Left of the window and above the tray's panel at the bottom.)
+# It comes a moment after the window: first wait for it, then for its end.
 balloon_gone() { shows_desktop "$1" "${SETUP_X}x$((S * 160 - 40))+0+$((SCREEN_H - S * 160))"; }
+balloon_up() { ! balloon_gone "$1"; }
+check "the greeting balloon shows" screen_shows 23-scale2-balloon 10 balloon_up
 check "the greeting balloon has gone" screen_shows 23-scale2-balloon-gone 15 balloon_gone
 
 setup_drawn_twice() {

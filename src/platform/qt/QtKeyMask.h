@@ -27,6 +27,9 @@ class QWidget;
 
 namespace qtplatform {
 
+// The device pixels that cover `size` device-independent pixels at `ratio`, rounded up.
+QSize CanvasSize(const QSize& size, qreal ratio);
+
 // A fully transparent ARGB32_Premultiplied image of `size` device-independent pixels at `ratio`
 // device pixels per pixel, with enough device pixels to cover every one of them.
 QImage NewCanvas(const QSize& size, qreal ratio);
@@ -36,8 +39,7 @@ QImage NewCanvas(const QSize& size, qreal ratio);
 QImage RenderedContent(QWidget& window, qreal ratio);
 
 // The pixels of `content` whose colour differs from `key`, in image pixels (device pixels at
-// whatever ratio it was drawn). Needs a QGuiApplication (it goes through a QBitmap, as setMask
-// does).
+// whatever ratio it was drawn).
 QRegion VisibleRegion(const QImage& content, const QColor& key);
 
 // `region` of device-independent pixels as device pixels at `ratio`: each device pixel belongs

@@ -130,6 +130,7 @@ void FormWindow::SyncFromForm() {
     return;
   }
   syncing_ = true;
+  canvas_ = QImage();
   do {
     resyncWanted_ = false;
     ChooseSeeThrough();
@@ -371,8 +372,8 @@ void FormWindow::SyncVisibility() {
   if (wanted) {
     // The shape follows what the window shows, so it is brought up to date before the window
     // appears and whenever the form changes while it is visible.
-    UpdateMask();
-    update();
+    // Most changes (a move, a caption that did not change) leave the pixels as they were.
+    if (UpdateMask()) update();
     if (!isVisible()) {
       ShowWindow();
       // Shown anew, perhaps as a new native window (new flags make one): watched anew.
@@ -429,26 +430,29 @@ void FormWindow::ChooseSeeThrough() {
   if (alphaSeeThrough_) setAttribute(Qt::WA_TranslucentBackground);
 }
 
-void FormWindow::UpdateMask() {
+bool FormWindow::UpdateMask() {
   // In device pixels: on a screen of scale 2 a digit's stroke may end half-way across a pixel of
   // the form, and the key colour beside it must go all the same.
   const qreal ratio = devicePixelRatioF();
+  canvas_ = QImage();
+  bool changed = true;
   std::optional<QRegion> shape;
   if (alphaSeeThrough_) {
     // The compositor shows the window through its alpha channel, key pixels and those outside
     // the region already transparent (Canvas). The input shape alone follows what is drawn:
     // clicks pass wherever the window is transparent.
-    QImage content = RenderedContent(*this, ratio);
-    if (content != lastContent_) {
+    QImage content = Content(ratio);
+    changed = content != lastContent_;
+    if (changed) {
       lastVisible_ = OpaqueRegion(content);
       lastContent_ = std::move(content);
     }
     shape = lastVisible_;
   } else {
     if (const std::optional<forms::OleColor>& key = form_->KeyColor()) {
-      QImage content = RenderedContent(*this, ratio);
-      // Most changes (a move, a caption that did not change) leave the pixels as they were.
-      if (content != lastContent_ || key != lastKey_) {
+      QImage content = Content(ratio);
+      changed = content != lastContent_;
+      if (changed || key != lastKey_) {
         lastVisible_ = VisibleRegion(content, Resolved(*key));
         lastContent_ = std::move(content);
         lastKey_ = key;
@@ -463,9 +467,20 @@ void FormWindow::UpdateMask() {
       shape = shape ? *shape & pixels : pixels;
     }
   }
-  if (shape == shape_) return;
-  shape_ = std::move(shape);
-  SetWindowShape(*this, shape_, ShapeKindUsed());
+  if (shape != shape_) {
+    shape_ = std::move(shape);
+    SetWindowShape(*this, shape_, ShapeKindUsed());
+  }
+  return changed;
+}
+
+QImage FormWindow::Content(qreal ratio) {
+  const bool childShown = std::any_of(children_.begin(), children_.end(), [](const auto& child) {
+    return child.second != nullptr && !child.second->isHidden();
+  });
+  if (childShown) return RenderedContent(*this, ratio);
+  canvas_ = Canvas(ratio);
+  return canvas_;
 }
 
 ShapeKind FormWindow::ShapeKindUsed() const {
@@ -484,7 +499,10 @@ void FormWindow::paintEvent(QPaintEvent* /*event*/) {
   QPainter painter(this);
   // Every pixel is replaced, transparent ones too.
   painter.setCompositionMode(QPainter::CompositionMode_Source);
-  painter.drawImage(QPoint(0, 0), Canvas(DeviceRatio(painter)));
+  const qreal ratio = DeviceRatio(painter);
+  const bool canvasFits = !canvas_.isNull() && canvas_.devicePixelRatio() == ratio &&
+                          canvas_.size() == CanvasSize(size(), ratio);
+  painter.drawImage(QPoint(0, 0), canvasFits ? canvas_ : Canvas(ratio));
 }
 
 std::optional<QColor> FormWindow::KeyColor() const {

@@ -108,7 +108,11 @@ class FormWindow : public QWidget {
   void StopKeepingOnTop();
   void RaiseSoon();
   void ChooseSeeThrough();
-  void UpdateMask();
+  // Brings the window's shape up to date with what it shows; says whether that changed (true
+  // where the window keeps no copy to compare with).
+  bool UpdateMask();
+  // What the window shows, children included, in device pixels.
+  QImage Content(qreal ratio);
   ShapeKind ShapeKindUsed() const;
   void GiveFocusToControl();
 
@@ -154,6 +158,9 @@ class FormWindow : public QWidget {
   // The window's content and key when its shape was last made, and the pixels it showed then
   // (not the key colour, or not transparent), in device pixels.
   QImage lastContent_;
+  // A window without child widgets shows its canvas: the one made for its shape is painted too,
+  // unless the form changed since (null then).
+  QImage canvas_;
   std::optional<forms::OleColor> lastKey_;
   QRegion lastVisible_;
   // The shape given to the window, in device pixels; none while it is whole.
