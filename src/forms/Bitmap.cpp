@@ -87,6 +87,29 @@ void Bitmap::PrintText(TextRun run) {
   doubleSize_.reset();
 }
 
+std::shared_ptr<const Bitmap> Bitmap::DoubleSize() const {
+  if (!doubleSize_) return nullptr;
+  DoubleSizeSource& source = *doubleSize_;
+  if (source.decode) {
+    Bitmap drawing = source.decode();
+    source.decode = nullptr;
+    if (drawing.Width() == 2 * width_ && drawing.Height() == 2 * height_) {
+      source.drawing = std::make_shared<const Bitmap>(std::move(drawing));
+    }
+  }
+  return source.drawing;
+}
+
+void Bitmap::SetDoubleSize(std::shared_ptr<const Bitmap> drawing) {
+  doubleSize_ = drawing
+                    ? std::make_shared<DoubleSizeSource>(DoubleSizeSource{{}, std::move(drawing)})
+                    : nullptr;
+}
+
+void Bitmap::SetDoubleSize(std::function<Bitmap()> decode) {
+  doubleSize_ = std::make_shared<DoubleSizeSource>(DoubleSizeSource{std::move(decode), {}});
+}
+
 void Bitmap::Painted(const Region& painted) {
   doubleSize_.reset();
   for (TextRun& run : textRuns_) run.covered |= painted;

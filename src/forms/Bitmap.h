@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -90,8 +91,11 @@ class Bitmap {
   // pixels the program reads) is this bitmap's own. Its see-through pixels are this bitmap's
   // transparent or key-coloured pixels, each as a 2 x 2 block. Drawing on this bitmap drops it,
   // since it no longer shows the same picture.
-  const std::shared_ptr<const Bitmap>& DoubleSize() const { return doubleSize_; }
-  void SetDoubleSize(std::shared_ptr<const Bitmap> drawing) { doubleSize_ = std::move(drawing); }
+  std::shared_ptr<const Bitmap> DoubleSize() const;
+  void SetDoubleSize(std::shared_ptr<const Bitmap> drawing);
+  // `decode` makes the double-size drawing when it is first asked for: most screens never need
+  // it. A drawing of another size than twice this bitmap's would not line up and counts as none.
+  void SetDoubleSize(std::function<Bitmap()> decode);
 
   friend bool operator==(const Bitmap&, const Bitmap&) = default;
 
@@ -106,7 +110,12 @@ class Bitmap {
   int height_ = 0;
   std::vector<std::uint32_t> pixels_;
   std::vector<TextRun> textRuns_;
-  std::shared_ptr<const Bitmap> doubleSize_;
+  // Shared by the copies of this bitmap, which show the same picture; decoded once.
+  struct DoubleSizeSource {
+    std::function<Bitmap()> decode;
+    std::shared_ptr<const Bitmap> drawing;
+  };
+  std::shared_ptr<DoubleSizeSource> doubleSize_;
 };
 
 // Decodes a PNG (or any format stb_image reads). Alpha below 128 counts as transparent.

@@ -21,11 +21,7 @@ std::shared_ptr<const forms::Bitmap> LoadPicture(std::string_view name) {
   auto picture = std::make_shared<forms::Bitmap>(forms::DecodePicture(Find(name)));
   const std::span<const unsigned char> doubleBytes = Find(DoubleSizeName(name));
   if (!picture->Empty() && !doubleBytes.empty()) {
-    auto doubled = std::make_shared<const forms::Bitmap>(forms::DecodePicture(doubleBytes));
-    // A drawing of any other size would not line up with the picture's pixels.
-    if (doubled->Width() == 2 * picture->Width() && doubled->Height() == 2 * picture->Height()) {
-      picture->SetDoubleSize(std::move(doubled));
-    }
+    picture->SetDoubleSize([doubleBytes] { return forms::DecodePicture(doubleBytes); });
   }
   return picture;
 }

@@ -16,13 +16,22 @@ bool ScreenPicture::Set(const std::shared_ptr<const forms::Bitmap>& picture) {
   if (picture == source_) return false;
   source_ = picture;
   single_ = picture ? ToQImage(*picture) : QImage();
-  doubled_ = picture && picture->DoubleSize() ? ToQImage(*picture->DoubleSize()) : QImage();
-  doubled_.setDevicePixelRatio(2);
+  doubled_.reset();
   return true;
 }
 
+const QImage& ScreenPicture::Doubled() const {
+  // Made the first time a screen of more than one device pixel per pixel shows the picture.
+  if (!doubled_) {
+    const std::shared_ptr<const forms::Bitmap> drawing = source_ ? source_->DoubleSize() : nullptr;
+    doubled_ = drawing ? ToQImage(*drawing) : QImage();
+    doubled_->setDevicePixelRatio(2);
+  }
+  return *doubled_;
+}
+
 void ScreenPicture::Draw(QPainter& painter, const QPoint& at) const {
-  const QImage& image = DeviceRatio(painter) > 1 && !doubled_.isNull() ? doubled_ : single_;
+  const QImage& image = DeviceRatio(painter) > 1 && !Doubled().isNull() ? Doubled() : single_;
   if (image.isNull()) return;
   painter.save();
   // Whole pixels only: smoothing would blend a key-coloured pixel into its neighbours, leaving a

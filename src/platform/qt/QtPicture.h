@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QPoint>
 #include <memory>
+#include <optional>
 
 #include "forms/Bitmap.h"
 
@@ -33,8 +34,9 @@ class ScreenPicture {
  private:
   std::shared_ptr<const forms::Bitmap> source_;
   QImage single_;
-  // The drawing at twice the size, marked as having a pixel ratio of 2.
-  QImage doubled_;
+  // The drawing at twice the size, marked as having a pixel ratio of 2; made when first needed.
+  const QImage& Doubled() const;
+  mutable std::optional<QImage> doubled_;
 };
 
 }  // namespace qtplatform
