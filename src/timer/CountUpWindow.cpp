@@ -40,7 +40,7 @@ void CountUpWindow::OnLoad() {
 
 void CountUpWindow::Tick() {
   digits.SetCaption(FormatTime(Hours, Minutes, Seconds));
-  if (!reminded_ && PastTarget(SecondsShown())) {
+  if (!reminded_ && PastTarget(TotalSeconds())) {
     reminded_ = true;
     SetSignalColor(kAlarmColor);
     RaiseReminder();
@@ -72,7 +72,7 @@ bool CountUpWindow::PastTarget(int secondsShown) const {
 
 void CountUpWindow::OptionsChanged() {
   // Between ticks Hours:Minutes:Seconds is already the next second to show.
-  const bool past = PastTarget(SecondsShown() - 1);
+  const bool past = PastTarget(TotalSeconds() - 1);
   SetSignalColor(past ? std::optional(kAlarmColor) : std::nullopt);
   // A target switched on after it was passed only colours the digits.
   if (past) reminded_ = true;

@@ -21,7 +21,6 @@ class CountUpWindow : public TimerWindow {
  private:
   // Whether the count has reached the target, when the option is on and a target was given.
   bool PastTarget(int secondsShown) const;
-  int SecondsShown() const { return Hours * 3600 + Minutes * 60 + Seconds; }
 
   std::optional<int> target_;
   bool reminded_ = false;

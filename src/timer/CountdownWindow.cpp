@@ -52,7 +52,7 @@ void CountdownWindow::Tick() {
   }
   if (!Running) return;
   digits.SetCaption(FormatTime(Hours, Minutes, Seconds));
-  SetSignalColor(WarningColor(Hours * 3600 + Minutes * 60 + Seconds));
+  SetSignalColor(WarningColor(TotalSeconds()));
   Seconds = Seconds - 1;
   if (Hours == 0 && Minutes == 0 && Seconds == -1) {
     // Cleared first: the reminder's slide-in lets other events run, and a tick arriving then must
@@ -104,7 +104,7 @@ std::optional<forms::OleColor> CountdownWindow::WarningColor(int secondsLeft) co
 
 void CountdownWindow::OptionsChanged() {
   // Between ticks Hours:Minutes:Seconds is already the next second to show.
-  if (Running) SetSignalColor(WarningColor(Hours * 3600 + Minutes * 60 + Seconds + 1));
+  if (Running) SetSignalColor(WarningColor(TotalSeconds() + 1));
 }
 
 }  // namespace timer

@@ -62,6 +62,8 @@ class TimerWindow : public forms::Form {
   int Hours = 0;
   int Minutes = 0;
   int Seconds = 0;
+  // Hours:Minutes:Seconds as a number of seconds.
+  int TotalSeconds() const { return Hours * 3600 + Minutes * 60 + Seconds; }
 
   // The user's colour for the digits, shown whenever no warning colour applies. The see-through
   // key colour itself would make them vanish for good, so it becomes the nearest colour that is

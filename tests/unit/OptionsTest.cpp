@@ -34,14 +34,6 @@ class OptionsTest : public ProgramTest {
     sim_.Click(setup::setupWindow().countUpButton);
   }
 
-  int Reminders() const {
-    int count = 0;
-    for (const std::string& line : sim_.EventLog()) {
-      if (line.find(timer::kTimeUpMessage) != std::string::npos) ++count;
-    }
-    return count;
-  }
-
   // "text colour" of the countdown digits, for each of the next `ticks` seconds after the first.
   struct Shown {
     std::string text;

@@ -14,6 +14,7 @@
 #include "forms/Runtime.h"
 #include "platform/sim/SimPlatform.h"
 #include "settings/Gbk.h"
+#include "timer/TimerWindow.h"
 
 class ProgramTest : public ::testing::Test {
  protected:
@@ -55,6 +56,15 @@ class ProgramTest : public ::testing::Test {
   // Runs the start-up routine as the backend does.
   void StartProgram() {
     forms::Dispatch([] { app::Main(); });
+  }
+
+  // How many times the time-up reminder has risen.
+  int Reminders() const {
+    int count = 0;
+    for (const std::string& line : sim_.EventLog()) {
+      if (line.find(timer::kTimeUpMessage) != std::string::npos) ++count;
+    }
+    return count;
   }
 
   sim::SimPlatform sim_;

@@ -38,14 +38,6 @@ class CountdownTest : public ProgramTest {
     }
     return shown;
   }
-
-  int Reminders() const {
-    int count = 0;
-    for (const std::string& line : sim_.EventLog()) {
-      if (line.find(timer::kTimeUpMessage) != std::string::npos) ++count;
-    }
-    return count;
-  }
 };
 
 TEST_F(CountdownTest, ShowsTheTalkLengthAndCountsDown) {
