@@ -20,6 +20,9 @@ ROUNDS=${2:-5}
 # stop_virtual_desktop.
 # shellcheck source=scripts/lib/desktop.sh
 source "$(dirname "$0")/../../scripts/lib/desktop.sh"
+# stop_pid, check, require, finish, equals.
+# shellcheck source=scripts/lib/checks.sh
+source "$(dirname "$0")/../../scripts/lib/checks.sh"
 SETUP_TITLE='MaredoCorvaskBY:Lindqvar'
 REFUSAL_TITLE='错误提示'
 
@@ -36,12 +39,15 @@ export QT_QPA_PLATFORM=xcb
 
 PASSED=0
 FAILED=0
+DETAIL=""
 PIDS=()
 
 zombie() { [ "$(awk '/^State:/ {print $2}' "/proc/$1/status" 2>/dev/null)" = Z ]; }
 
 cleanup() {
   local i
+  # Ended quietly: no job report for each.
+  disown -a 2>/dev/null
   for ((i = ${#PIDS[@]} - 1; i >= 0; i--)); do
     ended "${PIDS[$i]}" || kill -KILL "${PIDS[$i]}" 2>/dev/null
   done
@@ -49,25 +55,6 @@ cleanup() {
   rm -rf "$WORK"
 }
 trap cleanup EXIT
-
-check() {
-  local name=$1
-  shift
-  if "$@"; then
-    PASSED=$((PASSED + 1))
-    echo "PASS  $name"
-  else
-    FAILED=$((FAILED + 1))
-    echo "FAIL  $name"
-    return 1
-  fi
-}
-
-finish() {
-  echo "$PASSED passed, $FAILED failed"
-  [ "$FAILED" -eq 0 ]
-  exit
-}
 
 # A search that fails while windows come and go gives no count (see windows_titled); a count of
 # none takes two answered searches in a row.
