@@ -154,6 +154,7 @@ TEST_F(SettingsLocationTest, UnwritableSettingsFolderIsSaidOnceAndTheTimerRuns) 
   EXPECT_TRUE(fs::is_empty(programFolder_));
 }
 
+#ifndef _WIN32  // FIFOs and links to devices are POSIX's
 // A FIFO would keep a reader waiting for a writer for ever; a device may act on being opened.
 // Neither is opened: the program starts at once with its defaults, keeps the thing as it was,
 // and says so once.
@@ -184,6 +185,7 @@ TEST_F(SettingsLocationTest, ASettingsPathThatIsNoRegularFileIsLeftAlone) {
     EXPECT_FALSE(fs::is_regular_file(path));
   }
 }
+#endif
 
 TEST_F(SettingsLocationTest, PagesComeFromTheDataFolderThenBesideTheProgram) {
   Install();
