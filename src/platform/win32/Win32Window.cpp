@@ -654,6 +654,10 @@ HWND Win32WindowPeer::ControlWindow(forms::Control& control) {
       child.window = existing != ControlWindows().end()
                          ? existing->second
                          : CreateControlWindow(userControl, window_);
+      // A window made before its form had one waited under the program's hidden window.
+      if (child.window != nullptr && GetParent(child.window) != window_) {
+        SetParent(child.window, window_);
+      }
       break;
     }
     default:
@@ -1194,8 +1198,11 @@ namespace {
 HWND WindowOf(forms::UserControl& control) {
   const auto it = ControlWindows().find(&control);
   if (it != ControlWindows().end()) return it->second;
+  // A control is hooked while it loads, which may be before its form has a window: its own
+  // window waits under the program's hidden window until the form's window takes it in.
   Win32WindowPeer* peer = Win32WindowPeer::Of(control.Parent());
-  return peer != nullptr ? peer->ControlWindow(control) : nullptr;
+  return peer != nullptr ? peer->ControlWindow(control)
+                         : CreateControlWindow(control, g_programWindow);
 }
 
 }  // namespace
