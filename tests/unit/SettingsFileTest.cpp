@@ -215,15 +215,19 @@ TEST_F(SettingsFileTest, ReadWholeFileReturnsExactBytes) {
 
 TEST_F(SettingsFileTest, AtomicReplaceKeepsPermissionsAndLeavesNoTemporaryFiles) {
   WriteRaw(IniPath(), "old");
+#ifndef _WIN32  // Windows files have no permission bits of this kind
   fs::permissions(IniPath(),
                   fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+#endif
   const std::string big(100000, 'x');
   for (const std::string& content : {"new"s, ""s, big}) {
     ASSERT_TRUE(ReplaceFileAtomically(IniPath(), content));
     EXPECT_EQ(ReadRaw(IniPath()), content);
   }
+#ifndef _WIN32
   EXPECT_EQ(fs::status(IniPath()).permissions(),
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+#endif
   EXPECT_EQ(FolderEntries(), std::set<std::string>{"SysSet.ini"});
 }
 
@@ -237,6 +241,7 @@ TEST_F(SettingsFileTest, FailedReplaceRemovesTemporaryFile) {
   EXPECT_EQ(ReadRaw(target / "inside"), "keep");
 }
 
+#ifndef _WIN32  // the C++ library of the Windows build cannot make symbolic links
 // A link stays a link: the file it points to is replaced, in that file's folder, and made there
 // when it does not exist yet. The link's own folder gets nothing new.
 TEST_F(SettingsFileTest, WritesGoThroughSymbolicLinks) {
@@ -286,6 +291,7 @@ TEST_F(SettingsFileTest, WritesGoThroughSymbolicLinks) {
     }
   }
 }
+#endif
 
 #ifndef _WIN32  // FIFOs and links to devices are POSIX's
 // A FIFO, a device or a loop of links in the file's place is neither read nor written, and a

@@ -31,7 +31,8 @@ std::wstring DecodeUtf8Char(std::string_view utf8) {
   }
   if (code < 0x10000) return std::wstring(1, static_cast<wchar_t>(code));
   code -= 0x10000;
-  return {static_cast<wchar_t>(0xD800 + (code >> 10)), static_cast<wchar_t>(0xDC00 + (code & 0x3FF))};
+  return {static_cast<wchar_t>(0xD800 + (code >> 10)),
+          static_cast<wchar_t>(0xDC00 + (code & 0x3FF))};
 }
 
 // One UTF-8 character as code page 936 bytes, or nullopt when it is invalid or has no GBK form.
@@ -76,8 +77,7 @@ std::optional<std::string> ConvertCodePage936(std::string_view input, bool toCod
   output.reserve(input.size() * 2);
   std::size_t at = 0;
   while (at < input.size()) {
-    const std::size_t length =
-        toCodePage936 ? Utf8CharLength(input, at) : GbkCharLength(input, at);
+    const std::size_t length = toCodePage936 ? Utf8CharLength(input, at) : GbkCharLength(input, at);
     const std::string_view one = input.substr(at, length);
     const std::optional<std::string> converted =
         toCodePage936 ? ToCodePage936(one) : FromCodePage936(one);

@@ -154,8 +154,7 @@ void RemoveAbandonedTemporaries(const std::filesystem::path& target) {
        entry.increment(error)) {
     const std::wstring name = entry->path().filename().wstring();
     if (name.compare(0, prefix.size(), prefix) != 0) continue;
-    const std::string digits(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()),
-                             name.end());
+    const std::string digits(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end());
     DWORD pid = 0;
     const auto [after, parsed] = std::from_chars(digits.data(), digits.data() + digits.size(), pid);
     if (parsed != std::errc() || after == digits.data() + digits.size() || *after != '-' ||
@@ -221,8 +220,7 @@ bool CreatePrivateFolder(const std::filesystem::path& folder) {
   for (const std::filesystem::path& part : folder) {
     partial /= part;
     if (!partial.has_relative_path()) continue;  // the drive or root itself
-    if (CreateDirectoryW(partial.c_str(), nullptr) == 0 &&
-        GetLastError() != ERROR_ALREADY_EXISTS) {
+    if (CreateDirectoryW(partial.c_str(), nullptr) == 0 && GetLastError() != ERROR_ALREADY_EXISTS) {
       return false;
     }
   }

@@ -28,7 +28,8 @@ TimerScheduler::TimerScheduler(HWND window, UINT dueMessage)
   waitable_ = CreateWaitableTimerExW(nullptr, nullptr, kHighResolutionTimer, TIMER_ALL_ACCESS);
   highResolution_ = waitable_ != nullptr;
   // Systems before Windows 10 1803 refuse the flag.
-  if (waitable_ == nullptr) waitable_ = CreateWaitableTimerExW(nullptr, nullptr, 0, TIMER_ALL_ACCESS);
+  if (waitable_ == nullptr)
+    waitable_ = CreateWaitableTimerExW(nullptr, nullptr, 0, TIMER_ALL_ACCESS);
   stop_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
   waiter_ = std::thread([this] { Wait(); });
 }

@@ -53,7 +53,8 @@ int ButtonsHeld(WPARAM wParam) {
 // A 32-bit top-down DIB section with a memory DC selected into it.
 class Canvas {
  public:
-  Canvas(HDC reference, int width, int height) : width_(std::max(width, 1)), height_(std::max(height, 1)) {
+  Canvas(HDC reference, int width, int height)
+      : width_(std::max(width, 1)), height_(std::max(height, 1)) {
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
     info.bmiHeader.biWidth = width_;
@@ -298,10 +299,11 @@ std::map<const forms::UserControl*, HWND>& ControlWindows() {
   return windows;
 }
 
-// --- Hooks by subclassing --------------------------------------------------------------------------
+// --- Hooks by subclassing
+// --------------------------------------------------------------------------
 
-LRESULT CALLBACK HookProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
-                          UINT_PTR id, DWORD_PTR reference) {
+LRESULT CALLBACK HookProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                          DWORD_PTR reference) {
   auto* hook = reinterpret_cast<forms::ControlEventHook*>(reference);
   switch (message) {
     case WM_MOUSEMOVE:
@@ -431,7 +433,8 @@ void RegisterWindowClasses(HINSTANCE instance, HWND programWindow) {
   RegisterClassExW(&control);
 }
 
-// --- The form's window -----------------------------------------------------------------------------
+// --- The form's window
+// -----------------------------------------------------------------------------
 
 Win32WindowPeer::Win32WindowPeer(forms::Form& form) : form_(form) {}
 
@@ -534,7 +537,8 @@ void Win32WindowPeer::SyncStyles() {
   if (reinterpret_cast<HWND>(GetWindowLongPtrW(window_, GWLP_HWNDPARENT)) != owner) {
     SetWindowLongPtrW(window_, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner));
   }
-  if (form_.TopmostRequests() != topmostRequestsApplied_ || (form_.Topmost() && (GetWindowLongW(window_, GWL_EXSTYLE) & WS_EX_TOPMOST) == 0)) {
+  if (form_.TopmostRequests() != topmostRequestsApplied_ ||
+      (form_.Topmost() && (GetWindowLongW(window_, GWL_EXSTYLE) & WS_EX_TOPMOST) == 0)) {
     topmostRequestsApplied_ = form_.TopmostRequests();
     if (form_.Topmost()) {
       SetWindowPos(window_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
@@ -651,9 +655,8 @@ HWND Win32WindowPeer::ControlWindow(forms::Control& control) {
       auto& userControl = static_cast<forms::UserControl&>(control);
       if (!userControl.HasWindow()) return nullptr;
       const auto existing = ControlWindows().find(&userControl);
-      child.window = existing != ControlWindows().end()
-                         ? existing->second
-                         : CreateControlWindow(userControl, window_);
+      child.window = existing != ControlWindows().end() ? existing->second
+                                                        : CreateControlWindow(userControl, window_);
       // A window made before its form had one waited under the program's hidden window.
       if (child.window != nullptr && GetParent(child.window) != window_) {
         SetParent(child.window, window_);
@@ -676,8 +679,8 @@ void Win32WindowPeer::SyncChild(forms::Control& control, Child& child) {
   const int height = control.Kind() == forms::ControlKind::ComboBox
                          ? std::max<LONG>(place.bottom - place.top, 200)
                          : place.bottom - place.top;
-  if (now.left != place.left || now.top != place.top || now.right - now.left != place.right - place.left ||
-      now.bottom - now.top != height) {
+  if (now.left != place.left || now.top != place.top ||
+      now.right - now.left != place.right - place.left || now.bottom - now.top != height) {
     SetWindowPos(child.window, nullptr, place.left, place.top, place.right - place.left, height,
                  SWP_NOZORDER | SWP_NOACTIVATE);
   }
@@ -726,8 +729,7 @@ void Win32WindowPeer::SyncChild(forms::Control& control, Child& child) {
         child.text = joined;
         SendMessageW(child.window, CB_RESETCONTENT, 0, 0);
         for (const std::string& item : box.Items()) {
-          SendMessageW(child.window, CB_ADDSTRING, 0,
-                       reinterpret_cast<LPARAM>(Wide(item).c_str()));
+          SendMessageW(child.window, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(item).c_str()));
         }
       }
       if (SendMessageW(child.window, CB_GETCURSEL, 0, 0) != box.ListIndex()) {
@@ -897,7 +899,8 @@ void Win32WindowPeer::SendMouse(forms::MouseEventType type, int button, WPARAM /
         !control->Contains(tx, ty)) {
       continue;
     }
-    if (button == forms::kLeftButton && type == forms::MouseEventType::Down) imagePressed_ = control;
+    if (button == forms::kLeftButton && type == forms::MouseEventType::Down)
+      imagePressed_ = control;
     if (button == forms::kLeftButton && type == forms::MouseEventType::Up &&
         std::exchange(imagePressed_, nullptr) == control) {
       auto* image = static_cast<forms::Image*>(control);
@@ -1191,7 +1194,8 @@ bool TranslateFormKey(const MSG& message) {
   return true;
 }
 
-// --- Hooks -----------------------------------------------------------------------------------------
+// --- Hooks
+// -----------------------------------------------------------------------------------------
 
 namespace {
 

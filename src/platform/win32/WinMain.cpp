@@ -1,8 +1,7 @@
 // The Windows program: reads its own arguments, then the Win32 backend runs the program's
 // start-up and its message loop.
-#include <windows.h>
-
 #include <shellapi.h>
+#include <windows.h>
 
 #include <cstdio>
 #include <string>
