@@ -42,3 +42,13 @@ if(WIN32_BACKEND_SOURCES)
     configure_file(${page} ${CMAKE_BINARY_DIR}/${name} @ONLY)
   endforeach()
 endif()
+
+# Numbers, not tests (bench/windows/bench.sh).
+if(WIN32_BACKEND_SOURCES)
+  add_executable(timer_lateness bench/windows/TimerLateness.cpp)
+  target_link_libraries(timer_lateness PRIVATE timer_win32)
+  target_link_options(timer_lateness PRIVATE -s)
+  add_executable(bare_window WIN32 bench/windows/BareWindow.cpp)
+  target_compile_definitions(bare_window PRIVATE UNICODE _UNICODE)
+  target_link_options(bare_window PRIVATE -municode -s)
+endif()

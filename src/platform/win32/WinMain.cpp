@@ -1,7 +1,10 @@
 // The Windows program: reads its own arguments, then the Win32 backend runs the program's
 // start-up and its message loop.
-#include <shellapi.h>
+// windows.h comes first: the other system headers build on it.
+// clang-format off
 #include <windows.h>
+#include <shellapi.h>
+// clang-format on
 
 #include <cstdio>
 #include <string>
