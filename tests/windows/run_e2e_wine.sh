@@ -80,13 +80,16 @@ count_drawn() {
 }
 pixel() { convert "$1" -format "%[hex:p{$2,$3}]" info:; }
 
-# Closes a message box with Enter; where the key does not reach it, with the window manager's close.
+# Presses a message box's OK: Enter once the box has the keyboard focus, else a click where Wine
+# puts the button (centred, near the bottom). Never xdotool's windowclose: it destroys the X
+# window behind Wine's back, and the box's owner then waits for ever.
 dismiss_box() {
   local box=$1 title=$2
-  xdotool windowactivate "$box" 2>/dev/null
-  xdotool key --window "$box" Return 2>/dev/null
+  xdotool windowactivate --sync "$box" 2>/dev/null
+  xdotool key Return
   wait_for 3 no_window "$title" && return 0
-  xdotool windowclose "$box" 2>/dev/null
+  window_geometry "$box" || return 1
+  xdotool mousemove $((WX + WW / 2)) $((WY + WH - 20)) click 1
   wait_for 5 no_window "$title"
 }
 
@@ -109,11 +112,13 @@ echo "-- desktop and Wine prefix"
 RUN_START=$(now_ms)
 require "virtual desktop with a tray is up" start_virtual_desktop "$WORK" tray
 # A full-screen black window below everything, which logs the clicks that reach it.
-stdbuf -oL xev -bw 0 -bg black -geometry "${SCREEN_W}x${SCREEN_H}+0+0" -name e2e-desk -event button \
+stdbuf -oL xev -bw 0 -geometry "${SCREEN_W}x${SCREEN_H}+0+0" -name e2e-desk -event button \
   >"$WORK/desk-clicks.log" 2>&1 &
 PIDS+=($!)
 disown $!
 require "desktop window is up" wait_for 10 has_window '^e2e-desk$'
+convert -size "${SCREEN_W}x${SCREEN_H}" xc:black "$WORK/black.png"
+display -window "$(visible_window '^e2e-desk$')" "$WORK/black.png" 2>/dev/null
 desk_got_click() {
   awk -v at="root:($1,$2)" '/^ButtonPress/ {getline; if (index($0, at)) found = 1}
                             END {exit !found}' "$WORK/desk-clicks.log"
