@@ -20,6 +20,4 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -Wl,--gc-sections")
 set(CMAKE_C_FLAGS_INIT "-ffunction-sections -fdata-sections")
 # GCC 12 warns wrongly (its bug 105651) about "text" + std::string at -O2: -Wno-restrict.
 set(CMAKE_CXX_FLAGS_INIT "-ffunction-sections -fdata-sections -Wno-restrict")
-# The same optimisation as the Linux build (RelWithDebInfo), without the debugging information.
-set(CMAKE_CXX_FLAGS_RELEASE_INIT "-O2 -DNDEBUG")
-set(CMAKE_C_FLAGS_RELEASE_INIT "-O2 -DNDEBUG")
+

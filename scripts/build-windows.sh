@@ -29,7 +29,7 @@ if command -v ccache >/dev/null; then
   launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
   export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$(dirname "$PWD")}"
 fi
-cmake -S . -B "$dir" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release \
+cmake -S . -B "$dir" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=MinSizeRel \
   -DSPEAKER_TIMER_BUILD_QT=OFF -DSPEAKER_TIMER_BUILD_BENCH=OFF -DSPEAKER_TIMER_BUILD_FUZZ=OFF \
   "${launcher[@]}" "$@"
 jobs=$(nproc)

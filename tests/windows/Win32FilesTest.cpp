@@ -20,9 +20,9 @@ using settings::FileReadStatus;
 class Win32FilesTest : public testing::Test {
  protected:
   void SetUp() override {
-    folder_ = fs::temp_directory_path() /
-              (L"win32-files-test-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
-               std::to_wstring(counter_++));
+    folder_ =
+        fs::temp_directory_path() / (L"win32-files-test-" + std::to_wstring(GetCurrentProcessId()) +
+                                     L"-" + std::to_wstring(counter_++));
     fs::remove_all(folder_);
     ASSERT_TRUE(fs::create_directory(folder_));
   }

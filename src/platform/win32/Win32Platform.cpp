@@ -198,11 +198,11 @@ forms::TextExtent Win32Platform::MeasureText(const forms::Font& font, std::strin
 
 forms::ScreenMetrics Win32Platform::Screen() {
   forms::ScreenMetrics metrics;
-  metrics.widthPixels = GetSystemMetrics(SM_CXSCREEN);
-  metrics.heightPixels = GetSystemMetrics(SM_CYSCREEN);
-  const int dpi = ScreenDpi();
-  metrics.twipsPerPixelX = std::max(1, static_cast<int>(std::lround(1440.0 / dpi)));
-  metrics.twipsPerPixelY = metrics.twipsPerPixelX;
+  // The core's pixels are those of a 96-dpi screen (see ToDevice): 15 twips each.
+  metrics.widthPixels = ToLogical(GetSystemMetrics(SM_CXSCREEN));
+  metrics.heightPixels = ToLogical(GetSystemMetrics(SM_CYSCREEN));
+  metrics.twipsPerPixelX = 15;
+  metrics.twipsPerPixelY = 15;
   return metrics;
 }
 
@@ -218,8 +218,8 @@ BOOL CALLBACK AddMonitor(HMONITOR monitor, HDC /*dc*/, LPRECT /*area*/, LPARAM d
   MONITORINFOEXW info{};
   info.cbSize = sizeof info;
   if (!GetMonitorInfoW(monitor, &info)) return TRUE;
-  const forms::PixelRect area{info.rcMonitor.left, info.rcMonitor.top, info.rcMonitor.right,
-                              info.rcMonitor.bottom};
+  const forms::PixelRect area{ToLogical(info.rcMonitor.left), ToLogical(info.rcMonitor.top),
+                              ToLogical(info.rcMonitor.right), ToLogical(info.rcMonitor.bottom)};
   std::wstring name = info.szDevice;
   // "\\.\DISPLAY1" reads better as "DISPLAY1".
   if (name.rfind(L"\\\\.\\", 0) == 0) name = name.substr(4);

@@ -6,8 +6,9 @@
 //  [X] Hooks on user controls' windows by subclassing, pointer departures (see Win32Window.h).
 //  [X] Message boxes (MessageBoxW): warning with OK, question with Yes and No; on top.
 //  [X] Text measuring with GDI in the font asked for, lines separated by "\n" or "\r\n".
-//  [X] Primary screen size in pixels, twips per pixel from the real DPI (per-monitor aware by the
-//      manifest); every screen with EnumDisplayMonitors, the primary first, with its device name.
+//  [X] Primary screen size in the core's pixels (those of a 96-dpi screen, 15 twips each; the
+//      windows scale them to the device's, per-monitor DPI aware by the manifest); every screen
+//      with EnumDisplayMonitors, the primary first, with its device name.
 //  [X] System colours (GetSysColor).
 //  [X] Single instance: a named mutex per logon session (Local\), which the system releases when
 //      the process dies.

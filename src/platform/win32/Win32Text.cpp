@@ -48,6 +48,30 @@ int ScreenDpi() {
 
 namespace {
 
+// Division rounding towards minus infinity, for coordinates left of or above the primary screen.
+long long FloorDiv(long long a, long long b) {
+  const long long q = a / b;
+  return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
+}
+
+int Dpi() {
+  static const int dpi = ScreenDpi();
+  return dpi;
+}
+
+}  // namespace
+
+int ToDevice(int logical) {
+  // The first device pixel whose logical pixel is `logical`: ceil(logical × dpi / 96).
+  return static_cast<int>(-FloorDiv(-static_cast<long long>(logical) * Dpi(), 96));
+}
+
+int ToLogical(int device) {
+  return static_cast<int>(FloorDiv(static_cast<long long>(device) * 96, Dpi()));
+}
+
+namespace {
+
 // The face to ask GDI for. Windows knows 宋体 under its English name too; asking for that
 // one lets a system with English font names (and Wine's font replacements) find it.
 std::wstring FaceName(const std::string& name) {
@@ -89,6 +113,9 @@ forms::TextExtent MeasureText(HDC dc, const forms::Font& font, std::string_view 
     extent.width = std::max(extent.width, static_cast<int>(size.cx));
   }
   extent.height = static_cast<int>(lines.size()) * metrics.tmHeight;
+  // In the core's pixels, rounded up so that the text always fits the box laid out for it.
+  extent.width = ToLogical(extent.width + ToDevice(1) - 1);
+  extent.height = ToLogical(extent.height + ToDevice(1) - 1);
   SelectObject(dc, old);
   return extent;
 }

@@ -83,16 +83,23 @@ class Canvas {
     GdiFlush();
     std::fill(pixels_, pixels_ + static_cast<std::size_t>(width_) * height_, ToDib(color));
   }
-  // Opaque pixels of `picture` at (x, y); transparent ones leave what is there.
+  // Opaque pixels of `picture` (in the core's pixels) with its top-left corner at device pixel
+  // (x, y), each covering the device pixels that belong to it; transparent ones leave what is
+  // there. Whole pixels, never blended: a key colour stays exact.
   void Draw(const forms::Bitmap& picture, int x, int y) {
     GdiFlush();
-    for (int row = 0; row < picture.Height(); ++row) {
+    const int width = ToDevice(picture.Width());
+    const int height = ToDevice(picture.Height());
+    for (int row = 0; row < height; ++row) {
       const int ty = y + row;
       if (ty < 0 || ty >= height_) continue;
-      for (int column = 0; column < picture.Width(); ++column) {
+      const int sourceRow = ToLogical(row);
+      for (int column = 0; column < width; ++column) {
         const int tx = x + column;
-        if (tx < 0 || tx >= width_ || !picture.IsOpaque(column, row)) continue;
-        pixels_[static_cast<std::size_t>(ty) * width_ + tx] = ToDib(picture.At(column, row));
+        const int sourceColumn = ToLogical(column);
+        if (tx < 0 || tx >= width_ || !picture.IsOpaque(sourceColumn, sourceRow)) continue;
+        pixels_[static_cast<std::size_t>(ty) * width_ + tx] =
+            ToDib(picture.At(sourceColumn, sourceRow));
       }
     }
   }
@@ -127,9 +134,9 @@ void PaintTextRuns(HDC dc, const std::vector<forms::TextRun>& runs, bool smooth)
       ExtSelectClipRgn(dc, covered, RGN_DIFF);
       DeleteObject(covered);
     }
-    int y = run.y;
+    int y = ToDevice(run.y);
     for (const std::wstring& line : Lines(run.text)) {
-      TextOutW(dc, run.x, y, line.c_str(), static_cast<int>(line.size()));
+      TextOutW(dc, ToDevice(run.x), y, line.c_str(), static_cast<int>(line.size()));
       y += metrics.tmHeight;
     }
     SelectObject(dc, old);
@@ -164,8 +171,8 @@ LRESULT CALLBACK ControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     return DefWindowProcW(window, message, wParam, lParam);
   }
   forms::UserControl* control = state->control;
-  const int x = GET_X_LPARAM(lParam);
-  const int y = GET_Y_LPARAM(lParam);
+  const int x = ToLogical(GET_X_LPARAM(lParam));
+  const int y = ToLogical(GET_Y_LPARAM(lParam));
   const auto send = [&](forms::MouseEventType type, int button) {
     const int shift = ShiftMask();
     forms::Dispatch([&] { control->MouseEvent(type, button, shift, x, y); });
@@ -241,8 +248,10 @@ LRESULT CALLBACK ControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
                                                    : forms::kMiddleButton;
       RECT client;
       GetClientRect(window, &client);
-      const bool click = button == forms::kLeftButton && state->leftPressed && x >= 0 && y >= 0 &&
-                         x < client.right && y < client.bottom;
+      const int deviceX = GET_X_LPARAM(lParam);
+      const int deviceY = GET_Y_LPARAM(lParam);
+      const bool click = button == forms::kLeftButton && state->leftPressed && deviceX >= 0 &&
+                         deviceY >= 0 && deviceX < client.right && deviceY < client.bottom;
       if (button == forms::kLeftButton) {
         state->leftPressed = false;
         if (GetCapture() == window) ReleaseCapture();
@@ -311,7 +320,8 @@ LRESULT CALLBACK HookProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
       forms::ControlEvent event;
       if (message == WM_MOUSEMOVE) {
         event = forms::ControlEvent{forms::ControlEventKind::PointerMoved, ButtonsHeld(wParam),
-                                    ShiftMask(), GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+                                    ShiftMask(), ToLogical(GET_X_LPARAM(lParam)),
+                                    ToLogical(GET_Y_LPARAM(lParam))};
       } else {
         event = forms::ControlEvent{forms::ControlEventKind::PointerLeft, 0, 0, 0, 0};
       }
@@ -353,7 +363,8 @@ COLORREF ToColorRef(forms::OleColor color) {
 HRGN ToRegion(const forms::Region& region) {
   HRGN result = CreateRectRgn(0, 0, 0, 0);
   for (const forms::PixelRect& rect : region.Rects()) {
-    HRGN part = CreateRectRgn(rect.left, rect.top, rect.right, rect.bottom);
+    HRGN part = CreateRectRgn(ToDevice(rect.left), ToDevice(rect.top), ToDevice(rect.right),
+                              ToDevice(rect.bottom));
     CombineRgn(result, result, part, RGN_OR);
     DeleteObject(part);
   }
@@ -464,11 +475,12 @@ void Win32WindowPeer::EnsureWindow() {
 }
 
 RECT Win32WindowPeer::ToPixels(int left, int top, int width, int height) const {
+  // Twips to the core's pixels (as the core rounds them), then to the device's.
   const forms::ScreenMetrics m = Metrics();
   const int x = forms::TwipsToPixels(left, m.twipsPerPixelX);
   const int y = forms::TwipsToPixels(top, m.twipsPerPixelY);
-  return RECT{x, y, x + forms::TwipsToPixels(width, m.twipsPerPixelX),
-              y + forms::TwipsToPixels(height, m.twipsPerPixelY)};
+  return RECT{ToDevice(x), ToDevice(y), ToDevice(x + forms::TwipsToPixels(width, m.twipsPerPixelX)),
+              ToDevice(y + forms::TwipsToPixels(height, m.twipsPerPixelY))};
 }
 
 void Win32WindowPeer::Sync() {
@@ -800,7 +812,7 @@ void Win32WindowPeer::PaintLabel(HDC dc, const forms::Label& label, bool keyed) 
   const HGDIOBJ old = SelectObject(dc, font.Get());
   SetBkMode(dc, TRANSPARENT);
   const std::optional<forms::OleColor> outline = label.Outline();
-  const int ring = outline ? forms::kOutlinePixels : 0;
+  const int ring = outline ? ToDevice(forms::kOutlinePixels) : 0;
   RECT textArea{area.left + ring, area.top + ring, area.right - ring, area.bottom - ring};
   if (wraps) IntersectClipRect(dc, area.left, area.top, area.right, area.bottom);
   if (outline) {
@@ -835,11 +847,13 @@ void Win32WindowPeer::PaintFrame(HDC dc, const forms::Frame& frame) {
   if (!caption.empty()) {
     SIZE size{};
     GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &size);
-    RECT label{area.left + 8, area.top, area.left + 8 + size.cx + 4, area.top + metrics.tmHeight};
+    const int indent = ToDevice(8);
+    RECT label{area.left + indent, area.top, area.left + indent + size.cx + ToDevice(4),
+               area.top + metrics.tmHeight};
     SetBkMode(dc, OPAQUE);
     SetBkColor(dc, ToColorRef(form_.BackColor()));
     SetTextColor(dc, ToColorRef(frame.ForeColor()));
-    ExtTextOutW(dc, label.left + 2, label.top, ETO_OPAQUE, &label, caption.c_str(),
+    ExtTextOutW(dc, label.left + ToDevice(2), label.top, ETO_OPAQUE, &label, caption.c_str(),
                 static_cast<UINT>(caption.size()), nullptr);
   }
   SelectObject(dc, old);
@@ -887,8 +901,8 @@ void Win32WindowPeer::Paint() {
 
 void Win32WindowPeer::SendMouse(forms::MouseEventType type, int button, WPARAM /*wParam*/,
                                 LPARAM lParam) {
-  const int x = GET_X_LPARAM(lParam);
-  const int y = GET_Y_LPARAM(lParam);
+  const int x = ToLogical(GET_X_LPARAM(lParam));
+  const int y = ToLogical(GET_Y_LPARAM(lParam));
   const forms::ScreenMetrics m = Metrics();
   const float tx = static_cast<float>(x * m.twipsPerPixelX);
   const float ty = static_cast<float>(y * m.twipsPerPixelY);
@@ -948,13 +962,13 @@ void Win32WindowPeer::WriteBackPosition() {
   if (!IsWindowVisible(window_)) return;
   RECT now;
   GetWindowRect(window_, &now);
+  const RECT placed = ToPixels(form_.Left(), form_.Top(), 0, 0);
+  if (placed.left == now.left && placed.top == now.top) return;
   const forms::ScreenMetrics m = Metrics();
-  if (forms::TwipsToPixels(form_.Left(), m.twipsPerPixelX) == now.left &&
-      forms::TwipsToPixels(form_.Top(), m.twipsPerPixelY) == now.top) {
-    return;
-  }
+  const int x = ToLogical(now.left) * m.twipsPerPixelX;
+  const int y = ToLogical(now.top) * m.twipsPerPixelY;
   forms::Form* form = &form_;
-  forms::Dispatch([&] { form->Move(now.left * m.twipsPerPixelX, now.top * m.twipsPerPixelY); });
+  forms::Dispatch([&] { form->Move(x, y); });
 }
 
 void Win32WindowPeer::ForgetControl(forms::Control& control) {

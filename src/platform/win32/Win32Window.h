@@ -4,7 +4,10 @@
 //  [X] Top-level windows with CreateWindowExW: caption, icon, border style (none, fixed single,
 //      sizable, fixed dialog), taskbar entry (a window kept out of the taskbar is owned by the
 //      program's hidden window; a borderless one is also a tool window).
-//  [X] Position and client size in twips at the screen's DPI; moves by the user written back.
+//  [X] Position and client size in twips, made in device pixels at the screen's DPI (the core's
+//      pixels are those of a 96-dpi screen: pictures are drawn pixel for pixel at 100 %, each
+//      picture pixel as a block of device pixels above it, text at the real DPI); moves by the
+//      user written back.
 //  [X] Painting with GDI into a DIB section: the form's surface (background and picture, from the
 //      core's bitmap), labels (GDI text in the label's font, colour, alignment, word wrap, outline,
 //      opaque or transparent background), frames (etched border and caption), image controls.
@@ -27,6 +30,8 @@
 //      TrackMouseEvent.
 //  [X] Modal run in a nested message loop, the opener disabled meanwhile.
 //  [ ] Resizing by the user is not written back to the form.
+//  [ ] A window moved onto a screen of another DPI keeps the scale of the primary screen
+//      (WM_DPICHANGED is not handled).
 #pragma once
 
 #include <windows.h>
