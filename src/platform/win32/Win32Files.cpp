@@ -196,6 +196,12 @@ bool ReplaceFileAtomically(const std::filesystem::path& linkOrFile, std::string_
   const std::filesystem::path& path = *target;
   const FileKind kind = KindOfFile(path);
   if (kind != FileKind::RegularFile && kind != FileKind::Missing) return false;
+  // A file marked read-only is not to be changed, as the system's own profile functions leave it
+  // (a move over it succeeds under Wine, so this is not left to the move).
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+    return false;
+  }
 
   std::filesystem::path tempPath;
   Handle temp = CreateTemporaryNextTo(path, tempPath);
