@@ -257,4 +257,28 @@ check "the digits are hidden at time up" digits_gone
 check "the reminder leaves by itself" wait_for 15 no_window "$POPUP_TITLE"
 check "the program still runs" running "$FIRST"
 
+# --- Twice the DPI -----------------------------------------------------------------------------
+echo "-- 192 dpi"
+# The prefix ends with the program; new processes then read the screen's DPI afresh.
+stop_wine_prefix
+wait_for 10 ended "$FIRST"
+"$WINE64" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 192 /f \
+  >"$WORK/reg.log" 2>&1
+"$WINESERVER" -w
+"$WINE64" "$APPDIR/speaker-timer.exe" >"$WORK/dpi.out" 2>"$WORK/dpi.err" &
+PIDS+=($!)
+require "setup window appears at 192 dpi" wait_for 30 has_window "$SETUP_TITLE"
+window_geometry "$(visible_window "$SETUP_TITLE")"
+check "setup window is twice the size" equals "${WW}x${WH}" 806x504
+SETUP_GEOM="${WW}x${WH}+${WX}+${WY}"
+check "setup window is drawn at twice the size" wait_for 10 setup_drawn
+corners_see_through() {
+  local file="$ART/01-setup.png" corner
+  for corner in "$WX $WY" "$((WX + WW - 1)) $WY" "$WX $((WY + WH - 1))" "$((WX + WW - 1)) $((WY + WH - 1))"; do
+    # shellcheck disable=SC2086
+    [ "$(pixel "$file" $corner)" = 000000 ] || { DETAIL="corner $corner is drawn"; return 1; }
+  done
+}
+check "its rounded corners stay see-through" corners_see_through
+
 finish
