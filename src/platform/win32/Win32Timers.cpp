@@ -43,12 +43,18 @@ TimerScheduler::~TimerScheduler() {
 }
 
 void TimerScheduler::Wait() {
+  // Waking up is all this thread does; it should not wait behind busy threads to do it.
+  SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_TIME_CRITICAL);
   const HANDLE handles[] = {stop_, waitable_};
   for (;;) {
     const DWORD woke = WaitForMultipleObjects(2, handles, FALSE, INFINITE);
     if (woke != WAIT_OBJECT_0 + 1) return;
-    // One message at a time in the queue is enough: OnDue looks at the clock itself.
-    if (!messagePending_.exchange(true)) PostMessageW(window_, dueMessage_, 0, 0);
+    // One message at a time in the queue is enough: OnDue looks at the clock itself. Should the
+    // queue be full, the next wake-up tries again.
+    if (!messagePending_.exchange(true) && !PostMessageW(window_, dueMessage_, 0, 0)) {
+      messagePending_ = false;
+      Sleep(1);
+    }
   }
 }
 
