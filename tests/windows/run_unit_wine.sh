@@ -13,7 +13,8 @@ start=$(date +%s)
 start_wine_prefix "$work/prefix" || { echo "wine prefix could not be made"; exit 1; }
 # The tests' temporary files go into a folder of this run.
 mkdir -p "$work/tmp"
-export TMP="$(winepath_of "$work/tmp")" TEMP="$(winepath_of "$work/tmp")"
+TMP=$(winepath_of "$work/tmp")
+export TMP TEMP=$TMP
 "$WINE64" "$exe" --gtest_brief=1 "$@" >"$work/out.txt" 2>"$work/err.txt"
 status=$?
 tr -d '\r' <"$work/out.txt"
