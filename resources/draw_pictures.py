@@ -10,6 +10,13 @@ Pictures that the program keys out keep strictly binary edges:
     their own (un-premultiplied) colour, dropped ones become transparent.
   * The signboard: pixels are either exactly the key colour or a colour
     of the drawing, never a blend toward the key colour.
+
+The window pictures are also drawn at twice the size for high-DPI screens
+("name@2x.png").  Their inside is drawn afresh at the finer scale, but which
+pixels are see-through comes from the 1x picture: each 1x key (or
+transparent) pixel is exactly a 2x2 block of key (or transparent) pixels at
+2x and no other pixel is, so the shapes the program computes from the 1x
+pictures fit the 2x ones at twice the scale.
 """
 
 import math
@@ -19,6 +26,9 @@ from PIL import Image, ImageDraw
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SS = 4  # supersampling factor
+# Canvas pixels per design pixel while a picture is drawn: SS times the scale
+# it is drawn at (see drawn_at).
+U = SS
 
 SETUP_KEY = (0, 0, 255)        # window background made see-through
 BOARD_KEY = (41, 81, 115)      # signboard background cut away
@@ -26,6 +36,23 @@ BOARD_FACE = (255, 255, 221)   # signboard face colour
 
 
 # ---------------------------------------------------------------- helpers
+
+def drawn_at(scale, draw, *args):
+    """Calls draw(scale, *args) with the canvas at SS times scale pixels per
+    design pixel."""
+    global U
+    U = SS * scale
+    try:
+        return draw(scale, *args)
+    finally:
+        U = SS
+
+
+def shape_at(shape, x, y, scale):
+    """The 1x picture's pixel that covers pixel (x, y) of its drawing at
+    `scale`."""
+    return shape.getpixel((x // scale, y // scale))
+
 
 def lerp(a, b, t):
     return a + (b - a) * t
@@ -60,12 +87,25 @@ def overlay(base, layer):
     return Image.alpha_composite(base, layer)
 
 
-def downsample_binary(big, size, clear_rgb=(0, 0, 0)):
-    """Box-filter an RGBA picture down and make alpha strictly 0/255."""
+def downsample_binary(big, size, clear_rgb=(0, 0, 0), shape=None, scale=1):
+    """Box-filter an RGBA picture down and make alpha strictly 0/255.
+
+    Without `shape` a pixel is opaque when at least half of it is covered.
+    With `shape`, the picture drawn at 1x, the pixel is opaque exactly where
+    the 1x pixel it lies in is; an opaque pixel the drawing leaves empty at
+    this scale takes that 1x pixel's colour."""
     small = big.resize(size, Image.BOX)  # Pillow premultiplies RGBA here
     out = []
-    for r, g, b, a in small.getdata():
-        if a >= 128:
+    for i, (r, g, b, a) in enumerate(small.getdata()):
+        if shape is None:
+            opaque = a >= 128
+        else:
+            x, y = i % size[0], i // size[0]
+            one = shape_at(shape, x, y, scale)
+            opaque = one[3] == 255
+            if opaque and a == 0:
+                r, g, b = one[:3]
+        if opaque:
             out.append((r, g, b, 255))
         else:
             out.append(clear_rgb + (0,))
@@ -76,17 +116,17 @@ def downsample_binary(big, size, clear_rgb=(0, 0, 0)):
 
 def ibox(x0, y0, x1, y1):
     """Pixel-exact rectangle covering design pixels x0..x1-1, y0..y1-1."""
-    return [int(round(x0 * SS)), int(round(y0 * SS)),
-            int(round(x1 * SS)) - 1, int(round(y1 * SS)) - 1]
+    return [int(round(x0 * U)), int(round(y0 * U)),
+            int(round(x1 * U)) - 1, int(round(y1 * U)) - 1]
 
 
 def pt(x, y):
     """Scale a design coordinate to the supersampled canvas."""
-    return (x * SS, y * SS)
+    return (x * U, y * U)
 
 
 def box(x0, y0, x1, y1):
-    return [x0 * SS, y0 * SS, x1 * SS, y1 * SS]
+    return [x0 * U, y0 * U, x1 * U, y1 * U]
 
 
 def polar(cx, cy, r, deg):
@@ -97,7 +137,7 @@ def polar(cx, cy, r, deg):
 
 def thick_line(d, p0, p1, width, fill):
     """Line with round caps, coordinates in design units."""
-    d.line([pt(*p0), pt(*p1)], fill=fill, width=int(round(width * SS)))
+    d.line([pt(*p0), pt(*p1)], fill=fill, width=int(round(width * U)))
     for p in (p0, p1):
         r = width / 2.0
         d.ellipse(box(p[0] - r, p[1] - r, p[0] + r, p[1] + r), fill=fill)
@@ -105,7 +145,7 @@ def thick_line(d, p0, p1, width, fill):
 
 def circle(d, cx, cy, r, fill=None, outline=None, width=0):
     d.ellipse(box(cx - r, cy - r, cx + r, cy + r), fill=fill,
-              outline=outline, width=int(round(width * SS)))
+              outline=outline, width=int(round(width * U)))
 
 
 # ------------------------------------------------------- stopwatch glyph
@@ -155,7 +195,7 @@ def draw_stopwatch(d, cx, cy, r, ring, ticks, hand_w, crown=True,
                     fill=ring_rgba)
         d.rounded_rectangle(box(cx - cw / 2, cap_top, cx + cw / 2,
                                 cap_top + ch),
-                            radius=min(ch * 0.5, 2.0) * SS, fill=ring_rgba)
+                            radius=min(ch * 0.5, 2.0) * U, fill=ring_rgba)
     if side_button:
         # small push button at 45 degrees to the upper right
         deg = 45
@@ -185,7 +225,7 @@ def draw_stopwatch(d, cx, cy, r, ring, ticks, hand_w, crown=True,
             p0 = polar(cx, cy, l0, deg)
             p1 = polar(cx, cy, fr * 0.97, deg)
             d.line([pt(*p0), pt(*p1)], fill=rgba(c["tick"]),
-                   width=int(round((tw * (1.4 if major else 1.0)) * SS)))
+                   width=int(round((tw * (1.4 if major else 1.0)) * U)))
     if hand:
         # hand to the end of the wedge, with a short tail
         tip = polar(cx, cy, fr * 0.86, end_deg)
@@ -196,7 +236,7 @@ def draw_stopwatch(d, cx, cy, r, ring, ticks, hand_w, crown=True,
 
 
 def make_icon(w, h, cx, cy, r, ring, ticks, hand_w, **kw):
-    big = Image.new("RGBA", (w * SS, h * SS), (0, 0, 0, 0))
+    big = Image.new("RGBA", (w * U, h * U), (0, 0, 0, 0))
     d = ImageDraw.Draw(big)
     draw_stopwatch(d, cx, cy, r, ring, ticks, hand_w, **kw)
     return downsample_binary(big, (w, h))
@@ -246,10 +286,10 @@ def draw_icons():
 
 # ------------------------------------------------------ setup background
 
-def draw_setup_background():
+def draw_setup_background(scale=1, shape=None):
     W, H = 400, 250
     R = 14  # corner radius
-    BW, BH = W * SS, H * SS
+    BW, BH = W * U, H * U
 
     # body: calm, light, cool gradient
     body = vgradient((BW, BH), [
@@ -267,7 +307,7 @@ def draw_setup_background():
     circle(d, wcx, wcy, wr - 7, outline=(70, 110, 170, 16), width=1)
     d.rectangle(box(wcx - 3.5, wcy - wr - 7, wcx + 3.5, wcy - wr), fill=line_c)
     d.rounded_rectangle(box(wcx - 9, wcy - wr - 12, wcx + 9, wcy - wr - 6),
-                        radius=2 * SS, fill=line_c)
+                        radius=2 * U, fill=line_c)
     for i in range(60):
         deg = i * 6
         major = i % 5 == 0
@@ -275,14 +315,14 @@ def draw_setup_background():
         p1 = polar(wcx, wcy, wr - 8, deg)
         d.line([pt(*p0), pt(*p1)],
                fill=(70, 110, 170, 30 if major else 16),
-               width=int((1.6 if major else 0.9) * SS))
+               width=int((1.6 if major else 0.9) * U))
     d.pieslice(box(wcx - wr + 14, wcy - wr + 14, wcx + wr - 14,
                    wcy + wr - 14), -90, 30, fill=(247, 138, 44, 22))
     body = overlay(body, wm)
 
     # header band
     band_h = 34
-    band = vgradient((BW, band_h * SS), [
+    band = vgradient((BW, band_h * U), [
         (0.0, (70, 128, 200)),
         (1.0, (40, 92, 164)),
     ]).convert("RGBA")
@@ -290,8 +330,8 @@ def draw_setup_background():
     hl = Image.new("RGBA", (BW, BH), (0, 0, 0, 0))
     d = ImageDraw.Draw(hl)
     # soft sheen on the upper half of the band
-    for y in range(band_h * SS // 2):
-        a = int(34 * (1 - y / (band_h * SS / 2.0)))
+    for y in range(band_h * U // 2):
+        a = int(34 * (1 - y / (band_h * U / 2.0)))
         d.line([(0, y), (BW, y)], fill=(255, 255, 255, a))
     # band lower edge: dark line then a light line
     d.rectangle(box(0, band_h, W, band_h + 1), fill=(30, 70, 128, 255))
@@ -304,28 +344,28 @@ def draw_setup_background():
     # quiet time-line on the right of the band
     tl_y = 17.5
     d.line([pt(250, tl_y), pt(382, tl_y)], fill=(255, 255, 255, 70),
-           width=int(1 * SS))
+           width=int(1 * U))
     for i in range(12):
         x = 250 + i * 12
         tall = i % 3 == 0
         d.line([pt(x, tl_y - (4 if tall else 2)), pt(x, tl_y + (4 if tall else 2))],
-               fill=(255, 255, 255, 110 if tall else 70), width=int(1 * SS))
+               fill=(255, 255, 255, 110 if tall else 70), width=int(1 * U))
     d.line([pt(250, tl_y), pt(298, tl_y)], fill=(247, 160, 70, 230),
-           width=int(2 * SS))
+           width=int(2 * U))
     circle(d, 298, tl_y, 3, fill=(255, 255, 255, 235))
     circle(d, 382, tl_y, 2, fill=(255, 255, 255, 110))
 
     # small accent bar in front of the first label
-    d.rounded_rectangle(box(21, 50, 25, 68), radius=2 * SS,
+    d.rounded_rectangle(box(21, 50, 25, 68), radius=2 * U,
                         fill=(247, 138, 44, 255))
 
     # footer strip for the link and the author line
     fy = 207
-    foot = vgradient((BW, (H - fy) * SS), [
+    foot = vgradient((BW, (H - fy) * U), [
         (0.0, (232, 239, 248)),
         (1.0, (220, 230, 243)),
     ]).convert("RGBA")
-    body.paste(foot, (0, fy * SS))
+    body.paste(foot, (0, fy * U))
     d.rectangle(box(12, fy - 1, W - 12, fy), fill=(176, 196, 222, 255))
     d.rectangle(box(12, fy, W - 12, fy + 1), fill=(255, 255, 255, 190))
     body = overlay(body, hl)
@@ -333,28 +373,29 @@ def draw_setup_background():
     # round the panel and draw its border: the border is the outer
     # rounded shape filled with the border colour, the content sits in an
     # inset rounded shape, so the outermost pixels are always border
-    bw = 1.25 * SS
+    bw = 1.25 * U
     outer = Image.new("L", (BW, BH), 0)
     ImageDraw.Draw(outer).rounded_rectangle([0, 0, BW - 1, BH - 1],
-                                            radius=R * SS, fill=255)
+                                            radius=R * U, fill=255)
     inner = Image.new("L", (BW, BH), 0)
     ImageDraw.Draw(inner).rounded_rectangle(
-        [bw, bw, BW - 1 - bw, BH - 1 - bw], radius=R * SS - bw, fill=255)
+        [bw, bw, BW - 1 - bw, BH - 1 - bw], radius=R * U - bw, fill=255)
     panel = Image.new("RGBA", (BW, BH), (0, 0, 0, 0))
     border = Image.new("RGBA", (BW, BH), (38, 72, 118, 255))
     panel = Image.composite(border, panel, outer)
     panel = Image.composite(body, panel, inner)
     edge = Image.new("RGBA", (BW, BH), (0, 0, 0, 0))
     ImageDraw.Draw(edge).rounded_rectangle(
-        [bw, bw, BW - 1 - bw, BH - 1 - bw], radius=R * SS - bw,
-        outline=(255, 255, 255, 70), width=int(1 * SS))
+        [bw, bw, BW - 1 - bw, BH - 1 - bw], radius=R * U - bw,
+        outline=(255, 255, 255, 70), width=int(1 * U))
     body = overlay(panel, edge)
 
-    small = downsample_binary(body, (W, H), clear_rgb=SETUP_KEY)
+    small = downsample_binary(body, (W * scale, H * scale), SETUP_KEY, shape,
+                              scale)
     # an opaque pixel must never be the see-through colour
     px = small.load()
-    for y in range(H):
-        for x in range(W):
+    for y in range(H * scale):
+        for x in range(W * scale):
             r, g, b, a = px[x, y]
             if a == 255 and (r, g, b) == SETUP_KEY:
                 px[x, y] = (0, 0, 254, 255)
@@ -363,9 +404,9 @@ def draw_setup_background():
 
 # -------------------------------------------------------------- signboard
 
-def draw_signboard():
+def draw_signboard(scale=1, shape=None):
     W, H = 207, 85
-    BW, BH = W * SS, H * SS
+    BW, BH = W * U, H * U
     big = Image.new("RGBA", (BW, BH), (0, 0, 0, 0))
     d = ImageDraw.Draw(big)
 
@@ -380,7 +421,7 @@ def draw_signboard():
         d.rectangle(box(px_ - 1.5, 60, px_ + 1.5, 77), fill=rgba(wood))
         d.rectangle(box(px_ - 1.5, 60, px_ - 0.5, 77), fill=rgba(wood_light))
         # collar where the post meets the ball
-        d.rounded_rectangle(box(px_ - 3.5, 73, px_ + 3.5, 76), radius=SS,
+        d.rounded_rectangle(box(px_ - 3.5, 73, px_ + 3.5, 76), radius=U,
                             fill=rgba(wood_dark))
         d.rectangle(box(px_ - 2.5, 74, px_ + 2.5, 75), fill=rgba(wood))
         # ball at the foot, brass with a highlight
@@ -392,37 +433,45 @@ def draw_signboard():
 
     # board frame: dark outline, wooden band, light bevel, inner dark line
     x0, y0, x1, y1 = 2, 2, 205, 69
-    d.rounded_rectangle(box(x0, y0, x1, y1), radius=4 * SS,
+    d.rounded_rectangle(box(x0, y0, x1, y1), radius=4 * U,
                         fill=rgba(wood_dark))
-    d.rounded_rectangle(box(x0 + 1, y0 + 1, x1 - 1, y1 - 1), radius=3 * SS,
+    d.rounded_rectangle(box(x0 + 1, y0 + 1, x1 - 1, y1 - 1), radius=3 * U,
                         fill=rgba(wood_light))
     d.rounded_rectangle(box(x0 + 1.75, y0 + 1.75, x1 - 1, y1 - 1),
-                        radius=3 * SS, fill=rgba(wood))
+                        radius=3 * U, fill=rgba(wood))
     d.rectangle(box(x0 + 3, y0 + 3, x1 - 3, y1 - 3), fill=rgba(wood_dark))
 
-    small = big.resize((W, H), Image.BOX)
-    out = Image.new("RGB", (W, H), BOARD_KEY)
+    small = big.resize((W * scale, H * scale), Image.BOX)
+    out = Image.new("RGB", small.size, BOARD_KEY)
     sp = small.load()
     op = out.load()
-    for y in range(H):
-        for x in range(W):
+    for y in range(H * scale):
+        for x in range(W * scale):
             r, g, b, a = sp[x, y]
-            if a >= 128:
+            if shape is None:
+                drawn = a >= 128
+            else:
+                one = shape_at(shape, x, y, scale)
+                drawn = one != BOARD_KEY
+                if drawn and a == 0:
+                    r, g, b = one
+            if drawn:
                 c = (r, g, b)
                 if c == BOARD_KEY:
                     c = (r, g, b + 1)
                 op[x, y] = c
     # the face is painted at final size so it is exactly the face colour
     fd = ImageDraw.Draw(out)
-    fd.rectangle([x0 + 4, y0 + 4, x1 - 4, y1 - 4], fill=BOARD_FACE)
+    fd.rectangle([(x0 + 4) * scale, (y0 + 4) * scale,
+                  (x1 - 3) * scale - 1, (y1 - 3) * scale - 1], fill=BOARD_FACE)
     return out
 
 
 # ------------------------------------------------------- about background
 
-def draw_about_background():
+def draw_about_background(scale=1):
     W, H = 400, 250
-    BW, BH = W * SS, H * SS
+    BW, BH = W * U, H * U
     base = vgradient((BW, BH), [
         (0.0, (233, 241, 251)),
         (0.45, (246, 249, 253)),
@@ -434,9 +483,9 @@ def draw_about_background():
     def wave(y_mid, amp, period, phase, x_step=2):
         pts = []
         for xs in range(0, BW + x_step, x_step):
-            x = xs / SS
+            x = xs / U
             y = y_mid + amp * math.sin(2 * math.pi * x / period + phase)
-            pts.append((xs, y * SS))
+            pts.append((xs, y * U))
         return pts
 
     # two soft ribbons across the lower half
@@ -444,8 +493,8 @@ def draw_about_background():
     d.polygon(top1 + [(BW, BH), (0, BH)], fill=(200, 220, 242, 70))
     top2 = wave(186, 11, 330, 2.1)
     d.polygon(top2 + [(BW, BH), (0, BH)], fill=(190, 212, 238, 60))
-    d.line(top1, fill=(150, 186, 228, 120), width=int(1.0 * SS))
-    d.line(top2, fill=(255, 255, 255, 200), width=int(1.2 * SS))
+    d.line(top1, fill=(150, 186, 228, 120), width=int(1.0 * U))
+    d.line(top2, fill=(255, 255, 255, 200), width=int(1.2 * U))
     base = overlay(base, lay)
 
     # faint clock rings in the upper right of the visible part
@@ -458,27 +507,27 @@ def draw_about_background():
         p0 = polar(cx, cy, 22, i * 30)
         p1 = polar(cx, cy, 27, i * 30)
         d.line([pt(*p0), pt(*p1)], fill=(90, 130, 190, 40),
-               width=int(1.5 * SS))
+               width=int(1.5 * U))
     d.pieslice(box(cx - 18, cy - 18, cx + 18, cy + 18), -90, 30,
                fill=(247, 138, 44, 28))
     base = overlay(base, lay)
-    return base.resize((W, H), Image.BOX).convert("RGB")
+    return base.resize((W * scale, H * scale), Image.BOX).convert("RGB")
 
 
 # ------------------------------------------------------------ about image
 
-def draw_about_image():
+def draw_about_image(scale=1):
     W, H = 43, 44
-    BW, BH = W * SS, H * SS
+    BW, BH = W * U, H * U
     tile = vgradient((BW, BH), [
         (0.0, (252, 253, 255)),
         (1.0, (220, 232, 247)),
     ]).convert("RGBA")
     d = ImageDraw.Draw(tile)
     d.rectangle([0, 0, BW - 1, BH - 1], outline=(132, 160, 196, 255),
-                width=SS)
-    d.rectangle([SS, SS, BW - 1 - SS, BH - 1 - SS],
-                outline=(255, 255, 255, 255), width=SS)
+                width=U)
+    d.rectangle([U, U, BW - 1 - U, BH - 1 - U],
+                outline=(255, 255, 255, 255), width=U)
 
     blue = (36, 96, 170, 255)
     roof = (222, 86, 52, 255)
@@ -494,14 +543,14 @@ def draw_about_image():
     d.polygon([pt(21.5, 4.5), pt(39.5, 20.75), pt(3.5, 20.75)], fill=roof_dark)
     d.polygon([pt(21.5, 7.2), pt(36.2, 19.75), pt(6.8, 19.75)], fill=roof)
     # door
-    d.rounded_rectangle(ibox(15, 25, 21, 36), radius=SS, fill=blue)
+    d.rounded_rectangle(ibox(15, 25, 21, 36), radius=U, fill=blue)
     d.rectangle(ibox(19, 30, 20, 31), fill=(255, 255, 255, 255))
     # window with a cross
     d.rectangle(ibox(23, 24, 30, 31), fill=blue)
     d.rectangle(ibox(24, 25, 29, 30), fill=(150, 200, 245, 255))
     d.rectangle(ibox(26, 25, 27, 30), fill=blue)
     d.rectangle(ibox(24, 27, 29, 28), fill=blue)
-    return tile.resize((W, H), Image.BOX).convert("RGB")
+    return tile.resize((W * scale, H * scale), Image.BOX).convert("RGB")
 
 
 # ----------------------------------------------------------------- checks
@@ -573,6 +622,52 @@ def check_all(files):
     ai = files["about_image.png"]
     assert ai.mode == "RGB" and ai.size == (43, 44)
 
+    check_doubles(files)
+
+
+def see_through(name, im):
+    """Which pixels of a picture the program cuts away."""
+    if name == "signboard.png":
+        return [p == BOARD_KEY for p in im.getdata()]
+    if im.mode == "RGBA":
+        return [p[3] == 0 for p in im.getdata()]
+    return [False] * (im.size[0] * im.size[1])
+
+
+def check_doubles(files):
+    """Each 2x picture is twice the size of its 1x picture, its see-through
+    pixels are exactly the 1x ones scaled by 2, and it keeps the 1x picture's
+    rules: binary alpha, no opaque key colour, no blend toward the key."""
+    for name in DOUBLED:
+        one = files[name]
+        two = files[double_name(name)]
+        w, h = one.size
+        assert two.mode == one.mode and two.size == (2 * w, 2 * h), name
+        cut1 = see_through(name, one)
+        cut2 = see_through(name, two)
+        for y in range(2 * h):
+            for x in range(2 * w):
+                assert cut2[y * 2 * w + x] == cut1[(y // 2) * w + x // 2], \
+                    (name, x, y)
+    check_binary_alpha("setup_background@2x.png",
+                       files["setup_background@2x.png"], (800, 500), SETUP_KEY)
+    sign = files["signboard@2x.png"]
+    for p in sign.getdata():
+        if p != BOARD_KEY:
+            assert sum(abs(a - b) for a, b in zip(p, BOARD_KEY)) > 40, p
+    for y in range(16, 132):
+        for x in range(16, 396):
+            assert sign.getpixel((x, y)) == BOARD_FACE, (x, y)
+
+
+# The pictures the windows show, which are also drawn at twice the size.
+DOUBLED = ["setup_background.png", "signboard.png", "about_background.png",
+           "about_image.png"]
+
+
+def double_name(name):
+    return name.replace(".png", "@2x.png")
+
 
 def main():
     files = {}
@@ -581,6 +676,12 @@ def main():
     files["signboard.png"] = draw_signboard()
     files["about_background.png"] = draw_about_background()
     files["about_image.png"] = draw_about_image()
+    files["setup_background@2x.png"] = drawn_at(
+        2, draw_setup_background, files["setup_background.png"])
+    files["signboard@2x.png"] = drawn_at(2, draw_signboard,
+                                         files["signboard.png"])
+    files["about_background@2x.png"] = drawn_at(2, draw_about_background)
+    files["about_image@2x.png"] = drawn_at(2, draw_about_image)
     check_all(files)
     for name in sorted(files):
         files[name].save(os.path.join(HERE, name), optimize=True)

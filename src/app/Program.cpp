@@ -20,7 +20,7 @@ namespace {
 // The windows below know nothing of the windows above them: what they need from above, the
 // program hands them here.
 void ConnectWindows() {
-  setup::ConnectSetupWindow([] { tray::aboutWindow().Show(forms::ShowMode::Modal); });
+  setup::ConnectSetupWindow([] { tray::aboutWindow().Present(forms::ShowMode::Modal); });
   timer::ConnectTimerWindows({
       .stopRequested = [] { tray::trayMenu().OnStopClicked(); },
       .menuRequested = [] { tray::trayMenu().OnDigitsMenuRequested(); },

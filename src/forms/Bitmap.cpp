@@ -60,12 +60,13 @@ void Bitmap::FillBox(int x1, int y1, int x2, int y2, OleColor color) {
     std::fill(pixels_.begin() + static_cast<std::ptrdiff_t>(Index(left, y)),
               pixels_.begin() + static_cast<std::ptrdiff_t>(Index(right, y)) + 1, value);
   }
-  if (!textRuns_.empty()) CoverText(Region::Rect(left, top, right + 1, bottom + 1));
+  if (!textRuns_.empty() || doubleSize_) Painted(Region::Rect(left, top, right + 1, bottom + 1));
 }
 
 void Bitmap::Erase() {
   std::fill(pixels_.begin(), pixels_.end(), 0u);
   textRuns_.clear();
+  doubleSize_.reset();
 }
 
 void Bitmap::DrawPicture(const Bitmap& picture, int x, int y) {
@@ -78,19 +79,40 @@ void Bitmap::DrawPicture(const Bitmap& picture, int x, int y) {
       }
     }
   }
-  if (!textRuns_.empty()) CoverText(painted.Finish());
+  if (!textRuns_.empty() || doubleSize_) Painted(painted.Finish());
 }
 
 void Bitmap::PrintText(TextRun run) {
   textRuns_.push_back(std::move(run));
+  doubleSize_.reset();
 }
 
-void Bitmap::CoverText(const Region& painted) {
+std::shared_ptr<const Bitmap> Bitmap::DoubleSize() const {
+  if (!doubleSize_) return nullptr;
+  DoubleSizeSource& source = *doubleSize_;
+  if (source.decode) {
+    Bitmap drawing = source.decode();
+    source.decode = nullptr;
+    if (drawing.Width() == 2 * width_ && drawing.Height() == 2 * height_) {
+      source.drawing = std::make_shared<const Bitmap>(std::move(drawing));
+    }
+  }
+  return source.drawing;
+}
+
+void Bitmap::SetDoubleSize(std::shared_ptr<const Bitmap> drawing) {
+  doubleSize_ = drawing
+                    ? std::make_shared<DoubleSizeSource>(DoubleSizeSource{{}, std::move(drawing)})
+                    : nullptr;
+}
+
+void Bitmap::SetDoubleSize(std::function<Bitmap()> decode) {
+  doubleSize_ = std::make_shared<DoubleSizeSource>(DoubleSizeSource{std::move(decode), {}});
+}
+
+void Bitmap::Painted(const Region& painted) {
+  doubleSize_.reset();
   for (TextRun& run : textRuns_) run.covered |= painted;
-}
-
-void Bitmap::CoverText(int x, int y) {
-  CoverText(Region::Rect(x, y, x + 1, y + 1));
 }
 
 Bitmap DecodePicture(std::span<const unsigned char> bytes) {

@@ -3,9 +3,14 @@
 //
 // The core cannot rasterise text, so text printed on a bitmap is kept beside the pixels as
 // TextRuns; whoever shows the bitmap draws them on top (see TextRun).
+//
+// A picture may also carry its drawing at twice the size, for screens with more than one device
+// pixel per pixel (see DoubleSize).
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -51,13 +56,13 @@ class Bitmap {
   bool IsOpaque(int x, int y) const { return (pixels_[Index(x, y)] >> 24) != 0; }
   void Set(int x, int y, OleColor color) {
     pixels_[Index(x, y)] = (color & 0x00FFFFFFu) | kOpaque;
-    if (!textRuns_.empty()) [[unlikely]]
-      CoverText(x, y);
+    if (!textRuns_.empty() || doubleSize_) [[unlikely]]
+      Painted(Region::Rect(x, y, x + 1, y + 1));
   }
   void SetTransparent(int x, int y) {
     pixels_[Index(x, y)] = 0;
-    if (!textRuns_.empty()) [[unlikely]]
-      CoverText(x, y);
+    if (!textRuns_.empty() || doubleSize_) [[unlikely]]
+      Painted(Region::Rect(x, y, x + 1, y + 1));
   }
 
   // Drawing operations. Each clips to the bitmap, and each draws both end points (or corners) it
@@ -81,19 +86,36 @@ class Bitmap {
   void PrintText(TextRun run);
   const std::vector<TextRun>& TextRuns() const { return textRuns_; }
 
+  // The same picture drawn at twice the width and height, or null. A screen with more than one
+  // device pixel per pixel shows it in this bitmap's place; everything else (sizes, shapes, the
+  // pixels the program reads) is this bitmap's own. Its see-through pixels are this bitmap's
+  // transparent or key-coloured pixels, each as a 2 x 2 block. Drawing on this bitmap drops it,
+  // since it no longer shows the same picture.
+  std::shared_ptr<const Bitmap> DoubleSize() const;
+  void SetDoubleSize(std::shared_ptr<const Bitmap> drawing);
+  // `decode` makes the double-size drawing when it is first asked for: most screens never need
+  // it. A drawing of another size than twice this bitmap's would not line up and counts as none.
+  void SetDoubleSize(std::function<Bitmap()> decode);
+
   friend bool operator==(const Bitmap&, const Bitmap&) = default;
 
  private:
   static constexpr std::uint32_t kOpaque = 0xFF000000u;
   std::size_t Index(int x, int y) const { return static_cast<std::size_t>(y) * width_ + x; }
-  // Pixels painted over the printed text.
-  void CoverText(const Region& painted);
-  void CoverText(int x, int y);
+  // These pixels were painted: they cover the printed text, and the double-size drawing no longer
+  // shows this bitmap.
+  void Painted(const Region& painted);
 
   int width_ = 0;
   int height_ = 0;
   std::vector<std::uint32_t> pixels_;
   std::vector<TextRun> textRuns_;
+  // Shared by the copies of this bitmap, which show the same picture; decoded once.
+  struct DoubleSizeSource {
+    std::function<Bitmap()> decode;
+    std::shared_ptr<const Bitmap> drawing;
+  };
+  std::shared_ptr<DoubleSizeSource> doubleSize_;
 };
 
 // Decodes a PNG (or any format stb_image reads). Alpha below 128 counts as transparent.

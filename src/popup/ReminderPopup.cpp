@@ -40,8 +40,7 @@ ReminderPopup::ReminderPopup()
   SetActivatesOnShow(false);
   SetBackColor(kSignboardKey);
   Move(0, 0, 3285, 1515);
-  SetPicture(
-      std::make_shared<forms::Bitmap>(forms::DecodePicture(resources::Find("signboard.png"))));
+  SetPicture(resources::LoadPicture("signboard.png"));
 
   title.Move(120, 120, 2835, 255);
   title.SetFont(forms::SongTi(12, true));

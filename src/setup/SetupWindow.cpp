@@ -77,8 +77,7 @@ SetupWindow::SetupWindow()
   SetIcon("app_icon.png");
   SetWidth(6045);
   SetHeight(3780);
-  SetPicture(std::make_shared<forms::Bitmap>(
-      forms::DecodePicture(resources::Find("setup_background.png"))));
+  SetPicture(resources::LoadPicture("setup_background.png"));
 
   prompt.Move(480, 720, 2595, 315);
   prompt.SetFont(forms::SongTi(15.75, true));

@@ -43,10 +43,6 @@ std::string NotesText() {
   return text;
 }
 
-std::shared_ptr<const forms::Bitmap> LoadPicture(const char* resource) {
-  return std::make_shared<forms::Bitmap>(forms::DecodePicture(resources::Find(resource)));
-}
-
 forms::Font LinkFont() {
   forms::Font font = forms::SongTi(9);
   font.underline = true;
@@ -95,7 +91,6 @@ AboutWindow::AboutWindow()
   SetShowInTaskbar(false);
   // The window icon is also the tray icon.
   SetIcon("tray_icon.png");
-  SetPicture(LoadPicture("about_background.png"));
   Move(12000, 3705, 4245, 5100);
   // The setup window floats on top of everything; the About window, shown from it or from the
   // tray, must come in front of it, not behind.
@@ -116,7 +111,6 @@ AboutWindow::AboutWindow()
   contactLabel.SetCaption("如有疑问请联系本人！");
 
   picture.Move(kFrameLeft + 2940, kFrameTop + 780, 645, 660);
-  picture.SetPicture(LoadPicture("about_image.png"));
   picture.onClick = [this] { OnPictureClicked(); };
 
   // Designed 1080 x 180 for a face with 12-pixel lines; sized to its text like its neighbours, so
@@ -156,11 +150,21 @@ void AboutWindow::OnLoad() {
   SetTop(std::max(0, std::min(Top(), forms::screen::Height() - Height() - kCaptionAllowance)));
   aboutText.SetText(NotesText());
   AddTrayIcon(Icon(), kTrayTip, [this](forms::TrayClick click) { OnTrayClicked(click); });
-  tray::ShowTrayBalloon(kBalloonText, kBalloonTitle, forms::BalloonIcon::Information);
+  // The greeting comes once the first window is on its way to the screen.
+  forms::Defer(
+      [] { tray::ShowTrayBalloon(kBalloonText, kBalloonTitle, forms::BalloonIcon::Information); });
   if (!forms::SystemTrayAvailable()) {
     forms::app::LogEvent(kNoTrayLogLine);
     popup::ShowReminder(kNoTrayHint);
   }
+}
+
+void AboutWindow::Present(forms::ShowMode mode) {
+  if (Picture() == nullptr) {
+    SetPicture(resources::LoadPicture("about_background.png"));
+    picture.SetPicture(resources::LoadPicture("about_image.png"));
+  }
+  Show(mode);
 }
 
 void AboutWindow::OnTrayClicked(forms::TrayClick click) {

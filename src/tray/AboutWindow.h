@@ -42,6 +42,9 @@ class AboutWindow : public forms::Form {
   // The menu's timer commands on keys for the whole desktop, while a timer runs.
   Shortcuts shortcuts{menu};
 
+  // Shows the window; its pictures are decoded the first time, as most runs never open it.
+  void Present(forms::ShowMode mode = forms::ShowMode::Modeless);
+
   void OnPictureClicked();
   void OnHomeLinkClicked();
   void OnSiteLinkClicked();

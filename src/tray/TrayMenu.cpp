@@ -119,7 +119,7 @@ void TrayMenu::OnExitClicked() {
 }
 
 void TrayMenu::OnAboutClicked() {
-  aboutWindow().Show();
+  aboutWindow().Present();
 }
 
 }  // namespace tray

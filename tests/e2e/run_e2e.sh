@@ -10,6 +10,8 @@
 #
 # Needs: Xvfb, openbox, trayer, xdotool, xprop/xwininfo/xev (x11-utils), ImageMagick (import,
 # convert, compare, display), iconv, and a CJK font (fonts-wqy-zenhei).
+#
+# At its end, tests/e2e/scale2.sh runs the program again at a desktop scale of 2.
 
 # Most functions here are called through check and wait_for, which shellcheck does not follow.
 # shellcheck disable=SC2317
@@ -17,11 +19,13 @@
 set -u -o pipefail
 
 if [ $# -lt 1 ] || [ ! -x "$1" ]; then
-  echo "usage: $0 <path-to-speaker-timer>" >&2
+  echo "usage: $0 <path-to-speaker-timer> [<path-to-full_screen_window>]" >&2
   echo "0 passed, 1 failed"
   exit 2
 fi
 BINARY=$(readlink -f "$1")
+# A slide show's stand-in, built beside the program.
+FULL_SCREEN_WINDOW=$(readlink -f "${2:-$(dirname "$BINARY")/full_screen_window}")
 ROOT=$(cd "$(dirname "$0")/../.." && pwd)
 # ended, running, now_ms, wait_ms, wait_for, windows_titled, window_shown, window_absent,
 # windows_counted, activate, wm_ready, tray_ready, trayer_command.
@@ -243,9 +247,11 @@ trace_has_lines() { [ "$(trace_of "$1" "$2" "$3" | wc -l)" -ge "$4" ]; }
 # ---------------------------------------------------------------------------------------------
 # The program
 
-# start_app [ARGUMENTS...]: starts the copy in $APPDIR; sets APP to its process id.
+# start_app [ARGUMENTS...]: starts the copy in $APPDIR, with the settings in APP_ENV (NAME=value)
+# added to its environment; sets APP to its process id.
+APP_ENV=()
 start_app() {
-  (cd / && exec env SPEAKER_TIMER_TRACE="$TRACE" "$APPDIR/speaker-timer" "$@") \
+  (cd / && exec env SPEAKER_TIMER_TRACE="$TRACE" "${APP_ENV[@]}" "$APPDIR/speaker-timer" "$@") \
     >>"$APPDIR/program.log" 2>&1 &
   APP=$!
   disown "$APP"
@@ -709,6 +715,37 @@ check "digits show only the digit colour over the desktop" \
   screen_shows 02-countdown 5 digits_clean "$DIGIT_BLUE" "$DIGITS_GEOM"
 check "no pure-blue pixel on screen while counting" screen_shows 02-countdown-no-blue 5 no_key_blue
 
+echo "-- full-screen windows over the digits"
+SLIDE_GREEN='#00A000'
+# The digits in their colour over the slide, which fills the screen elsewhere.
+digits_over_slide() {
+  local drawn slide
+  drawn=$(count_colour "$1" "$DIGITS_GEOM" "$DIGIT_BLUE")
+  slide=$(count_colour "$1" "200x200+500+300" "$SLIDE_GREEN")
+  DETAIL="$drawn pixels of the digits, $slide of 40000 pixels of the slide"
+  [ "$drawn" -gt 300 ] && [ "$slide" = 40000 ]
+}
+# slide_show_over_digits NAME [bypass]: a full-screen window comes up; the digits must be above
+# it at once and stay there.
+slide_show_over_digits() {
+  local name=$1 slides
+  shift
+  "$FULL_SCREEN_WINDOW" "slide show" 0x00a000 "$@" >>"$WORK/full-screen.log" 2>&1 &
+  slides=$!
+  disown "$slides"
+  PIDS+=("$slides")
+  check "$name comes up" wait_for 10 has_window '^slide show$'
+  check "the digits are above $name" screen_shows "02-slides-${1:-managed}" 5 digits_over_slide
+  sleep 2
+  check "and stay there" screenshot_shows "02-slides-${1:-managed}-later" digits_over_slide
+  stop_pid "$slides"
+  check "the desktop is back once $name has gone" \
+    screen_shows "02-slides-${1:-managed}-gone" 5 shows_desktop "200x200+500+300"
+}
+slide_show_over_digits "a full-screen window"
+# Mapped outside the window manager, it comes above every window there is, the digits too.
+slide_show_over_digits "a full-screen window outside the window manager" bypass
+
 echo "-- stop question, answered No then Yes"
 require "digits have a stroke to press on" \
   wait_for 5 find_stroke "$DIGITS" "$DIGIT_BLUE" 03-countdown-stroke
@@ -1049,7 +1086,7 @@ shown_for_five_seconds() {
   span=$(tail -n +"$((MARK + 1))" "$TRACE" |
     awk -F'\t' '$2 == "Form2" && $3 == "message" && $4 != "" && $5 == 1 {
                    if (first == "") first = $1; last = $1 }
-                 END {print last - first}')
+                 END {printf "%d", last - first}')
   DETAIL="the message was drawn over ${span} ms"
   [ "${span:-0}" -ge 5000 ]
 }
@@ -1164,6 +1201,125 @@ check "描边=1 draws a white ring around the dark digits" \
 end_copy
 
 # ---------------------------------------------------------------------------------------------
+# The tray menu, chosen with the pointer and the keyboard as a person does
+
+echo "-- the tray menu"
+# "mm:ss" as seconds.
+seconds_of() { echo $((10#${1%%:*} * 60 + 10#${1##*:})); }
+last_digits() { trace_texts "$MARK" 提示窗体 digits | tail -n 1; }
+# No digits changed after MARK for the given seconds.
+digits_still() {
+  local mark
+  mark=$(trace_mark)
+  sleep "$1"
+  DETAIL="digits went on: $(trace_texts "$mark" 提示窗体 digits | tr '\n' ' ')"
+  [ "$(trace_of "$mark" 提示窗体 digits | wc -l)" = 0 ]
+}
+# The digits' last visibility in the trace after MARK.
+digits_visible_is() {
+  equals "$(trace_of "$MARK" 提示窗体 digits | tail -n 1 | cut -f3)" "$1"
+}
+# The tray icon of the copy started last: trayer may still hold icons of copies that ended, so
+# the icon is the one whose X client is this copy's (window ids share their client's high bits).
+# Sets ICON_X and ICON_Y to its middle.
+find_tray_icon() {
+  local own client line place size
+  own=$(xdotool search --pid "$APP" 2>/dev/null | head -n 1)
+  [ -n "$own" ] || { DETAIL="no window of process $APP" && return 1; }
+  client=$((own >> 21))
+  while read -r line; do
+    [ $(($(awk '{print $1}' <<<"$line") >> 21)) = "$client" ] || continue
+    size=$(awk '{print $(NF-1)}' <<<"$line")
+    place=$(awk '{print $NF}' <<<"$line")
+    local w=${size%%x*} h=${size#*x} x y
+    h=${h%%+*}
+    x=${place#+}
+    y=${x#*+}
+    x=${x%%+*}
+    ICON_X=$((x + w / 2))
+    ICON_Y=$((y + h / 2))
+    return 0
+  done < <(xwininfo -root -tree | sed -n '/("panel" "trayer")/,$p' |
+    grep '("speaker-timer" "speaker-timer")')
+  DETAIL="no icon of this copy in the tray"
+  return 1
+}
+# This copy's untitled windows over everything, outside the window manager, kept for another of
+# its windows: Qt's popup menus, and its tray balloons.
+popup_windows() {
+  local w
+  for w in $(xdotool search --onlyvisible --pid "$APP" 2>/dev/null); do
+    xwininfo -id "$w" 2>/dev/null | grep 'Override Redirect State: yes' >/dev/null || continue
+    xprop -id "$w" WM_TRANSIENT_FOR 2>/dev/null | grep 'window id' >/dev/null || continue
+    xprop -id "$w" WM_NAME 2>/dev/null | grep '^WM_NAME(STRING) = $' >/dev/null || continue
+    echo "$w"
+  done
+}
+# A popup window that was not there before (the list given) is up; sets MENU.
+new_popup() {
+  MENU=$(popup_windows | grep -vxF -e "${1:-none}" | head -n 1)
+  [ -n "$MENU" ]
+}
+menu_closed() { window_unmapped "$MENU"; }
+# open_tray_menu: right-clicks this copy's tray icon and waits until its menu is up and has
+# taken the keyboard.
+open_tray_menu() {
+  local before
+  find_tray_icon || return 1
+  before=$(popup_windows)
+  xdotool mousemove "$ICON_X" "$ICON_Y" click 3
+  wait_for 10 new_popup "$before" ||
+    { DETAIL="no menu after a right-click at $ICON_X,$ICON_Y" && return 1; }
+  sleep 0.5
+}
+# choose_in_tray_menu KEYS...: opens the menu and presses the keys that pick an item.
+choose_in_tray_menu() {
+  open_tray_menu || return 1
+  xdotool key "$@"
+  wait_for 5 menu_closed || { DETAIL="the menu stayed open after $*" && return 1; }
+}
+
+start_with "" 2
+require "this copy's tray icon is in the tray" find_tray_icon
+require "a right-click on the tray icon opens its menu" open_tray_menu
+window_geometry "$MENU"
+menu_drawn() { [ "$(count_changed "$1" "${WW}x${WH}+${WX}+${WY}")" -gt 2000 ]; }
+check "the tray menu is drawn" screen_shows 23-tray-menu 5 menu_drawn
+xdotool key Escape
+check "Escape closes the tray menu" wait_for 5 menu_closed
+
+# The items, top down: 计时停止, 计时暂停, 隐藏, -, 设置计时数字颜色(&S), 选项(&O)..., 退出(&X).
+check "计时暂停 chosen from the tray menu" choose_in_tray_menu Down Down Return
+sleep 1.2
+check "计时暂停 from the tray menu stops the digits" digits_still 2.5
+MARK=$(trace_mark)
+check "继续计时 chosen from the tray menu" choose_in_tray_menu Down Down Return
+check "继续计时 from the tray menu goes on counting" \
+  wait_for 3 trace_has_lines "$MARK" 提示窗体 digits 1
+
+MARK=$(trace_mark)
+check "隐藏 chosen from the tray menu" choose_in_tray_menu Down Down Down Return
+check "隐藏 from the tray menu hides the digits" wait_for 3 digits_visible_is 0
+check "显示 chosen from the tray menu" choose_in_tray_menu Down Down Down Return
+check "显示 from the tray menu shows them again" wait_for 3 digits_visible_is 1
+
+OPTIONS_TITLE='^选项$'
+check "选项(&O)... chosen from the tray menu with its key" choose_in_tray_menu o
+check "选项... opens the options dialog" wait_for 10 has_window "$OPTIONS_TITLE"
+DIALOG=$(visible_window "$OPTIONS_TITLE")
+window_geometry "$DIALOG"
+shot 24-options >/dev/null
+# The overtime check box and the 确定 button, at their places in the dialog.
+xdotool mousemove $((WX + 24)) $((WY + 27)) click 1
+sleep 0.5
+xdotool mousemove $((WX + 212)) $((WY + 289)) click 1
+check "确定 closes the options dialog" wait_for 10 no_window "$OPTIONS_TITLE"
+check "the dialog stores the change (超时计时=1)" settings_have "超时计时=1"
+
+check "退出(&X) chosen from the tray menu" choose_in_tray_menu x
+check "退出 ends the program" wait_for 10 ended "$APP"
+
+# ---------------------------------------------------------------------------------------------
 # The speaker's options: global shortcuts while a timer runs, a chime at time-up
 
 echo "-- global shortcuts"
@@ -1180,17 +1336,6 @@ require "countdown with the shortcuts starts" wait_for 10 has_window "$DIGITS_TI
 check "countdown reaches its second second" wait_for 6 trace_has_lines "$MARK" 提示窗体 digits 2
 check "no shortcut is reported taken" no_window "$QUESTION_TITLE"
 
-# "mm:ss" as seconds.
-seconds_of() { echo $((10#${1%%:*} * 60 + 10#${1##*:})); }
-last_digits() { trace_texts "$MARK" 提示窗体 digits | tail -n 1; }
-# No digits changed after MARK for the given seconds.
-digits_still() {
-  local mark
-  mark=$(trace_mark)
-  sleep "$1"
-  DETAIL="digits went on: $(trace_texts "$mark" 提示窗体 digits | tr '\n' ' ')"
-  [ "$(trace_of "$mark" 提示窗体 digits | wc -l)" = 0 ]
-}
 xdotool key ctrl+alt+p
 # A tick that crossed the press has arrived by now; after it, nothing may change.
 sleep 1.2
@@ -1208,9 +1353,6 @@ check "it goes on from the second it stopped at ($FROZEN)" goes_on_from_frozen
 
 MARK=$(trace_mark)
 xdotool key ctrl+alt+h
-digits_visible_is() {
-  equals "$(trace_of "$MARK" 提示窗体 digits | tail -n 1 | cut -f3)" "$1"
-}
 check "Ctrl+Alt+H hides the digits" wait_for 3 digits_visible_is 0
 xdotool key ctrl+alt+h
 check "Ctrl+Alt+H again shows them" wait_for 3 digits_visible_is 1
@@ -1234,8 +1376,8 @@ check "reminder shows its message" wait_for 10 message_set
 # From 00:00 to the message on the risen reminder: the slide-in (about a second), no more.
 message_on_time() {
   local zero shown
-  zero=$(trace_of "$MARK" 提示窗体 digits | awk -F'\t' '$2 == "00:00" {print $1; exit}')
-  shown=$(trace_of "$MARK" Form2 message | awk -F'\t' '$2 != "" {print $1; exit}')
+  zero=$(trace_of "$MARK" 提示窗体 digits | awk -F'\t' '$2 == "00:00" {printf "%d", $1; exit}')
+  shown=$(trace_of "$MARK" Form2 message | awk -F'\t' '$2 != "" {printf "%d", $1; exit}')
   DETAIL="00:00 at $zero ms, message at $shown ms"
   [ -n "$zero" ] && [ -n "$shown" ] && [ $((shown - zero)) -le 2000 ]
 }
@@ -1243,5 +1385,9 @@ check "the message is up within 2 s of 00:00" message_on_time
 check "the program runs on after the chime" running "$FOURTH"
 stop_pid "$FOURTH"
 
+
+# The same windows at a desktop scale of 2.
+# shellcheck source=tests/e2e/scale2.sh
+source "$ROOT/tests/e2e/scale2.sh"
 echo "total $(($(now_ms) - RUN_START)) ms"
 finish

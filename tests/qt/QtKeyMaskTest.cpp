@@ -1,9 +1,13 @@
 // Pins the direction of the key-colour mask (key pixels are cut away, all others stay), the
-// pixels a window with an alpha channel clears instead, and where text is smoothed.
+// pixels a window with an alpha channel clears instead, and where text is smoothed. On screens of
+// other scales: device pixels of scaled regions tile, and text over the key colour never blends
+// with it.
 #include <gtest/gtest.h>
 
+#include <QFont>
 #include <QPainter>
 #include <optional>
+#include <set>
 
 #include "platform/qt/QtKeyMask.h"
 
@@ -63,6 +67,45 @@ TEST(QtKeyMaskTest, WithAnAlphaChannelKeyPixelsClearAndTheRestIsTheShape) {
   EXPECT_EQ(OpaqueRegion(canvas), VisibleRegion(Picture(), kKey));
 }
 
+// Shapes are made in device pixels: an image drawn at a ratio of 2 or 1.5 gives the region of its
+// own pixels, never one counted in device-independent pixels.
+TEST(QtKeyMaskTest, RegionsCountImagePixelsAtAnyRatio) {
+  for (const qreal ratio : {1.5, 2.0}) {
+    SCOPED_TRACE(ratio);
+    QImage picture = Picture();
+    picture.setDevicePixelRatio(ratio);
+    // The middle row and the almost-key pixel, in the 4 x 3 image's own pixels.
+    const QRegion shown = QRegion(0, 1, 4, 1) | QRegion(3, 2, 1, 1);
+    EXPECT_TRUE(VisibleRegion(picture, kKey).xored(shown).isEmpty());
+    QImage canvas = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    ClearKeyPixels(canvas, kKey);
+    EXPECT_TRUE(OpaqueRegion(canvas).xored(shown).isEmpty());
+  }
+}
+
+// A canvas covers every device pixel of its window, also where the scale leaves a part of one,
+// and starts fully transparent.
+TEST(QtKeyMaskTest, ACanvasCoversEveryDevicePixel) {
+  struct Case {
+    QSize size;
+    qreal ratio;
+    QSize devicePixels;
+  };
+  const Case cases[] = {
+      {{403, 252}, 1, {403, 252}},
+      {{403, 252}, 2, {806, 504}},
+      {{403, 251}, 1.5, {605, 377}},
+      {{401, 101}, 1.25, {502, 127}},
+  };
+  for (const Case& c : cases) {
+    const QImage canvas = NewCanvas(c.size, c.ratio);
+    EXPECT_EQ(canvas.size(), c.devicePixels) << c.ratio;
+    EXPECT_EQ(canvas.devicePixelRatio(), c.ratio);
+    EXPECT_EQ(canvas.pixel(canvas.width() - 1, canvas.height() - 1), 0u);
+    EXPECT_TRUE(OpaqueRegion(canvas).isEmpty());
+  }
+}
+
 // A 120 x 40 canvas, key blue on the left half and white on the right, with black text drawn
 // across both halves.
 QImage TextAcrossKeyAndWhite(const std::optional<QColor>& cutKey) {
@@ -116,6 +159,54 @@ TEST(QtKeyMaskTest, TextIsSmoothedExceptOverKeyPixelsThatAMaskCuts) {
     EXPECT_GT(overKey.solid, 20) << c.name;
     EXPECT_EQ(overKey.blended > 0, c.blendsOverKey) << c.name << ": " << overKey.blended;
     EXPECT_GT(overWhite.blended, 20) << c.name;
+  }
+}
+
+// At any scale each device pixel belongs to exactly one pixel: scaled one by one, the pixels of a
+// row neither overlap nor leave a gap, and together they are the row scaled at once.
+TEST(QtKeyMaskTest, ScaledPixelsTileTheScaledRegion) {
+  for (const qreal ratio : {1.0, 1.25, 1.5, 2.0, 3.0}) {
+    SCOPED_TRACE(ratio);
+    QRegion together;
+    for (int x = 0; x < 10; ++x) {
+      const QRegion pixel = ToDevicePixels(QRegion(x, 3, 1, 1), ratio);
+      EXPECT_FALSE(pixel.isEmpty()) << "pixel " << x;
+      EXPECT_FALSE(pixel.intersects(together)) << "pixel " << x;
+      together |= pixel;
+    }
+    EXPECT_EQ(together, ToDevicePixels(QRegion(0, 3, 10, 1), ratio));
+  }
+  // At a whole ratio each pixel is a block of ratio x ratio device pixels.
+  EXPECT_EQ(ToDevicePixels(QRegion(3, 1, 2, 1) | QRegion(0, 4, 1, 1), 2),
+            QRegion(6, 2, 4, 2) | QRegion(0, 8, 2, 2));
+}
+
+// Large digits on the key colour at several scales: every device pixel is either the key or the
+// digits' own colour. (Qt smooths such glyphs on scaled screens even in a font without
+// antialiasing.)
+TEST(QtKeyMaskTest, TextOverACutKeyHasOnlyItsOwnColourAtEveryScale) {
+  const QColor digits(0, 0, 192);
+  for (const qreal ratio : {1.0, 1.5, 2.0, 3.0}) {
+    SCOPED_TRACE(ratio);
+    QImage image(QSize(260, 90) * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(kKey);
+    QFont font;
+    font.setPointSize(42);
+    font.setBold(true);
+    DrawText(image, font, digits, kKey, [](QPainter& painter) {
+      painter.drawText(QRect(0, 0, 260, 90), Qt::AlignLeft | Qt::AlignTop, QStringLiteral("09:57"));
+    });
+    std::set<QRgb> colours;
+    int drawn = 0;
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = 0; x < image.width(); ++x) {
+        colours.insert(image.pixel(x, y));
+        drawn += image.pixel(x, y) == digits.rgb();
+      }
+    }
+    EXPECT_EQ(colours, (std::set<QRgb>{kKey.rgb(), digits.rgb()}));
+    EXPECT_GT(drawn, 1000 * ratio * ratio);
   }
 }
 

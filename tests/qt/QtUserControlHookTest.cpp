@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "PlatformInstall.h"
 #include "forms/Form.h"
 #include "forms/Runtime.h"
 #include "forms/UserControl.h"
@@ -64,12 +65,6 @@ class Recorder final : public skinbutton::HookCallback {
 
  private:
   Log& log_;
-};
-
-// Installed first and removed last, so that everything the test made goes with a platform there.
-struct PlatformInstall {
-  explicit PlatformInstall(forms::Platform& platform) { forms::SetPlatform(&platform); }
-  ~PlatformInstall() { forms::SetPlatform(nullptr); }
 };
 
 class QtUserControlHookTest : public ::testing::Test {

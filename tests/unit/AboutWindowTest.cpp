@@ -38,9 +38,6 @@ TEST_F(AboutWindowTest, IsAFixedDialogWithTheNotesAndTwoLinks) {
   EXPECT_EQ(about.Height(), 5100);
   EXPECT_EQ(about.Left(), 12000);
   EXPECT_EQ(about.Top(), 3705);
-  ASSERT_NE(about.Picture(), nullptr);
-  EXPECT_EQ(about.Picture()->Width(), 400);
-  EXPECT_EQ(about.Picture()->Height(), 250);
 
   EXPECT_EQ(about.frame.Caption(), "Fenwrick专版");
   EXPECT_EQ(about.warningLabel.Caption(), "程序运行有可能出现未知问题。");
@@ -53,6 +50,13 @@ TEST_F(AboutWindowTest, IsAFixedDialogWithTheNotesAndTwoLinks) {
     EXPECT_FALSE(link->GetFont().bold);
     EXPECT_EQ(link->GetFont().size, 9);
   }
+  // The pictures are decoded when the window first shows; start-up does without them.
+  EXPECT_EQ(about.Picture(), nullptr);
+  forms::Dispatch([&] { about.Present(); });
+  EXPECT_TRUE(about.Visible());
+  ASSERT_NE(about.Picture(), nullptr);
+  EXPECT_EQ(about.Picture()->Width(), 400);
+  EXPECT_EQ(about.Picture()->Height(), 250);
   ASSERT_NE(about.picture.Picture(), nullptr);
   EXPECT_EQ(about.picture.Picture()->Width(), 43);
   EXPECT_EQ(about.picture.Picture()->Height(), 44);

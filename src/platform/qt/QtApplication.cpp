@@ -26,6 +26,14 @@ int RunApplication(int& argc, char** argv, const std::function<void()>& entry,
   if (IsWaylandSession() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
     qputenv("QT_QPA_PLATFORM", "xcb");
   }
+  // A desktop scale of 1.5 stays 1.5 (Qt's default, spelt out): with any rounding Qt makes up
+  // the difference in the fonts' dots per inch (72 at 1.5 rounded to 2, 144 at 1.5 rounded to 1),
+  // so text in points would no longer fit the pictures, and the twips per pixel would change and
+  // move every control. Unrounded, text, pictures and twips keep one scale. The price: pictures
+  // are enlarged by uneven whole pixels; the window shapes are made device pixel by device pixel
+  // to fit what is drawn, so they stay exact. QT_SCALE_FACTOR_ROUNDING_POLICY still overrides.
+  QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
+      Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
   QApplication application(argc, argv);
   // The program speaks Chinese, and so do the texts Qt draws for it: the buttons of the message
   // boxes and the colour dialog. Without the translations (Debian's qt6-translations-l10n) they

@@ -1,6 +1,5 @@
 #include "platform/qt/QtDesktop.h"
 
-#include <xcb/shape.h>
 #include <xcb/xcb.h>
 
 #include <QGuiApplication>
@@ -9,17 +8,16 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
-#include <vector>
-
-#include "platform/qt/QtKeyMask.h"
 
 namespace qtplatform {
-namespace {
 
 xcb_connection_t* X11Connection() {
+  if (qGuiApp == nullptr || QGuiApplication::platformName() != QLatin1String("xcb")) return nullptr;
   const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
   return x11 != nullptr ? x11->connection() : nullptr;
 }
+
+namespace {
 
 // The number of the X11 screen Qt's connection opened, from DISPLAY (":0.1" is screen 1).
 int DefaultScreenNumber() {
@@ -103,26 +101,6 @@ void OfferOnlyCloseButton(QWindow& window) {
   const xcb_atom_t toolbar = Atom(connection, "_NET_WM_WINDOW_TYPE_TOOLBAR");
   xcb_change_property(connection, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window.winId()),
                       Atom(connection, "_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 32, 1, &toolbar);
-  xcb_flush(connection);
-}
-
-void SetInputShape(QWindow& window, const QRegion& region) {
-  xcb_connection_t* connection = X11Connection();
-  if (connection == nullptr) {
-    // Elsewhere (Wayland) a window's mask is its input region and cuts nothing from the picture;
-    // an empty one would take every click.
-    window.setMask(WindowMask(region));
-    return;
-  }
-  std::vector<xcb_rectangle_t> rectangles;
-  for (const QRect& rect : region) {
-    rectangles.push_back(xcb_rectangle_t{
-        static_cast<std::int16_t>(rect.x()), static_cast<std::int16_t>(rect.y()),
-        static_cast<std::uint16_t>(rect.width()), static_cast<std::uint16_t>(rect.height())});
-  }
-  xcb_shape_rectangles(connection, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, XCB_CLIP_ORDERING_UNSORTED,
-                       static_cast<xcb_window_t>(window.winId()), 0, 0,
-                       static_cast<std::uint32_t>(rectangles.size()), rectangles.data());
   xcb_flush(connection);
 }
 

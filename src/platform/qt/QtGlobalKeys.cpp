@@ -11,14 +11,10 @@
 #include <string>
 
 #include "forms/Runtime.h"
+#include "platform/qt/QtDesktop.h"
 
 namespace qtplatform {
 namespace {
-
-xcb_connection_t* XConnection() {
-  auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-  return x11 ? x11->connection() : nullptr;
-}
 
 std::vector<xcb_window_t> RootWindows(xcb_connection_t* connection) {
   std::vector<xcb_window_t> roots;
@@ -103,7 +99,7 @@ GlobalKeys::~GlobalKeys() {
 }
 
 forms::GrabResult GlobalKeys::Grab(forms::KeyChord chord) {
-  xcb_connection_t* connection = XConnection();
+  xcb_connection_t* connection = X11Connection();
   if (connection == nullptr) {
     if (!saidUnavailable_) {
       saidUnavailable_ = true;
@@ -182,7 +178,7 @@ void GlobalKeys::Release(forms::KeyChord chord) {
   if (found == grabs_.end()) return;
   const XGrab grab = found->second;
   grabs_.erase(found);
-  xcb_connection_t* connection = XConnection();
+  xcb_connection_t* connection = X11Connection();
   if (connection == nullptr) return;
   for (const xcb_window_t root : RootWindows(connection)) {
     for (const std::uint16_t variant : grab.variants) {

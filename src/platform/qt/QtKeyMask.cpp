@@ -1,17 +1,109 @@
 #include "platform/qt/QtKeyMask.h"
 
-#include <QBitmap>
 #include <QPainter>
+#include <QWidget>
+#include <QtMath>
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace qtplatform {
+namespace {
+
+// The device pixel edge at `edge` device-independent pixels: the first device pixel whose centre
+// lies after it. (A centre exactly on an edge belongs to the pixel before it, as when Qt enlarges
+// a picture without smoothing.)
+int DeviceEdge(int edge, qreal ratio) {
+  return qFloor(edge * ratio + 0.5);
+}
+
+// The same image counted in its own pixels, whatever ratio it was drawn at.
+QImage InImagePixels(const QImage& image, QImage::Format format) {
+  QImage converted = image.convertToFormat(format);
+  converted.setDevicePixelRatio(1);
+  return converted;
+}
+
+// The pixels of a 32-bit image that are not `pixel`, as a region in image pixels: each row's runs
+// of such pixels, rows with the same runs taken together as one band.
+QRegion PixelsOtherThan(const QImage& image, QRgb pixel) {
+  std::vector<QRect> rects;
+  std::vector<std::pair<int, int>> band;  // runs as [first, last]
+  std::vector<std::pair<int, int>> runs;
+  int bandTop = 0;
+  const auto closeBand = [&](int end) {
+    for (const auto& [first, last] : band) {
+      rects.emplace_back(QPoint(first, bandTop), QPoint(last, end - 1));
+    }
+  };
+  const int width = image.width();
+  for (int y = 0; y < image.height(); ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    runs.clear();
+    for (int x = 0; x < width;) {
+      if (line[x] == pixel) {
+        ++x;
+        continue;
+      }
+      const int first = x;
+      while (x < width && line[x] != pixel) ++x;
+      runs.emplace_back(first, x - 1);
+    }
+    if (runs != band) {
+      closeBand(y);
+      band.swap(runs);
+      bandTop = y;
+    }
+  }
+  closeBand(image.height());
+  QRegion region;
+  region.setRects(rects.data(), static_cast<int>(rects.size()));
+  return region;
+}
+
+bool AllPixelsAre(const QImage& image, QRgb pixel) {
+  const int width = image.width();
+  for (int y = 0; y < image.height(); ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    if (!std::all_of(line, line + width, [pixel](QRgb p) { return p == pixel; })) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+QSize CanvasSize(const QSize& size, qreal ratio) {
+  return QSize(qCeil(size.width() * ratio), qCeil(size.height() * ratio));
+}
+
+QImage NewCanvas(const QSize& size, qreal ratio) {
+  QImage canvas(CanvasSize(size, ratio), QImage::Format_ARGB32_Premultiplied);
+  canvas.setDevicePixelRatio(ratio);
+  canvas.fill(Qt::transparent);
+  return canvas;
+}
+
+QImage RenderedContent(QWidget& window, qreal ratio) {
+  QImage content = NewCanvas(window.size(), ratio);
+  window.render(&content, QPoint(), QRegion(),
+                QWidget::DrawWindowBackground | QWidget::DrawChildren | QWidget::IgnoreMask);
+  return content;
+}
 
 QRegion VisibleRegion(const QImage& content, const QColor& key) {
   if (content.isNull()) return {};
-  const QImage opaque = content.convertToFormat(QImage::Format_RGB32);
-  // Qt::MaskInColor (the default) is the mode that clears the key pixels in the bitmap;
-  // Qt::MaskOutColor would keep only them.
-  const QBitmap bitmap = QBitmap::fromImage(opaque.createMaskFromColor(key.rgb(), Qt::MaskInColor));
-  return QRegion(bitmap);
+  return PixelsOtherThan(InImagePixels(content, QImage::Format_RGB32), key.rgb());
+}
+
+QRegion ToDevicePixels(const QRegion& region, qreal ratio) {
+  if (ratio == 1) return region;
+  QRegion result;
+  for (const QRect& r : region) {
+    result += QRect(QPoint(DeviceEdge(r.left(), ratio), DeviceEdge(r.top(), ratio)),
+                    QPoint(DeviceEdge(r.left() + r.width(), ratio) - 1,
+                           DeviceEdge(r.top() + r.height(), ratio) - 1));
+  }
+  return result;
 }
 
 QRegion WindowMask(const QRegion& visible) {
@@ -31,9 +123,9 @@ void ClearKeyPixels(QImage& canvas, const QColor& key) {
 
 QRegion OpaqueRegion(const QImage& content) {
   if (content.isNull()) return {};
-  const QImage premultiplied = content.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  const QImage premultiplied = InImagePixels(content, QImage::Format_ARGB32_Premultiplied);
   // A fully transparent premultiplied pixel is 0 in all four channels.
-  return QRegion(QBitmap::fromImage(premultiplied.createMaskFromColor(0, Qt::MaskInColor)));
+  return PixelsOtherThan(premultiplied, 0);
 }
 
 void DrawText(QImage& canvas, const QFont& font, const QColor& color,
@@ -51,18 +143,25 @@ void DrawText(QImage& canvas, const QFont& font, const QColor& color,
     drawOn(canvas, true);
     return;
   }
-  // Drawn both ways; each pixel that was the key colour takes the unsmoothed result.
-  const QImage below = canvas.copy();
-  QImage unsmoothed = canvas.copy();
-  drawOn(unsmoothed, false);
-  drawOn(canvas, true);
+  // The strokes alone, unsmoothed, on a layer of their own.
+  QImage strokes(canvas.size(), QImage::Format_ARGB32_Premultiplied);
+  strokes.setDevicePixelRatio(canvas.devicePixelRatio());
+  strokes.fill(Qt::transparent);
+  drawOn(strokes, false);
+  // Then smoothed on the canvas; each pixel that was the key colour takes the strokes instead:
+  // the text's colour where they cover it at least half, the key elsewhere. Over nothing but key
+  // (the digits) no pixel keeps the smoothed text, which is then not drawn at all.
   const QRgb key = cutKey->rgb();
+  const QImage below = canvas.copy();
+  if (!AllPixelsAre(below, key)) drawOn(canvas, true);
+  const QRgb text = color.rgb();
+  const int width = canvas.width();
   for (int y = 0; y < canvas.height(); ++y) {
     const auto* under = reinterpret_cast<const QRgb*>(below.constScanLine(y));
-    const auto* plain = reinterpret_cast<const QRgb*>(unsmoothed.constScanLine(y));
+    const auto* stroke = reinterpret_cast<const QRgb*>(strokes.constScanLine(y));
     auto* line = reinterpret_cast<QRgb*>(canvas.scanLine(y));
-    for (int x = 0; x < canvas.width(); ++x) {
-      if (under[x] == key) line[x] = plain[x];
+    for (int x = 0; x < width; ++x) {
+      if (under[x] == key) line[x] = qAlpha(stroke[x]) >= 128 ? text : key;
     }
   }
 }

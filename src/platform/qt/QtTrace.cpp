@@ -14,10 +14,10 @@ const char* TraceFile() {
   return path != nullptr && *path != '\0' ? path : nullptr;
 }
 
-long long MillisecondsSinceStart() {
+// Microseconds count when timing ticks, so the time is written with three decimals.
+double MillisecondsSinceStart() {
   static const auto start = std::chrono::steady_clock::now();
-  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
-                                                               start)
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
       .count();
 }
 
@@ -36,7 +36,7 @@ void LabelTrace::Record(const forms::Form& form) {
     if (last == state) continue;
     last = state;
     if (std::FILE* file = std::fopen(path, "a")) {
-      std::fprintf(file, "%lld\t%s\n", MillisecondsSinceStart(), state.c_str());
+      std::fprintf(file, "%.3f\t%s\n", MillisecondsSinceStart(), state.c_str());
       std::fclose(file);
     }
   }
@@ -46,7 +46,7 @@ void TraceMessageBox(const std::string& title, const std::string& buttons) {
   const char* path = TraceFile();
   if (path == nullptr) return;
   if (std::FILE* file = std::fopen(path, "a")) {
-    std::fprintf(file, "%lld\t%s\tbuttons\t%s\t1\t0\n", MillisecondsSinceStart(), title.c_str(),
+    std::fprintf(file, "%.3f\t%s\tbuttons\t%s\t1\t0\n", MillisecondsSinceStart(), title.c_str(),
                  buttons.c_str());
     std::fclose(file);
   }

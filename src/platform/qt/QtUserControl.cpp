@@ -89,11 +89,7 @@ void UserControlWidget::Detach() {
 
 void UserControlWidget::SyncFromControl() {
   if (control_ == nullptr) return;
-  if (imageSource_ != control_->DisplayedImage()) {
-    imageSource_ = control_->DisplayedImage();
-    image_ = imageSource_ ? ToQImage(*imageSource_) : QImage();
-    update();
-  }
+  if (picture_.Set(control_->DisplayedImage())) update();
   if (!regionApplied_ || region_ != control_->WindowRegion()) {
     regionApplied_ = true;
     region_ = control_->WindowRegion();
@@ -120,26 +116,27 @@ void UserControlWidget::SyncFromControl() {
 }
 
 void UserControlWidget::paintEvent(QPaintEvent* /*event*/) {
-  QImage canvas(size(), QImage::Format_ARGB32_Premultiplied);
-  canvas.fill(Qt::transparent);
+  QPainter painter(this);
+  QImage canvas = NewCanvas(size(), DeviceRatio(painter));
   std::optional<QColor> key;
+  // Pixels the control never painted (outside its shape, or all of a bodyless style) show the
+  // form's background colour.
+  if (control_ != nullptr) {
+    const forms::Form& form = control_->Parent();
+    canvas.fill(ToQColor(forms::DrawnColor(form.BackColor())));
+    if (form.KeyColor()) key = ToQColor(forms::DrawnColor(*form.KeyColor()));
+  }
   {
-    QPainter painter(&canvas);
-    // Pixels the control never painted (outside its shape, or all of a bodyless style) show the
-    // form's background colour.
-    if (control_ != nullptr) {
-      const forms::Form& form = control_->Parent();
-      painter.fillRect(rect(), ToQColor(forms::DrawnColor(form.BackColor())));
-      if (form.KeyColor()) key = ToQColor(forms::DrawnColor(*form.KeyColor()));
-    }
-    if (!image_.isNull()) painter.drawImage(QPoint(0, 0), image_);
+    QPainter canvasPainter(&canvas);
+    picture_.Draw(canvasPainter, QPoint(0, 0));
   }
   // On a window with an alpha channel the key pixels are transparent and text blends with what
-  // lies below; on one that a mask cuts, text stays unsmoothed over them.
+  // lies below; on one that a shape cuts, text stays unblended over them.
   const bool alpha = window()->testAttribute(Qt::WA_TranslucentBackground);
   if (alpha && key) ClearKeyPixels(canvas, *key);
-  if (imageSource_) PaintTextRuns(canvas, imageSource_->TextRuns(), alpha ? std::nullopt : key);
-  QPainter painter(this);
+  if (picture_.Source()) {
+    PaintTextRuns(canvas, picture_.Source()->TextRuns(), alpha ? std::nullopt : key);
+  }
   painter.setCompositionMode(QPainter::CompositionMode_Source);
   painter.drawImage(QPoint(0, 0), canvas);
 }

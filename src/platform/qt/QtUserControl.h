@@ -2,8 +2,10 @@
 //
 // Implemented features:
 //  [X] The control's displayed picture, unscaled at the top-left, cut to its window region, with
-//      its caption smoothed except over the form's key colour where a window mask cuts it; on a
-//      window with an alpha channel the key pixels are transparent.
+//      its caption smoothed except over the form's key colour where a shape cuts it; on a window
+//      with an alpha channel the key pixels are transparent. On a screen of another scale the
+//      picture is enlarged without smoothing, so that its pixels and the region still coincide,
+//      and its caption is drawn at the screen's own resolution.
 //  [X] The mouse pointer it asks for (the custom pointer is a hand).
 //  [X] Mouse press, move (also without a button), release, click and double click, in pixels
 //      relative to the control; focus in and out; keys (down, up, and press for text characters)
@@ -23,9 +25,9 @@
 #include <vector>
 
 #include "forms/ControlEvents.h"
-#include "forms/PropertyBag.h"
 #include "forms/Region.h"
 #include "forms/UserControl.h"
+#include "platform/qt/QtPicture.h"
 
 namespace qtplatform {
 
@@ -79,8 +81,7 @@ class UserControlWidget : public QWidget {
   forms::UserControl* control_;
   // The control this widget shows; stays when the control goes (Detach).
   const forms::UserControl* key_;
-  forms::PictureRef imageSource_;
-  QImage image_;
+  ScreenPicture picture_;
   std::optional<forms::Region> region_;
   bool regionApplied_ = false;
   int pointer_ = -1;

@@ -22,12 +22,18 @@
 #include "platform/qt/QtConvert.h"
 #include "platform/qt/QtDesktop.h"
 #include "platform/qt/QtKeyMask.h"
+#include "platform/qt/QtStayOnTop.h"
 #include "platform/qt/QtUserControl.h"
+#include "platform/qt/QtWindowShape.h"
 
 namespace qtplatform {
 namespace {
 
+// How often a floating window raises itself where nothing says that it was covered.
 constexpr int kRaiseIntervalMs = 500;
+// The least time between two raises on notice: another program that also keeps its window on top
+// would otherwise take turns with us as fast as the X server goes.
+constexpr int kRaiseGapMs = 250;
 
 forms::ScreenMetrics Metrics() {
   return forms::GetPlatform().Screen();
@@ -63,16 +69,13 @@ class ImageWidget : public QWidget {
       : QWidget(parent), onClick_(std::move(onClick)) {}
 
   void SetPicture(const std::shared_ptr<const forms::Bitmap>& picture) {
-    if (picture == source_) return;
-    source_ = picture;
-    image_ = picture ? ToQImage(*picture) : QImage();
-    update();
+    if (picture_.Set(picture)) update();
   }
 
  protected:
   void paintEvent(QPaintEvent* /*event*/) override {
     QPainter painter(this);
-    if (!image_.isNull()) painter.drawImage(QPoint(0, 0), image_);
+    picture_.Draw(painter, QPoint(0, 0));
   }
   void mousePressEvent(QMouseEvent* event) override {
     pressed_ = event->button() == Qt::LeftButton;
@@ -86,8 +89,7 @@ class ImageWidget : public QWidget {
 
  private:
   std::function<void()> onClick_;
-  std::shared_ptr<const forms::Bitmap> source_;
-  QImage image_;
+  ScreenPicture picture_;
   bool pressed_ = false;
 };
 
@@ -103,14 +105,22 @@ FormWindow::FormWindow(forms::Form& form) : form_(&form) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   // Handlers see mouse moves without a button too, as they do on the form's home platform.
   setMouseTracking(true);
-  raiseTimer_.setInterval(kRaiseIntervalMs);
   connect(&raiseTimer_, &QTimer::timeout, this, [this] {
-    // An open popup menu (the tray menu, perhaps popped up over the digits) stays in front.
-    if (isVisible() && QApplication::activePopupWidget() == nullptr) raise();
+    if (!isVisible()) return;
+    // An open popup menu (the tray menu, perhaps popped up over the digits) stays in front; a
+    // raise on notice waits until it has gone.
+    if (QApplication::activePopupWidget() != nullptr) {
+      if (raiseTimer_.isSingleShot()) raiseTimer_.start(kRaiseGapMs);
+      return;
+    }
+    raise();
+    lastRaised_.start();
   });
 }
 
-FormWindow::~FormWindow() = default;
+FormWindow::~FormWindow() {
+  StopWatchingCovering(*this);
+}
 
 void FormWindow::SyncFromForm() {
   if (form_ == nullptr) return;
@@ -120,6 +130,7 @@ void FormWindow::SyncFromForm() {
     return;
   }
   syncing_ = true;
+  canvas_ = QImage();
   do {
     resyncWanted_ = false;
     ChooseSeeThrough();
@@ -158,8 +169,8 @@ Qt::WindowFlags FormWindow::WantedFlags() const {
   }
   if (form_->Topmost()) flags |= Qt::WindowStaysOnTopHint;
   if (!form_->ActivatesOnShow()) flags |= Qt::WindowDoesNotAcceptFocus;
-  // A window the window manager does not manage stays above an active full-screen window (with
-  // the periodic raise) and is never given the focus.
+  // A window the window manager does not manage stays above an active full-screen window (it
+  // raises itself again when covered) and is never given the focus.
   if (BypassesWindowManager()) flags |= Qt::BypassWindowManagerHint;
   return flags;
 }
@@ -187,9 +198,7 @@ void FormWindow::SyncIcon() {
 }
 
 void FormWindow::SyncPicture() {
-  if (pictureSource_ == form_->Picture()) return;
-  pictureSource_ = form_->Picture();
-  picture_ = pictureSource_ ? ToQImage(*pictureSource_) : QImage();
+  picture_.Set(form_->Picture());
 }
 
 QRect FormWindow::ToPixels(int left, int top, int width, int height) const {
@@ -363,17 +372,17 @@ void FormWindow::SyncVisibility() {
   if (wanted) {
     // The shape follows what the window shows, so it is brought up to date before the window
     // appears and whenever the form changes while it is visible.
-    UpdateMask();
-    update();
-    if (!isVisible()) ShowWindow();
+    // Most changes (a move, a caption that did not change) leave the pixels as they were.
+    if (UpdateMask()) update();
+    if (!isVisible()) {
+      ShowWindow();
+      // Shown anew, perhaps as a new native window (new flags make one): watched anew.
+      if (BypassesWindowManager()) KeepOnTop();
+    }
   } else if (isVisible()) {
     hide();
   }
-  if (wanted && BypassesWindowManager()) {
-    if (!raiseTimer_.isActive()) raiseTimer_.start();
-  } else {
-    raiseTimer_.stop();
-  }
+  if (!wanted || !BypassesWindowManager()) StopKeepingOnTop();
   if (modalLoop_ != nullptr && !wanted) modalLoop_->quit();
   if (focusApplied_ != form_->FocusControl()) GiveFocusToControl();
 }
@@ -389,6 +398,28 @@ void FormWindow::ShowWindow() {
   if (form_->ActivatesOnShow()) activateWindow();
 }
 
+void FormWindow::KeepOnTop() {
+  if (CoveringNoticesCome()) {
+    raiseTimer_.stop();
+    WatchCovering(*this, [this] { RaiseSoon(); });
+  } else if (!raiseTimer_.isActive() || raiseTimer_.isSingleShot()) {
+    raiseTimer_.setSingleShot(false);
+    raiseTimer_.start(kRaiseIntervalMs);
+  }
+}
+
+void FormWindow::StopKeepingOnTop() {
+  raiseTimer_.stop();
+  StopWatchingCovering(*this);
+}
+
+void FormWindow::RaiseSoon() {
+  if (raiseTimer_.isActive()) return;
+  const qint64 since = lastRaised_.isValid() ? lastRaised_.elapsed() : kRaiseGapMs;
+  raiseTimer_.setSingleShot(true);
+  raiseTimer_.start(static_cast<int>(std::max<qint64>(0, kRaiseGapMs - since)));
+}
+
 void FormWindow::ChooseSeeThrough() {
   // The native window's visual is fixed when it is made, so the choice comes before, and holds
   // for the window's life: a compositor that starts or stops later is seen by windows made later
@@ -399,52 +430,61 @@ void FormWindow::ChooseSeeThrough() {
   if (alphaSeeThrough_) setAttribute(Qt::WA_TranslucentBackground);
 }
 
-void FormWindow::UpdateMask() {
+bool FormWindow::UpdateMask() {
+  // In device pixels: on a screen of scale 2 a digit's stroke may end half-way across a pixel of
+  // the form, and the key colour beside it must go all the same.
+  const qreal ratio = devicePixelRatioF();
+  canvas_ = QImage();
+  bool changed = true;
+  std::optional<QRegion> shape;
   if (alphaSeeThrough_) {
-    UpdateInputShape();
-    return;
+    // The compositor shows the window through its alpha channel, key pixels and those outside
+    // the region already transparent (Canvas). The input shape alone follows what is drawn:
+    // clicks pass wherever the window is transparent.
+    QImage content = Content(ratio);
+    changed = content != lastContent_;
+    if (changed) {
+      lastVisible_ = OpaqueRegion(content);
+      lastContent_ = std::move(content);
+    }
+    shape = lastVisible_;
+  } else {
+    if (const std::optional<forms::OleColor>& key = form_->KeyColor()) {
+      QImage content = Content(ratio);
+      changed = content != lastContent_;
+      if (changed || key != lastKey_) {
+        lastVisible_ = VisibleRegion(content, Resolved(*key));
+        lastContent_ = std::move(content);
+        lastKey_ = key;
+      }
+      shape = lastVisible_;
+    } else {
+      lastContent_ = QImage();
+      lastKey_.reset();
+    }
+    if (const std::optional<forms::Region>& region = form_->WindowRegion()) {
+      const QRegion pixels = ToDevicePixels(ToQRegion(*region), ratio);
+      shape = shape ? *shape & pixels : pixels;
+    }
   }
-  const std::optional<forms::OleColor>& key = form_->KeyColor();
-  const std::optional<forms::Region>& region = form_->WindowRegion();
-  if (!key && !region) {
-    lastContent_ = QImage();
-    lastKey_.reset();
-    lastRegion_.reset();
-    if (!mask().isEmpty()) clearMask();
-    return;
+  if (shape != shape_) {
+    shape_ = std::move(shape);
+    SetWindowShape(*this, shape_, ShapeKindUsed());
   }
-  QRegion visible(rect());
-  if (key) {
-    // What the window shows, children included, without the old mask cutting anything away.
-    QImage content(size(), QImage::Format_RGB32);
-    content.fill(Qt::black);
-    render(&content, QPoint(), QRegion(),
-           QWidget::DrawWindowBackground | QWidget::DrawChildren | QWidget::IgnoreMask);
-    // Most changes (a move, a caption that did not change) leave the pixels as they were.
-    if (content == lastContent_ && key == lastKey_ && region == lastRegion_) return;
-    visible = VisibleRegion(content, Resolved(*key));
-    lastContent_ = std::move(content);
-  } else if (region == lastRegion_ && !lastKey_) {
-    return;
-  }
-  if (region) visible &= ToQRegion(*region);
-  lastKey_ = key;
-  lastRegion_ = region;
-  setMask(WindowMask(visible));
+  return changed;
 }
 
-void FormWindow::UpdateInputShape() {
-  // A compositor shows the window through its alpha channel; X11's window mask would only cut
-  // the input (and leave old pixels outside it on screen). So the input shape alone follows what
-  // is drawn: clicks pass wherever the window is transparent.
-  QImage content(size(), QImage::Format_ARGB32_Premultiplied);
-  content.fill(Qt::transparent);
-  render(&content, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
-  const WId window = winId();
-  if (content == lastContent_ && window == inputShapeWindow_) return;
-  lastContent_ = std::move(content);
-  inputShapeWindow_ = window;
-  SetInputShape(*windowHandle(), OpaqueRegion(lastContent_));
+QImage FormWindow::Content(qreal ratio) {
+  const bool childShown = std::any_of(children_.begin(), children_.end(), [](const auto& child) {
+    return child.second != nullptr && !child.second->isHidden();
+  });
+  if (childShown) return RenderedContent(*this, ratio);
+  canvas_ = Canvas(ratio);
+  return canvas_;
+}
+
+ShapeKind FormWindow::ShapeKindUsed() const {
+  return alphaSeeThrough_ ? ShapeKind::ClickedOnly : ShapeKind::SeenAndClicked;
 }
 
 void FormWindow::GiveFocusToControl() {
@@ -459,7 +499,10 @@ void FormWindow::paintEvent(QPaintEvent* /*event*/) {
   QPainter painter(this);
   // Every pixel is replaced, transparent ones too.
   painter.setCompositionMode(QPainter::CompositionMode_Source);
-  painter.drawImage(QPoint(0, 0), Canvas());
+  const qreal ratio = DeviceRatio(painter);
+  const bool canvasFits = !canvas_.isNull() && canvas_.devicePixelRatio() == ratio &&
+                          canvas_.size() == CanvasSize(size(), ratio);
+  painter.drawImage(QPoint(0, 0), canvasFits ? canvas_ : Canvas(ratio));
 }
 
 std::optional<QColor> FormWindow::KeyColor() const {
@@ -467,16 +510,14 @@ std::optional<QColor> FormWindow::KeyColor() const {
   return Resolved(*form_->KeyColor());
 }
 
-QImage FormWindow::Canvas() const {
-  const qreal ratio = devicePixelRatioF();
-  QImage canvas(size() * ratio, QImage::Format_ARGB32_Premultiplied);
-  canvas.setDevicePixelRatio(ratio);
-  // Background, then the picture unscaled at the top-left: its transparent pixels leave the
-  // background colour.
+QImage FormWindow::Canvas(qreal ratio) const {
+  QImage canvas = NewCanvas(size(), ratio);
+  // Background in every device pixel, then the picture unscaled at the top-left: its transparent
+  // pixels leave the background colour.
+  canvas.fill(Resolved(form_->BackColor()));
   {
     QPainter painter(&canvas);
-    painter.fillRect(rect(), Resolved(form_->BackColor()));
-    if (!picture_.isNull()) painter.drawImage(QPoint(0, 0), picture_);
+    picture_.Draw(painter, QPoint(0, 0));
   }
   const std::optional<QColor> key = KeyColor();
   if (alphaSeeThrough_ && key) ClearKeyPixels(canvas, *key);
@@ -492,10 +533,16 @@ QImage FormWindow::Canvas() const {
     }
   }
   if (alphaSeeThrough_ && form_->WindowRegion()) {
-    QPainter painter(&canvas);
-    painter.setClipRegion(QRegion(rect()).subtracted(ToQRegion(*form_->WindowRegion())));
-    painter.setCompositionMode(QPainter::CompositionMode_Clear);
-    painter.fillRect(rect(), Qt::transparent);
+    // Outside the region, device pixel by device pixel as a window shape would cut it.
+    const QRegion inside = ToDevicePixels(ToQRegion(*form_->WindowRegion()), ratio);
+    canvas.setDevicePixelRatio(1);
+    {
+      QPainter painter(&canvas);
+      painter.setClipRegion(QRegion(canvas.rect()).subtracted(inside));
+      painter.setCompositionMode(QPainter::CompositionMode_Clear);
+      painter.fillRect(canvas.rect(), Qt::transparent);
+    }
+    canvas.setDevicePixelRatio(ratio);
   }
   return canvas;
 }
@@ -725,6 +772,10 @@ bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool FormWindow::event(QEvent* event) {
+  // A new native window (new window flags can make one) starts whole.
+  if (event->type() == QEvent::WinIdChange && shape_ && internalWinId() != 0) {
+    SetWindowShape(*this, shape_, ShapeKindUsed());
+  }
   if (event->type() == QEvent::WindowActivate && form_ != nullptr) {
     forms::Form* form = form_;
     forms::Dispatch([form] { form->Activated(); });
@@ -774,7 +825,7 @@ void FormWindow::Detach() {
     if (auto* userControl = qobject_cast<UserControlWidget*>(widget)) userControl->Detach();
   }
   if (modalLoop_ != nullptr) modalLoop_->quit();
-  raiseTimer_.stop();
+  StopKeepingOnTop();
   if (dragging_) {
     dragging_ = false;
     releaseMouse();

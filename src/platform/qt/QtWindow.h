@@ -4,18 +4,20 @@
 //  [X] Caption, icon, border style (none, fixed single, sizable, fixed dialog), taskbar entry; a
 //      fixed dialog's title bar offers only a close button, also under openbox (see QtDesktop.h).
 //  [X] Position and client size in twips; moves by the window manager or a drag are written back.
-//  [X] Background colour, picture unscaled at the top-left, labels (font, colour, alignment,
-//      word wrap, opaque or transparent background).
+//  [X] Background colour, picture unscaled at the top-left (see QtPicture.h for screens of
+//      other scales), labels (font, colour, alignment, word wrap, opaque or transparent
+//      background).
 //  [X] Text boxes (QLineEdit, QPlainTextEdit when multi-line), command buttons (QPushButton) and
 //      user controls (see QtUserControl.h); the user's focus changes go back to the form.
 //  [X] Frames drawn as the style's group box; image controls as child widgets that report left
 //      clicks; text boxes locked (read-only) and with the scroll bars asked for.
-//  [X] Key colour and window region: where no compositor runs, a window mask cuts the key pixels
-//      and those outside the region from sight and from the mouse, and label text stays
-//      unsmoothed over key pixels so no key-coloured fringe remains. Where a compositor runs, the
-//      window has an alpha channel: those pixels are transparent, text is smoothed everywhere,
-//      and the input shape alone follows the drawn pixels (chosen once, before the window first
-//      appears).
+//  [X] Key colour and window region, in the device pixels of the window's screen: where no
+//      compositor runs, a window shape made from what the window shows at its screen's scale cuts
+//      the key pixels and those outside the region from sight and from the mouse, and label text
+//      stays unblended over key pixels so no key-coloured fringe remains. Where a compositor
+//      runs, the window has an alpha channel: those pixels are transparent, text is smoothed
+//      everywhere, and the input shape alone follows the drawn pixels (chosen once, before the
+//      window first appears). See QtWindowShape.h.
 //  [X] Fixed-size windows (borderless or with a fixed border) carry fixed size hints, so tiling
 //      window managers float them.
 //  [X] Always on top; windows that never activate bypass the window manager, never take the
@@ -34,6 +36,7 @@
 //  [ ] Resizing by the user is not written back to the form.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QImage>
 #include <QKeyEvent>
@@ -51,7 +54,9 @@
 #include "forms/Image.h"
 #include "forms/Platform.h"
 #include "forms/UserControl.h"
+#include "platform/qt/QtPicture.h"
 #include "platform/qt/QtTrace.h"
+#include "platform/qt/QtWindowShape.h"
 
 namespace qtplatform {
 
@@ -97,14 +102,23 @@ class FormWindow : public QWidget {
   void SyncComboBox(forms::ComboBox& box);
   void SyncVisibility();
   void ShowWindow();
+  // A floating window stays above the others: raised when something covers it, or every half
+  // second where the desktop does not say so.
+  void KeepOnTop();
+  void StopKeepingOnTop();
+  void RaiseSoon();
   void ChooseSeeThrough();
-  void UpdateMask();
-  void UpdateInputShape();
+  // Brings the window's shape up to date with what it shows; says whether that changed (true
+  // where the window keeps no copy to compare with).
+  bool UpdateMask();
+  // What the window shows, children included, in device pixels.
+  QImage Content(qreal ratio);
+  ShapeKind ShapeKindUsed() const;
   void GiveFocusToControl();
 
-  // What the window shows, children aside.
-  QImage Canvas() const;
-  // `cutKey`: the key colour a window mask cuts away, over which text stays unsmoothed.
+  // What the window shows, children aside, at `ratio` device pixels per pixel.
+  QImage Canvas(qreal ratio) const;
+  // `cutKey`: the key colour a window shape cuts away, over which text stays unblended.
   void PaintLabel(QImage& canvas, const forms::Label& label,
                   const std::optional<QColor>& cutKey) const;
   void PaintFrame(QImage& canvas, const forms::Frame& frame) const;
@@ -131,22 +145,26 @@ class FormWindow : public QWidget {
   QPoint dragWindowStart_;
   QEventLoop* modalLoop_ = nullptr;
   QTimer raiseTimer_;
+  QElapsedTimer lastRaised_;
 
   std::optional<Qt::WindowFlags> flagsApplied_;
   bool iconApplied_ = false;
   std::string iconName_;
-  std::shared_ptr<const forms::Bitmap> pictureSource_;
-  QImage picture_;
+  ScreenPicture picture_;
   std::unordered_map<forms::Control*, QWidget*> children_;
   forms::Control* focusApplied_ = nullptr;
-  // See-through pixels are transparent (an alpha channel) rather than cut by a mask.
+  // See-through pixels are transparent (an alpha channel) rather than cut by a shape.
   bool alphaSeeThrough_ = false;
-  // The window's content, key and region when its mask or input shape was last made, and the
-  // native window that input shape was given to.
+  // The window's content and key when its shape was last made, and the pixels it showed then
+  // (not the key colour, or not transparent), in device pixels.
   QImage lastContent_;
-  WId inputShapeWindow_ = 0;
+  // A window without child widgets shows its canvas: the one made for its shape is painted too,
+  // unless the form changed since (null then).
+  QImage canvas_;
   std::optional<forms::OleColor> lastKey_;
-  std::optional<forms::Region> lastRegion_;
+  QRegion lastVisible_;
+  // The shape given to the window, in device pixels; none while it is whole.
+  std::optional<QRegion> shape_;
   bool focusOnActivate_ = false;
 };
 
@@ -163,6 +181,8 @@ class QtWindowPeer : public forms::WindowPeer {
   void Sync() override;
   void StartDrag() override;
   void RunModal() override;
+
+  FormWindow* Window() const { return window_; }
 
  private:
   QPointer<FormWindow> window_;
