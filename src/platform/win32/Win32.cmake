@@ -10,7 +10,10 @@ string(APPEND rc_text "1 ICON \"${CMAKE_SOURCE_DIR}/src/platform/win32/speaker-t
 string(APPEND rc_text "1 24 \"${CMAKE_SOURCE_DIR}/src/platform/win32/speaker-timer.manifest\"\n")
 foreach(file IN LISTS RESOURCE_FILES)
   get_filename_component(name ${file} NAME)
+  # A resource script's names are words of letters, digits, "_" and "."; "@" becomes "_" (as
+  # Win32Resources.cpp does when it looks a name up).
   string(TOUPPER "${name}" upper)
+  string(REGEX REPLACE "[^A-Z0-9_.]" "_" upper "${upper}")
   if(name MATCHES "\\.wav$")
     string(APPEND rc_text "${upper} WAVE \"${file}\"\n")
   else()

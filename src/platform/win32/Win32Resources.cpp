@@ -9,8 +9,14 @@
 namespace resources {
 
 std::span<const unsigned char> Find(std::string_view name) {
-  // Resource names are ASCII file names; the system compares them without regard to case.
-  const std::wstring wide(name.begin(), name.end());
+  // Resource names are the files' names, with every character but letters, digits, "_" and "."
+  // made "_" (see Win32.cmake); the system compares them without regard to case.
+  std::wstring wide;
+  for (const char c : name) {
+    const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                       c == '_' || c == '.';
+    wide += plain ? static_cast<wchar_t>(c) : L'_';
+  }
   const wchar_t* const types[] = {MAKEINTRESOURCEW(10) /* RCDATA */, L"WAVE"};
   for (const wchar_t* type : types) {
     HRSRC found = FindResourceW(nullptr, wide.c_str(), type);

@@ -86,20 +86,36 @@ class Canvas {
   // Opaque pixels of `picture` (in the core's pixels) with its top-left corner at device pixel
   // (x, y), each covering the device pixels that belong to it; transparent ones leave what is
   // there. Whole pixels, never blended: a key colour stays exact.
+  // Above 100 % a picture's drawing at twice the size is used where it has one, so that it is
+  // as sharp as the screen allows.
   void Draw(const forms::Bitmap& picture, int x, int y) {
     GdiFlush();
     const int width = ToDevice(picture.Width());
     const int height = ToDevice(picture.Height());
+    const std::shared_ptr<const forms::Bitmap> doubleSize =
+        ToDevice(1) > 1 ? picture.DoubleSize() : nullptr;
+    const forms::Bitmap& source = doubleSize ? *doubleSize : picture;
+    // The source pixel of device pixel d: its logical pixel L, or in the double-size drawing the
+    // half of L that d lies in (L covers the device pixels ToDevice(L) to ToDevice(L + 1) - 1).
+    const auto sourceOf = [&](int d) {
+      const int logical = ToLogical(d);
+      if (!doubleSize) return logical;
+      const bool secondHalf = 2 * d >= ToDevice(logical) + ToDevice(logical + 1);
+      return 2 * logical + (secondHalf ? 1 : 0);
+    };
     for (int row = 0; row < height; ++row) {
       const int ty = y + row;
       if (ty < 0 || ty >= height_) continue;
-      const int sourceRow = ToLogical(row);
+      const int sourceRow = sourceOf(row);
       for (int column = 0; column < width; ++column) {
         const int tx = x + column;
-        const int sourceColumn = ToLogical(column);
-        if (tx < 0 || tx >= width_ || !picture.IsOpaque(sourceColumn, sourceRow)) continue;
+        const int sourceColumn = sourceOf(column);
+        if (tx < 0 || tx >= width_ || !source.Contains(sourceColumn, sourceRow) ||
+            !source.IsOpaque(sourceColumn, sourceRow)) {
+          continue;
+        }
         pixels_[static_cast<std::size_t>(ty) * width_ + tx] =
-            ToDib(picture.At(sourceColumn, sourceRow));
+            ToDib(source.At(sourceColumn, sourceRow));
       }
     }
   }
@@ -867,8 +883,9 @@ void Win32WindowPeer::Paint() {
   {
     Canvas canvas(dc, client.right, client.bottom);
     if (canvas.Valid()) {
+      // The form's surface: its background colour with its picture at the top-left.
       canvas.Fill(ToColorRef(form_.BackColor()));
-      canvas.Draw(form_.Surface(), 0, 0);
+      if (form_.Picture()) canvas.Draw(*form_.Picture(), 0, 0);
       const bool keyed = form_.KeyColor().has_value();
       for (const forms::Control* control : form_.Controls()) {
         if (!control->Visible()) continue;
