@@ -199,8 +199,8 @@ constexpr HotTrackSet kHotTrackHover{{254, 254, 253},
                                      {215, 210, 198},
                                      {{232, 232, 221}, {216, 216, 205}, {206, 206, 195}}};
 constexpr FrameColors kHotTrackCheckedFrame{{203, 213, 214}, {152, 175, 190}, {122, 152, 175}};
-// A named constant rather than a temporary in the call: mingw-w64's GCC 12 at -Os turns that last
-// call into a jump and the temporary's stack slot is reused before the frame is drawn.
+// A named constant rather than a temporary in the call: with a temporary, mingw-w64's GCC 12 at
+// -Os drew this frame in wrong colours (three painting tests failed in the Windows build).
 constexpr FrameColors kFramedFrame{{122, 149, 168}, {37, 87, 131}, {0, 60, 116}};
 
 void DrawHotTrackFace(Canvas& canvas, int w1, int h1, const HotTrackSet& set) {
