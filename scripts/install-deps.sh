@@ -13,6 +13,7 @@ packages=(
   sway xwayland grim
   clang-14 libclang-rt-14-dev clang-format valgrind
   dpkg-dev file lintian desktop-file-utils appstream
+  g++-mingw-w64-x86-64-posix wine64 googletest
 )
 
 missing=()

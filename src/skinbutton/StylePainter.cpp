@@ -199,6 +199,9 @@ constexpr HotTrackSet kHotTrackHover{{254, 254, 253},
                                      {215, 210, 198},
                                      {{232, 232, 221}, {216, 216, 205}, {206, 206, 195}}};
 constexpr FrameColors kHotTrackCheckedFrame{{203, 213, 214}, {152, 175, 190}, {122, 152, 175}};
+// A named constant rather than a temporary in the call: with a temporary, mingw-w64's GCC 12 at
+// -Os drew this frame in wrong colours (three painting tests failed in the Windows build).
+constexpr FrameColors kFramedFrame{{122, 149, 168}, {37, 87, 131}, {0, 60, 116}};
 
 void DrawHotTrackFace(Canvas& canvas, int w1, int h1, const HotTrackSet& set) {
   DrawBand(canvas, {0, 3, 3, 1, 0, w1, set.top, set.upper});
@@ -444,7 +447,7 @@ void PaintFramedButton(Canvas& canvas, std::int32_t w1, std::int32_t h1,
   if (state == VisualState::Focused) DrawRing(canvas, w1, h1, kFocusRing);
   if (state == VisualState::Hover) DrawRing(canvas, w1, h1, kHoverRing);
   // Frame.
-  DrawCutCornerFrame(canvas, w1, h1, {{122, 149, 168}, {37, 87, 131}, {0, 60, 116}});
+  DrawCutCornerFrame(canvas, w1, h1, kFramedFrame);
 }
 
 void PaintHotTrackButton(Canvas& canvas, std::int32_t w1, std::int32_t h1,

@@ -150,7 +150,16 @@ TEST_F(AboutWindowTest, FileUrlsEncodeEverythingButPlainCharacters) {
       {"/tmp/#?%&.html", "file:///tmp/%23%3F%25%26.html"},
       {"/演讲/help.html", "file:///%E6%BC%94%E8%AE%B2/help.html"},
   };
-  for (const Case& c : cases) EXPECT_EQ(forms::FileUrl(c.path), c.url) << c.path;
+  for (const Case& c : cases) {
+    // The paths are UTF-8, whatever the system's own narrow encoding.
+    const std::filesystem::path path(reinterpret_cast<const char8_t*>(c.path));
+    EXPECT_EQ(forms::FileUrl(path), c.url) << c.path;
+  }
+#ifdef _WIN32
+  // A path with a drive letter keeps its colon, after a third slash.
+  EXPECT_EQ(forms::FileUrl(std::filesystem::path(L"C:\\Program Files\\演讲\\help.html")),
+            "file:///C:/Program%20Files/%E6%BC%94%E8%AE%B2/help.html");
+#endif
 }
 
 TEST_F(AboutWindowTest, OnASmallScreenItMovesInToBeWhole) {

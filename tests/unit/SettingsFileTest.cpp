@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#ifndef _WIN32
 #include <sys/wait.h>
+#endif
 #include <unistd.h>
 
 #include <atomic>
@@ -163,6 +165,7 @@ TEST_F(SettingsFileTest, WriteIntoReadOnlyFolderFailsAndKeepsOldFile) {
   EXPECT_EQ(FolderEntries(), std::set<std::string>{"SysSet.ini"});
 }
 
+#ifndef _WIN32  // fork() is POSIX's
 // Root writes anywhere, so the test above skips for root; an ordinary user (a child process that
 // gives up root) meets the same read-only folder.
 TEST_F(SettingsFileTest, ReadOnlyFolderStopsAnOrdinaryUserToo) {
@@ -189,6 +192,7 @@ TEST_F(SettingsFileTest, ReadOnlyFolderStopsAnOrdinaryUserToo) {
   EXPECT_EQ(ReadRaw(IniPath()), bytes);
   EXPECT_EQ(FolderEntries(), std::set<std::string>{"SysSet.ini"});
 }
+#endif
 
 TEST_F(SettingsFileTest, UnreadableFileIsNotOverwritten) {
   const std::string bytes = Gbk("[配置]\r\n颜色=255\r\n");
@@ -211,15 +215,19 @@ TEST_F(SettingsFileTest, ReadWholeFileReturnsExactBytes) {
 
 TEST_F(SettingsFileTest, AtomicReplaceKeepsPermissionsAndLeavesNoTemporaryFiles) {
   WriteRaw(IniPath(), "old");
+#ifndef _WIN32  // Windows files have no permission bits of this kind
   fs::permissions(IniPath(),
                   fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+#endif
   const std::string big(100000, 'x');
   for (const std::string& content : {"new"s, ""s, big}) {
     ASSERT_TRUE(ReplaceFileAtomically(IniPath(), content));
     EXPECT_EQ(ReadRaw(IniPath()), content);
   }
+#ifndef _WIN32
   EXPECT_EQ(fs::status(IniPath()).permissions(),
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+#endif
   EXPECT_EQ(FolderEntries(), std::set<std::string>{"SysSet.ini"});
 }
 
@@ -233,6 +241,7 @@ TEST_F(SettingsFileTest, FailedReplaceRemovesTemporaryFile) {
   EXPECT_EQ(ReadRaw(target / "inside"), "keep");
 }
 
+#ifndef _WIN32  // the C++ library of the Windows build cannot make symbolic links
 // A link stays a link: the file it points to is replaced, in that file's folder, and made there
 // when it does not exist yet. The link's own folder gets nothing new.
 TEST_F(SettingsFileTest, WritesGoThroughSymbolicLinks) {
@@ -282,7 +291,9 @@ TEST_F(SettingsFileTest, WritesGoThroughSymbolicLinks) {
     }
   }
 }
+#endif
 
+#ifndef _WIN32  // FIFOs and links to devices are POSIX's
 // A FIFO, a device or a loop of links in the file's place is neither read nor written, and a
 // read returns at once instead of waiting for a writer.
 TEST_F(SettingsFileTest, PathsThatAreNoRegularFileAreNeitherReadNorWritten) {
@@ -310,6 +321,7 @@ TEST_F(SettingsFileTest, PathsThatAreNoRegularFileAreNeitherReadNorWritten) {
     EXPECT_EQ(FolderEntries(), std::set<std::string>{"SysSet.ini"});
   }
 }
+#endif
 
 // Files as people and other programs leave them: each is read, then one value is written into it.
 TEST_F(SettingsFileTest, FileShapesReadAndWriteAsThePrivateProfileFunctionsDo) {
@@ -377,6 +389,7 @@ TEST_F(SettingsFileTest, FileOfOneMegabyteIsReadAndWrittenInPlace) {
   EXPECT_EQ(FolderEntries(), std::set<std::string>{"SysSet.ini"});
 }
 
+#ifndef _WIN32  // fork() is POSIX's
 // A writer killed between creating its temporary file and renaming it leaves that file behind
 // (tests/crash kills writers at such moments); the next write removes it.
 TEST_F(SettingsFileTest, WriteRemovesTemporaryFilesOfWritersThatEnded) {
@@ -397,6 +410,7 @@ TEST_F(SettingsFileTest, WriteRemovesTemporaryFilesOfWritersThatEnded) {
             (std::set<std::string>{"SysSet.ini", ofRunning, ofThisProcess, otherFile}));
   EXPECT_EQ(ReadIniAt(folder_, kSection, kTimeKey, kFileName), "25");
 }
+#endif
 
 }  // namespace
 }  // namespace settings

@@ -68,7 +68,9 @@ TEST_F(SettingsLocationTest, InstalledCopyKeepsTheSettingsInTheUsersFolder) {
   EXPECT_FALSE(fs::exists(userFolder_));
   StartCountdown("3");
   EXPECT_EQ(Bytes(userFolder_ / "SysSet.ini"), Gbk("[配置]\r\n默认时间=3\r\n"));
+#ifndef _WIN32  // Windows folders have no permission bits of this kind
   EXPECT_EQ(fs::status(userFolder_).permissions(), fs::perms::owner_all);
+#endif
   EXPECT_TRUE(fs::is_empty(programFolder_));
   EXPECT_TRUE(sim_.EventLog().empty());
 
@@ -114,6 +116,7 @@ TEST_F(SettingsLocationTest, AFileBesideTheProgramKeepsTheCopyPortable) {
   }
 }
 
+#ifndef _WIN32  // the C++ library of the Windows build cannot make symbolic links
 // A link beside the executable counts as a file there, also before the file it names exists.
 TEST_F(SettingsLocationTest, ALinkBesideTheProgramIsWrittenThrough) {
   Install();
@@ -126,6 +129,7 @@ TEST_F(SettingsLocationTest, ALinkBesideTheProgramIsWrittenThrough) {
   EXPECT_EQ(Bytes(dotfiles / "SysSet.ini"), Gbk("[配置]\r\n默认时间=3\r\n"));
   EXPECT_FALSE(fs::exists(userFolder_));
 }
+#endif
 
 // A settings folder that cannot be made (a file stands where its parent should be, which stops
 // root too): the countdown runs all the same, and the problem is said once however often the
@@ -154,6 +158,7 @@ TEST_F(SettingsLocationTest, UnwritableSettingsFolderIsSaidOnceAndTheTimerRuns) 
   EXPECT_TRUE(fs::is_empty(programFolder_));
 }
 
+#ifndef _WIN32  // FIFOs and links to devices are POSIX's
 // A FIFO would keep a reader waiting for a writer for ever; a device may act on being opened.
 // Neither is opened: the program starts at once with its defaults, keeps the thing as it was,
 // and says so once.
@@ -184,6 +189,7 @@ TEST_F(SettingsLocationTest, ASettingsPathThatIsNoRegularFileIsLeftAlone) {
     EXPECT_FALSE(fs::is_regular_file(path));
   }
 }
+#endif
 
 TEST_F(SettingsLocationTest, PagesComeFromTheDataFolderThenBesideTheProgram) {
   Install();

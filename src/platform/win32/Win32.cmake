@@ -1,0 +1,57 @@
+# The Windows program: the Win32 backend and speaker-timer.exe, with its icon, manifest, pictures
+# and sounds as resources (built by scripts/build-windows.sh with the mingw-w64 toolchain file).
+
+# The resource script: the icon Explorer shows, the manifest (per-monitor DPI aware, common
+# controls 6), then every picture as RCDATA and every sound as WAVE, each named after its file
+# (src/platform/win32/Win32Resources.cpp finds them by that name).
+set(WIN32_RESOURCE_RC ${CMAKE_BINARY_DIR}/generated/resources.rc)
+set(rc_text "#include <winuser.h>\n")
+string(APPEND rc_text "1 ICON \"${CMAKE_SOURCE_DIR}/src/platform/win32/speaker-timer.ico\"\n")
+string(APPEND rc_text "1 24 \"${CMAKE_SOURCE_DIR}/src/platform/win32/speaker-timer.manifest\"\n")
+foreach(file IN LISTS RESOURCE_FILES)
+  get_filename_component(name ${file} NAME)
+  # A resource script's names are words of letters, digits, "_" and "."; "@" becomes "_" (as
+  # Win32Resources.cpp does when it looks a name up).
+  string(TOUPPER "${name}" upper)
+  string(REGEX REPLACE "[^A-Z0-9_.]" "_" upper "${upper}")
+  if(name MATCHES "\\.wav$")
+    string(APPEND rc_text "${upper} WAVE \"${file}\"\n")
+  else()
+    string(APPEND rc_text "${upper} RCDATA \"${file}\"\n")
+  endif()
+endforeach()
+# Written only when it changes, so that an unchanged script is not compiled again.
+file(WRITE ${WIN32_RESOURCE_RC}.new "${rc_text}")
+configure_file(${WIN32_RESOURCE_RC}.new ${WIN32_RESOURCE_RC} COPYONLY)
+set_source_files_properties(${WIN32_RESOURCE_RC} PROPERTIES OBJECT_DEPENDS
+  "${RESOURCE_FILES};${CMAKE_SOURCE_DIR}/src/platform/win32/speaker-timer.ico;${CMAKE_SOURCE_DIR}/src/platform/win32/speaker-timer.manifest")
+
+file(GLOB WIN32_BACKEND_SOURCES CONFIGURE_DEPENDS src/platform/win32/*.cpp)
+list(FILTER WIN32_BACKEND_SOURCES EXCLUDE REGEX
+     "src/platform/win32/(WinMain|Win32Files|Win32CodePage936|Win32Resources)\\.cpp$")
+if(WIN32_BACKEND_SOURCES)
+  add_library(timer_win32 STATIC ${WIN32_BACKEND_SOURCES})
+  target_link_libraries(timer_win32 PUBLIC timer_core user32 gdi32 shell32 comdlg32 comctl32 winmm
+                                           dwmapi)
+  target_compile_definitions(timer_win32 PUBLIC UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX
+                                                _WIN32_WINNT=0x0601)
+  add_executable(speaker-timer WIN32 src/platform/win32/WinMain.cpp ${WIN32_RESOURCE_RC})
+  target_link_libraries(speaker-timer PRIVATE timer_win32)
+  target_link_options(speaker-timer PRIVATE -municode -s)
+  # The shipped pages lie beside the exe, as in a copy on a stick.
+  file(GLOB HELP_PAGES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resources/*.html)
+  foreach(page IN LISTS HELP_PAGES)
+    get_filename_component(name ${page} NAME)
+    configure_file(${page} ${CMAKE_BINARY_DIR}/${name} @ONLY)
+  endforeach()
+endif()
+
+# Numbers, not tests (bench/windows/bench.sh).
+if(WIN32_BACKEND_SOURCES)
+  add_executable(timer_lateness bench/windows/TimerLateness.cpp)
+  target_link_libraries(timer_lateness PRIVATE timer_win32)
+  target_link_options(timer_lateness PRIVATE -s)
+  add_executable(bare_window WIN32 bench/windows/BareWindow.cpp)
+  target_compile_definitions(bare_window PRIVATE UNICODE _UNICODE)
+  target_link_options(bare_window PRIVATE -municode -s)
+endif()

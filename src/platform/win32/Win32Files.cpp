@@ -1,0 +1,237 @@
+// Files on Windows for the settings code: file kinds, whole-file reads, atomic replacement and
+// folders. Paths are wide (UTF-16) throughout, so any file name works.
+#include <windows.h>
+
+#include <atomic>
+#include <charconv>
+#include <optional>
+#include <random>
+#include <string>
+
+#include "settings/SystemFiles.h"
+
+namespace settings {
+namespace {
+
+class Handle {
+ public:
+  explicit Handle(HANDLE handle = INVALID_HANDLE_VALUE) : handle_(handle) {}
+  Handle(Handle&& other) noexcept : handle_(other.handle_) { other.handle_ = INVALID_HANDLE_VALUE; }
+  Handle(const Handle&) = delete;
+  Handle& operator=(const Handle&) = delete;
+  ~Handle() {
+    if (Valid()) CloseHandle(handle_);
+  }
+  bool Valid() const { return handle_ != INVALID_HANDLE_VALUE && handle_ != nullptr; }
+  HANDLE Get() const { return handle_; }
+  // Closes now and reports whether the close succeeded.
+  bool Close() {
+    const HANDLE handle = handle_;
+    handle_ = INVALID_HANDLE_VALUE;
+    return CloseHandle(handle) != 0;
+  }
+
+ private:
+  HANDLE handle_;
+};
+
+bool IsMissingError(DWORD error) {
+  return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ||
+         error == ERROR_INVALID_NAME || error == ERROR_BAD_NETPATH;
+}
+
+// Opens what `path` names (following links) without reading or writing it: enough to ask what it
+// is. Folders open too (backup semantics).
+Handle OpenForQuery(const std::filesystem::path& path) {
+  return Handle(CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                            nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+}
+
+// A file on a disk, not a folder, a device ("NUL", "COM1"), a pipe or a console.
+bool IsRegularFile(HANDLE file) {
+  if (GetFileType(file) != FILE_TYPE_DISK) return false;
+  BY_HANDLE_FILE_INFORMATION info{};
+  return GetFileInformationByHandle(file, &info) != 0 &&
+         (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+}  // namespace
+
+FileKind KindOfFile(const std::filesystem::path& path) {
+  const Handle file = OpenForQuery(path);
+  if (!file.Valid()) {
+    const DWORD error = GetLastError();
+    if (IsMissingError(error)) return FileKind::Missing;
+    // A link whose chain never ends at a file.
+    return error == ERROR_CANT_RESOLVE_FILENAME ? FileKind::Other : FileKind::Unknown;
+  }
+  return IsRegularFile(file.Get()) ? FileKind::RegularFile : FileKind::Other;
+}
+
+FileReadStatus ReadFileBytes(const std::filesystem::path& path, std::string& content) {
+  // Only a regular file is opened for reading: a device may act on being opened.
+  switch (KindOfFile(path)) {
+    case FileKind::Missing:
+      return FileReadStatus::Missing;
+    case FileKind::Other:
+    case FileKind::Unknown:
+      return FileReadStatus::Failed;
+    case FileKind::RegularFile:
+      break;
+  }
+  const Handle file(CreateFileW(path.c_str(), GENERIC_READ,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file.Valid()) {
+    return IsMissingError(GetLastError()) ? FileReadStatus::Missing : FileReadStatus::Failed;
+  }
+  // Something else may have taken the file's place since the check.
+  if (!IsRegularFile(file.Get())) return FileReadStatus::Failed;
+  content.clear();
+  char buffer[8192];
+  for (;;) {
+    DWORD count = 0;
+    if (ReadFile(file.Get(), buffer, sizeof buffer, &count, nullptr) == 0) {
+      return FileReadStatus::Failed;
+    }
+    if (count == 0) break;
+    content.append(buffer, count);
+  }
+  return FileReadStatus::Ok;
+}
+
+namespace {
+
+bool WriteAll(HANDLE file, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 20));
+    DWORD written = 0;
+    if (WriteFile(file, bytes.data(), chunk, &written, nullptr) == 0 || written == 0) return false;
+    bytes.remove_prefix(written);
+  }
+  return true;
+}
+
+std::wstring TemporaryPrefix(const std::filesystem::path& target) {
+  return L"." + target.filename().wstring() + L".tmp-";
+}
+
+// Creates a new, empty file next to `target` under a name no one else uses; its name goes to
+// `tempPath`. The name holds the writer's process ID, so that files left by a writer that was
+// killed can be told from those of one still running.
+Handle CreateTemporaryNextTo(const std::filesystem::path& target, std::filesystem::path& tempPath) {
+  static std::atomic<unsigned> counter{0};
+  std::random_device randomDevice;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const std::wstring name = TemporaryPrefix(target) + std::to_wstring(GetCurrentProcessId()) +
+                              L"-" + std::to_wstring(counter++) + L"-" +
+                              std::to_wstring(randomDevice());
+    tempPath = target.parent_path() / name;
+    Handle file(CreateFileW(tempPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                            FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (file.Valid()) return file;
+    if (GetLastError() != ERROR_FILE_EXISTS) break;
+  }
+  tempPath.clear();
+  return Handle();
+}
+
+bool ProcessHasEnded(DWORD pid) {
+  const HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, pid);
+  if (process == nullptr) return GetLastError() == ERROR_INVALID_PARAMETER;  // no such process
+  const bool ended = WaitForSingleObject(process, 0) == WAIT_OBJECT_0;
+  CloseHandle(process);
+  return ended;
+}
+
+// Removes the temporary files that writers of `target` left behind when they were killed between
+// creating one and moving it into place: those of processes that have ended.
+void RemoveAbandonedTemporaries(const std::filesystem::path& target) {
+  const std::wstring prefix = TemporaryPrefix(target);
+  const std::filesystem::path folder = target.parent_path().empty() ? "." : target.parent_path();
+  std::error_code error;
+  for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
+       entry.increment(error)) {
+    const std::wstring name = entry->path().filename().wstring();
+    if (name.compare(0, prefix.size(), prefix) != 0) continue;
+    const std::string digits(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end());
+    DWORD pid = 0;
+    const auto [after, parsed] = std::from_chars(digits.data(), digits.data() + digits.size(), pid);
+    if (parsed != std::errc() || after == digits.data() + digits.size() || *after != '-' ||
+        pid == GetCurrentProcessId() || !ProcessHasEnded(pid)) {
+      continue;
+    }
+    // A failure leaves it for the next write.
+    DeleteFileW(entry->path().c_str());
+  }
+}
+
+// The file a write to `path` lands on: `path` itself, or for a symbolic link the file it ends at.
+// nullopt for a link that leads nowhere: replacing it would put a plain file in the link's place.
+std::optional<std::filesystem::path> WriteTarget(const std::filesystem::path& path) {
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
+    return path;
+  }
+  const Handle file = OpenForQuery(path);
+  if (!file.Valid()) return std::nullopt;
+  std::wstring finalPath(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length = GetFinalPathNameByHandleW(file.Get(), finalPath.data(),
+                                                   static_cast<DWORD>(finalPath.size()), 0);
+    if (length == 0) return std::nullopt;
+    if (length < finalPath.size()) {
+      finalPath.resize(length);
+      return std::filesystem::path(finalPath);
+    }
+    finalPath.resize(length + 1);
+  }
+}
+
+}  // namespace
+
+bool ReplaceFileAtomically(const std::filesystem::path& linkOrFile, std::string_view bytes) {
+  const std::optional<std::filesystem::path> target = WriteTarget(linkOrFile);
+  if (!target) return false;
+  const std::filesystem::path& path = *target;
+  const FileKind kind = KindOfFile(path);
+  if (kind != FileKind::RegularFile && kind != FileKind::Missing) return false;
+  // A file marked read-only is not to be changed, as the system's own profile functions leave it
+  // (a move over it succeeds under Wine, so this is not left to the move).
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+    return false;
+  }
+
+  std::filesystem::path tempPath;
+  Handle temp = CreateTemporaryNextTo(path, tempPath);
+  if (!temp.Valid()) return false;
+  bool written = WriteAll(temp.Get(), bytes) && FlushFileBuffers(temp.Get()) != 0;
+  written = temp.Close() && written;
+  // The move replaces the old file in one step; with write-through it returns only once the
+  // change is on the disk.
+  if (!written || MoveFileExW(tempPath.c_str(), path.c_str(),
+                              MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) == 0) {
+    DeleteFileW(tempPath.c_str());
+    return false;
+  }
+  RemoveAbandonedTemporaries(path);
+  return true;
+}
+
+bool CreatePrivateFolder(const std::filesystem::path& folder) {
+  // New folders take the access rules of the folder they are made in; below the user's profile
+  // (where settings folders live) those let only the user and the system in.
+  std::filesystem::path partial;
+  for (const std::filesystem::path& part : folder) {
+    partial /= part;
+    if (!partial.has_relative_path()) continue;  // the drive or root itself
+    if (CreateDirectoryW(partial.c_str(), nullptr) == 0 && GetLastError() != ERROR_ALREADY_EXISTS) {
+      return false;
+    }
+  }
+  const DWORD attributes = GetFileAttributesW(folder.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+}  // namespace settings

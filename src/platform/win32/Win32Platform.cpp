@@ -1,0 +1,495 @@
+#include "platform/win32/Win32Platform.h"
+
+#include <commctrl.h>
+#include <commdlg.h>
+#include <mmsystem.h>
+#include <shellapi.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "forms/Menu.h"
+#include "forms/Resources.h"
+#include "forms/Runtime.h"
+#include "forms/Tray.h"
+#include "platform/win32/Win32Text.h"
+#include "platform/win32/Win32Window.h"
+
+#undef ChooseColor
+#undef PlaySound
+
+namespace win32 {
+namespace {
+
+constexpr wchar_t kProgramClass[] = L"SpeakerTimerProgram";
+// One name per program and user logon; the system releases it when the process ends, however.
+constexpr wchar_t kInstanceMutex[] = L"Local\\SpeakerTimer.SingleInstance";
+constexpr UINT kTrayMessage = WM_APP + 1;
+constexpr UINT kTimerDueMessage = WM_APP + 2;
+constexpr UINT kTrayId = 1;
+// MOD_NOREPEAT, which older headers lack: a held chord counts once.
+constexpr UINT kNoRepeat = 0x4000;
+
+Win32Platform* g_platform = nullptr;
+
+// Copies `text` into a fixed-size field, cut to fit and NUL-terminated.
+template <std::size_t N>
+void CopyField(wchar_t (&field)[N], std::string_view text) {
+  const std::wstring wide = Wide(text).substr(0, N - 1);
+  std::copy(wide.begin(), wide.end(), field);
+  field[wide.size()] = L'\0';
+}
+
+// "%E6%BC%94" and the like back to their bytes.
+std::string PercentDecoded(std::string_view text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '%' && i + 2 < text.size() + 0 && i + 2 <= text.size() - 1) {
+      const auto hex = [](char c) {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        return -1;
+      };
+      const int high = hex(text[i + 1]);
+      const int low = hex(text[i + 2]);
+      if (high >= 0 && low >= 0) {
+        out += static_cast<char>(high * 16 + low);
+        i += 2;
+        continue;
+      }
+    }
+    out += text[i];
+  }
+  return out;
+}
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+  if (text.size() < prefix.size()) return false;
+  for (std::size_t i = 0; i < prefix.size(); ++i) {
+    const char a = static_cast<char>(std::tolower(static_cast<unsigned char>(text[i])));
+    if (a != prefix[i]) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+Win32Platform::Win32Platform(HINSTANCE instance) : instance_(instance) {
+  g_platform = this;
+  INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
+  InitCommonControlsEx(&controls);
+  WNDCLASSEXW program{};
+  program.cbSize = sizeof program;
+  program.lpfnWndProc = ProgramProc;
+  program.hInstance = instance;
+  program.lpszClassName = kProgramClass;
+  RegisterClassExW(&program);
+  // A hidden top-level window, not a message-only one: those never hear broadcasts such as
+  // TaskbarCreated.
+  programWindow_ = CreateWindowExW(WS_EX_TOOLWINDOW, kProgramClass, L"speaker-timer", WS_POPUP, 0,
+                                   0, 0, 0, nullptr, nullptr, instance, nullptr);
+  taskbarCreated_ = RegisterWindowMessageW(L"TaskbarCreated");
+  RegisterWindowClasses(instance, programWindow_);
+  timers_ = std::make_unique<TimerScheduler>(programWindow_, kTimerDueMessage);
+}
+
+Win32Platform::~Win32Platform() {
+  RemoveTrayIcon();
+  for (const auto& [id, chord] : hotKeys_) UnregisterHotKey(programWindow_, id);
+  timers_.reset();
+  if (trayIcon_ != nullptr) DestroyIcon(trayIcon_);
+  if (programWindow_ != nullptr) DestroyWindow(programWindow_);
+  if (instanceMutex_ != nullptr) CloseHandle(instanceMutex_);
+  g_platform = nullptr;
+}
+
+LRESULT CALLBACK Win32Platform::ProgramProc(HWND window, UINT message, WPARAM wParam,
+                                            LPARAM lParam) {
+  if (g_platform != nullptr && g_platform->programWindow_ == window) {
+    return g_platform->HandleProgramMessage(message, wParam, lParam);
+  }
+  return DefWindowProcW(window, message, wParam, lParam);
+}
+
+LRESULT Win32Platform::HandleProgramMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == kTimerDueMessage) {
+    timers_->OnDue();
+    return 0;
+  }
+  if (message == kTrayMessage) {
+    std::optional<forms::TrayClick> click;
+    switch (LOWORD(lParam)) {
+      case WM_LBUTTONDOWN:
+        click = forms::TrayClick::LeftPress;
+        break;
+      case WM_RBUTTONDOWN:
+        click = forms::TrayClick::RightPress;
+        break;
+      case WM_MBUTTONDOWN:
+        click = forms::TrayClick::MiddlePress;
+        break;
+      case WM_LBUTTONDBLCLK:
+        click = forms::TrayClick::DoubleClick;
+        break;
+      default:
+        break;
+    }
+    if (click) forms::Dispatch([&] { forms::TrayClicked(*click); });
+    return 0;
+  }
+  if (message == taskbarCreated_ && taskbarCreated_ != 0) {
+    // Explorer restarted: its new taskbar knows nothing of the icon.
+    if (trayShown_) AddTrayIcon();
+    return 0;
+  }
+  if (message == WM_HOTKEY) {
+    const auto it = hotKeys_.find(static_cast<int>(wParam));
+    if (it != hotKeys_.end()) {
+      const forms::KeyChord chord = it->second;
+      forms::Dispatch([chord] { forms::GlobalKeyPressed(chord); });
+    }
+    return 0;
+  }
+  if (message == WM_DISPLAYCHANGE) {
+    forms::screen::ScreensChanged();
+    return 0;
+  }
+  return DefWindowProcW(programWindow_, message, wParam, lParam);
+}
+
+std::unique_ptr<forms::WindowPeer> Win32Platform::CreateWindowPeer(forms::Form& form) {
+  return std::make_unique<Win32WindowPeer>(form);
+}
+
+void Win32Platform::StartTimer(forms::Timer& timer) {
+  timers_->Start(timer);
+}
+
+void Win32Platform::StopTimer(forms::Timer& timer) {
+  timers_->Stop(timer);
+}
+
+HWND Win32Platform::DialogOwner() const {
+  const HWND active = GetActiveWindow();
+  return active != nullptr && IsWindowVisible(active) ? active : nullptr;
+}
+
+forms::MessageBoxAnswer Win32Platform::ShowMessageBox(std::string_view text,
+                                                      forms::MessageBoxKind kind,
+                                                      std::string_view title) {
+  const UINT style = kind == forms::MessageBoxKind::Question ? MB_YESNO | MB_ICONQUESTION
+                                                             : MB_OK | MB_ICONEXCLAMATION;
+  const int answer = MessageBoxW(DialogOwner(), Wide(text).c_str(), Wide(title).c_str(),
+                                 style | MB_TOPMOST | MB_SETFOREGROUND);
+  if (kind == forms::MessageBoxKind::Question) {
+    return answer == IDYES ? forms::MessageBoxAnswer::Yes : forms::MessageBoxAnswer::No;
+  }
+  return forms::MessageBoxAnswer::Ok;
+}
+
+forms::TextExtent Win32Platform::MeasureText(const forms::Font& font, std::string_view text) {
+  HDC screen = GetDC(nullptr);
+  const forms::TextExtent extent = win32::MeasureText(screen, font, text);
+  ReleaseDC(nullptr, screen);
+  return extent;
+}
+
+forms::ScreenMetrics Win32Platform::Screen() {
+  forms::ScreenMetrics metrics;
+  // The core's pixels are those of a 96-dpi screen (see ToDevice): 15 twips each.
+  metrics.widthPixels = ToLogical(GetSystemMetrics(SM_CXSCREEN));
+  metrics.heightPixels = ToLogical(GetSystemMetrics(SM_CYSCREEN));
+  metrics.twipsPerPixelX = 15;
+  metrics.twipsPerPixelY = 15;
+  return metrics;
+}
+
+namespace {
+
+struct MonitorList {
+  std::vector<forms::PixelRect> areas;
+  std::vector<std::string> names;
+};
+
+BOOL CALLBACK AddMonitor(HMONITOR monitor, HDC /*dc*/, LPRECT /*area*/, LPARAM data) {
+  auto& list = *reinterpret_cast<MonitorList*>(data);
+  MONITORINFOEXW info{};
+  info.cbSize = sizeof info;
+  if (!GetMonitorInfoW(monitor, &info)) return TRUE;
+  const forms::PixelRect area{ToLogical(info.rcMonitor.left), ToLogical(info.rcMonitor.top),
+                              ToLogical(info.rcMonitor.right), ToLogical(info.rcMonitor.bottom)};
+  std::wstring name = info.szDevice;
+  // "\\.\DISPLAY1" reads better as "DISPLAY1".
+  if (name.rfind(L"\\\\.\\", 0) == 0) name = name.substr(4);
+  const bool primary = (info.dwFlags & MONITORINFOF_PRIMARY) != 0;
+  list.areas.insert(primary ? list.areas.begin() : list.areas.end(), area);
+  list.names.insert(primary ? list.names.begin() : list.names.end(), Utf8(name));
+  return TRUE;
+}
+
+MonitorList Monitors() {
+  MonitorList list;
+  EnumDisplayMonitors(nullptr, nullptr, AddMonitor, reinterpret_cast<LPARAM>(&list));
+  return list;
+}
+
+}  // namespace
+
+std::vector<forms::PixelRect> Win32Platform::Screens() {
+  // The primary screen's top-left corner is the desktop's origin on Windows already.
+  MonitorList list = Monitors();
+  if (list.areas.empty()) return forms::Platform::Screens();
+  return list.areas;
+}
+
+std::vector<std::string> Win32Platform::ScreenNames() {
+  return Monitors().names;
+}
+
+forms::OleColor Win32Platform::SystemColor(int index) {
+  return static_cast<forms::OleColor>(GetSysColor(index));
+}
+
+void Win32Platform::DoEvents() {
+  MSG message;
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    if (message.message == WM_QUIT) {
+      PostQuitMessage(static_cast<int>(message.wParam));
+      return;
+    }
+    if (TranslateFormKey(message)) continue;
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+}
+
+void Win32Platform::Quit() {
+  quitRequested_ = true;
+  PostQuitMessage(0);
+}
+
+int Win32Platform::Run() {
+  MSG message;
+  while (!quitRequested_) {
+    const BOOL got = GetMessageW(&message, nullptr, 0, 0);
+    if (got <= 0) break;
+    if (TranslateFormKey(message)) continue;
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+  return 0;
+}
+
+std::filesystem::path Win32Platform::AppFolder() {
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (length == 0) return {};
+    if (length < path.size()) {
+      path.resize(length);
+      break;
+    }
+    path.resize(path.size() * 2);
+  }
+  return std::filesystem::path(path).parent_path();
+}
+
+bool Win32Platform::PrevInstance() {
+  if (!otherInstance_) {
+    instanceMutex_ = CreateMutexW(nullptr, FALSE, kInstanceMutex);
+    otherInstance_ = instanceMutex_ != nullptr && GetLastError() == ERROR_ALREADY_EXISTS;
+  }
+  return *otherInstance_;
+}
+
+void Win32Platform::LogEvent(std::string_view text) {
+  OutputDebugStringW((Wide(text) + L"\n").c_str());
+  // Seen when the program runs from a console, or under Wine.
+  std::fwrite(text.data(), 1, text.size(), stderr);
+  std::fputc('\n', stderr);
+  std::fflush(stderr);
+}
+
+forms::HookResult Win32Platform::HookControlEvents(forms::UserControl& control,
+                                                   forms::ControlEventHook& hook) {
+  return HookControlWindow(control, hook);
+}
+
+void Win32Platform::UnhookControlEvents(forms::UserControl& control,
+                                        forms::ControlEventHook& hook) {
+  UnhookControlWindow(control, hook);
+}
+
+void Win32Platform::RequestPointerLeft(forms::UserControl& control) {
+  win32::RequestPointerLeft(control);
+}
+
+void Win32Platform::EndControlWindow(forms::UserControl& control) {
+  win32::EndControlWindow(control);
+}
+
+bool Win32Platform::TrayAvailable() {
+  // Every Windows desktop has a notification area; the icon is added again should the taskbar
+  // come later.
+  return true;
+}
+
+void Win32Platform::AddTrayIcon() {
+  NOTIFYICONDATAW data{};
+  data.cbSize = sizeof data;
+  data.hWnd = programWindow_;
+  data.uID = kTrayId;
+  data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
+  data.uCallbackMessage = kTrayMessage;
+  data.hIcon = trayIcon_;
+  const std::wstring tip = trayTip_.substr(0, std::size(data.szTip) - 1);
+  std::copy(tip.begin(), tip.end(), data.szTip);
+  if (!Shell_NotifyIconW(NIM_MODIFY, &data)) Shell_NotifyIconW(NIM_ADD, &data);
+  data.uVersion = NOTIFYICON_VERSION;
+  Shell_NotifyIconW(NIM_SETVERSION, &data);
+}
+
+void Win32Platform::ShowTrayIcon(std::string_view picture, std::string_view tooltip) {
+  HICON old = trayIcon_;
+  trayIcon_ = IconFromPicture(forms::DecodePicture(resources::Find(picture)),
+                              GetSystemMetrics(SM_CXSMICON));
+  trayTip_ = Wide(tooltip);
+  trayShown_ = true;
+  AddTrayIcon();
+  if (old != nullptr) DestroyIcon(old);
+}
+
+void Win32Platform::ShowTrayBalloon(std::string_view title, std::string_view text,
+                                    forms::BalloonIcon icon) {
+  if (!trayShown_) return;
+  NOTIFYICONDATAW data{};
+  data.cbSize = sizeof data;
+  data.hWnd = programWindow_;
+  data.uID = kTrayId;
+  data.uFlags = NIF_INFO;
+  CopyField(data.szInfoTitle, title);
+  CopyField(data.szInfo, text);
+  switch (icon) {
+    case forms::BalloonIcon::Information:
+      data.dwInfoFlags = NIIF_INFO;
+      break;
+    case forms::BalloonIcon::Warning:
+      data.dwInfoFlags = NIIF_WARNING;
+      break;
+    case forms::BalloonIcon::Error:
+      data.dwInfoFlags = NIIF_ERROR;
+      break;
+    case forms::BalloonIcon::None:
+      data.dwInfoFlags = NIIF_NONE;
+      break;
+  }
+  Shell_NotifyIconW(NIM_MODIFY, &data);
+}
+
+void Win32Platform::RemoveTrayIcon() {
+  if (!trayShown_) return;
+  trayShown_ = false;
+  NOTIFYICONDATAW data{};
+  data.cbSize = sizeof data;
+  data.hWnd = programWindow_;
+  data.uID = kTrayId;
+  Shell_NotifyIconW(NIM_DELETE, &data);
+}
+
+forms::Menu* Win32Platform::PopupMenu(forms::Menu& menu) {
+  HMENU popup = CreatePopupMenu();
+  const std::vector<forms::Menu*>& items = menu.Items();
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (items[i]->IsSeparator()) {
+      AppendMenuW(popup, MF_SEPARATOR, 0, nullptr);
+    } else {
+      AppendMenuW(popup, MF_STRING, i + 1, Wide(items[i]->Caption()).c_str());
+    }
+  }
+  POINT at;
+  GetCursorPos(&at);
+  // The menu closes on a click elsewhere only when its owner is the foreground window; the
+  // message afterwards lets the next click on the tray icon open it again.
+  SetForegroundWindow(programWindow_);
+  const int chosen = TrackPopupMenu(popup, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, at.x,
+                                    at.y, 0, programWindow_, nullptr);
+  PostMessageW(programWindow_, WM_NULL, 0, 0);
+  DestroyMenu(popup);
+  if (chosen <= 0 || static_cast<std::size_t>(chosen) > items.size()) return nullptr;
+  return items[static_cast<std::size_t>(chosen) - 1];
+}
+
+std::optional<forms::OleColor> Win32Platform::ChooseColor(forms::OleColor initial) {
+  static COLORREF customColors[16] = {};
+  CHOOSECOLORW dialog{};
+  dialog.lStructSize = sizeof dialog;
+  dialog.hwndOwner = DialogOwner();
+  dialog.rgbResult = ToColorRef(initial);
+  dialog.lpCustColors = customColors;
+  dialog.Flags = CC_RGBINIT | CC_FULLOPEN | CC_ANYCOLOR;
+  if (!ChooseColorW(&dialog)) return std::nullopt;
+  return static_cast<forms::OleColor>(dialog.rgbResult & 0x00FFFFFFu);
+}
+
+bool Win32Platform::OpenUrl(std::string_view url) {
+  std::wstring target;
+  if (StartsWithNoCase(url, "http://") || StartsWithNoCase(url, "https://")) {
+    target = Wide(url);
+  } else if (StartsWithNoCase(url, "file:///")) {
+    // Only the pages shipped beside the exe: file:///C:/folder/help.html.
+    std::string path = PercentDecoded(url.substr(8));
+    const std::filesystem::path file =
+        std::filesystem::path(std::u8string(path.begin(), path.end())).lexically_normal();
+    const std::filesystem::path folder = AppFolder().lexically_normal();
+    std::error_code error;
+    if (!std::filesystem::equivalent(file.parent_path(), folder, error) || error ||
+        !std::filesystem::is_regular_file(file, error)) {
+      return false;
+    }
+    target = file.wstring();
+  } else {
+    return false;
+  }
+  const auto result = reinterpret_cast<INT_PTR>(
+      ShellExecuteW(nullptr, L"open", target.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+  return result > 32;
+}
+
+forms::GrabResult Win32Platform::GrabGlobalKey(forms::KeyChord chord) {
+  for (const auto& [id, held] : hotKeys_) {
+    if (held == chord) return forms::GrabResult::Granted;
+  }
+  UINT modifiers = 0;
+  if (forms::Includes(chord.modifiers, forms::KeyModifiers::Shift)) modifiers |= MOD_SHIFT;
+  if (forms::Includes(chord.modifiers, forms::KeyModifiers::Control)) modifiers |= MOD_CONTROL;
+  if (forms::Includes(chord.modifiers, forms::KeyModifiers::Alt)) modifiers |= MOD_ALT;
+  // Letters and digits are their own virtual-key codes.
+  const UINT key = static_cast<unsigned char>(chord.key);
+  const int id = nextHotKeyId_++;
+  if (RegisterHotKey(programWindow_, id, modifiers | kNoRepeat, key) ||
+      RegisterHotKey(programWindow_, id, modifiers, key)) {
+    hotKeys_[id] = chord;
+    return forms::GrabResult::Granted;
+  }
+  return GetLastError() == ERROR_HOTKEY_ALREADY_REGISTERED ? forms::GrabResult::Taken
+                                                           : forms::GrabResult::Unavailable;
+}
+
+void Win32Platform::ReleaseGlobalKey(forms::KeyChord chord) {
+  for (auto it = hotKeys_.begin(); it != hotKeys_.end(); ++it) {
+    if (it->second == chord) {
+      UnregisterHotKey(programWindow_, it->first);
+      hotKeys_.erase(it);
+      return;
+    }
+  }
+}
+
+void Win32Platform::PlaySound(std::string_view resourceName) {
+  // The WAVE resource of this name; silence without a sound device.
+  PlaySoundW(Wide(resourceName).c_str(), instance_, SND_RESOURCE | SND_ASYNC | SND_NODEFAULT);
+}
+
+}  // namespace win32

@@ -1,0 +1,109 @@
+// The forms run-time's services on Windows, through the Win32 API (Unicode functions; the core's
+// UTF-8 text is converted at this boundary, see Win32Text.h).
+//
+// Implemented features:
+//  [X] Window peers (see Win32Window.h) and drift-free timers (see Win32Timers.h).
+//  [X] Hooks on user controls' windows by subclassing, pointer departures (see Win32Window.h).
+//  [X] Message boxes (MessageBoxW): warning with OK, question with Yes and No; on top.
+//  [X] Text measuring with GDI in the font asked for, lines separated by "\n" or "\r\n".
+//  [X] Primary screen size in the core's pixels (those of a 96-dpi screen, 15 twips each; the
+//      windows scale them to the device's, per-monitor DPI aware by the manifest); every screen
+//      with EnumDisplayMonitors, the primary first, with its device name.
+//  [X] System colours (GetSysColor).
+//  [X] Single instance: a named mutex per logon session (Local\), which the system releases when
+//      the process dies.
+//  [X] Application folder (beside the exe: settings and shipped pages), event processing,
+//      quitting, the event log (OutputDebugStringW and standard error).
+//  [X] Tray icon (Shell_NotifyIconW) with tooltip, balloon and clicks; added again when the
+//      taskbar is re-created (TaskbarCreated). Popup menus with TrackPopupMenu, after
+//      SetForegroundWindow and followed by WM_NULL, so that a click elsewhere closes them.
+//  [X] The colour dialog (ChooseColorW).
+//  [X] Links with ShellExecuteW: http and https, and pages shipped beside the exe; nothing else.
+//  [X] Keys for the whole desktop with RegisterHotKey.
+//  [X] The chime with PlaySoundW from the exe's WAVE resource.
+//  [ ] An installed copy with its settings under the user's profile: the exe is portable only, and
+//      keeps SysSet.ini beside itself.
+#pragma once
+
+#include <windows.h>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "forms/Platform.h"
+#include "platform/win32/Win32Timers.h"
+
+// The system headers name their ANSI-or-Unicode variants with macros; the forms' services of the
+// same names are meant here, and the code calls the W functions by their full names.
+#undef ChooseColor
+#undef PlaySound
+
+namespace win32 {
+
+class Win32Platform final : public forms::Platform {
+ public:
+  explicit Win32Platform(HINSTANCE instance);
+  ~Win32Platform() override;
+
+  std::unique_ptr<forms::WindowPeer> CreateWindowPeer(forms::Form& form) override;
+  void StartTimer(forms::Timer& timer) override;
+  void StopTimer(forms::Timer& timer) override;
+  forms::MessageBoxAnswer ShowMessageBox(std::string_view text, forms::MessageBoxKind kind,
+                                         std::string_view title) override;
+  forms::TextExtent MeasureText(const forms::Font& font, std::string_view text) override;
+  forms::ScreenMetrics Screen() override;
+  std::vector<forms::PixelRect> Screens() override;
+  std::vector<std::string> ScreenNames() override;
+  forms::OleColor SystemColor(int index) override;
+  void DoEvents() override;
+  void Quit() override;
+  std::filesystem::path AppFolder() override;
+  bool PrevInstance() override;
+  void LogEvent(std::string_view text) override;
+  forms::HookResult HookControlEvents(forms::UserControl& control,
+                                      forms::ControlEventHook& hook) override;
+  void UnhookControlEvents(forms::UserControl& control, forms::ControlEventHook& hook) override;
+  void RequestPointerLeft(forms::UserControl& control) override;
+  void EndControlWindow(forms::UserControl& control) override;
+  bool TrayAvailable() override;
+  void ShowTrayIcon(std::string_view picture, std::string_view tooltip) override;
+  void ShowTrayBalloon(std::string_view title, std::string_view text,
+                       forms::BalloonIcon icon) override;
+  void RemoveTrayIcon() override;
+  forms::Menu* PopupMenu(forms::Menu& menu) override;
+  std::optional<forms::OleColor> ChooseColor(forms::OleColor initial) override;
+  bool OpenUrl(std::string_view url) override;
+  forms::GrabResult GrabGlobalKey(forms::KeyChord chord) override;
+  void ReleaseGlobalKey(forms::KeyChord chord) override;
+  void PlaySound(std::string_view resourceName) override;
+
+  // Runs the message loop until Quit; returns the exit status.
+  int Run();
+  bool QuitRequested() const { return quitRequested_; }
+
+ private:
+  static LRESULT CALLBACK ProgramProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT HandleProgramMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  void AddTrayIcon();
+  HWND DialogOwner() const;
+
+  HINSTANCE instance_;
+  // The hidden window that receives the tray's, the timers' and the hot keys' messages, and owns
+  // the windows kept out of the taskbar.
+  HWND programWindow_ = nullptr;
+  UINT taskbarCreated_ = 0;
+  std::unique_ptr<TimerScheduler> timers_;
+  HANDLE instanceMutex_ = nullptr;
+  std::optional<bool> otherInstance_;
+  bool quitRequested_ = false;
+  // The tray icon as last asked for.
+  bool trayShown_ = false;
+  HICON trayIcon_ = nullptr;
+  std::wstring trayTip_;
+  std::map<int, forms::KeyChord> hotKeys_;
+  int nextHotKeyId_ = 1;
+};
+
+}  // namespace win32

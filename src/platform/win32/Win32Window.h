@@ -1,0 +1,144 @@
+// One form's window on Windows, and the windows of its controls.
+//
+// Implemented features:
+//  [X] Top-level windows with CreateWindowExW: caption, icon, border style (none, fixed single,
+//      sizable, fixed dialog), taskbar entry (a window kept out of the taskbar is owned by the
+//      program's hidden window; a borderless one is also a tool window).
+//  [X] Position and client size in twips, made in device pixels at the screen's DPI (the core's
+//      pixels are those of a 96-dpi screen: pictures are drawn pixel for pixel at 100 %, each
+//      picture pixel as a block of device pixels above it, text at the real DPI); moves by the
+//      user written back.
+//  [X] Painting with GDI into a DIB section: the form's surface (background and picture, from the
+//      core's bitmap), labels (GDI text in the label's font, colour, alignment, word wrap, outline,
+//      opaque or transparent background), frames (etched border and caption), image controls.
+//  [X] Key colour with the system's colour key (WS_EX_LAYERED + LWA_COLORKEY): those pixels are
+//      neither shown nor hit; label text on such a window is drawn without antialiasing. A window
+//      region with SetWindowRgn. Never both on one window: a form with a region is shaped by the
+//      region alone (the colour key would turn the key area black).
+//  [X] Always on top (HWND_TOPMOST); windows that never activate (WS_EX_NOACTIVATE, shown with
+//      SW_SHOWNOACTIVATE, MA_NOACTIVATE on clicks).
+//  [X] Mouse press, move, release and double click on the body; image clicks; close requests;
+//      activation; dragging by the body (the window follows the mouse under capture).
+//  [X] Child controls: text boxes (EDIT), command buttons and check boxes (BUTTON), combo boxes
+//      (COMBOBOX), user controls (a window class of ours, see below); the user's edits, clicks,
+//      choices and focus changes go back to the form.
+//  [X] Keyboard: Tab and Shift+Tab, Enter in a one-line text box, Space and Enter on buttons go
+//      to the form (Form::KeyEvent); the focus the form names is given to its control's window.
+//  [X] User controls: the control's picture and text runs, its region, its pointer; mouse,
+//      click, double click, keys and focus; hooks by real window subclassing (SetWindowSubclass),
+//      with the "no such window" and "another process" checks; pointer departures with
+//      TrackMouseEvent.
+//  [X] Modal run in a nested message loop, the opener disabled meanwhile.
+//  [ ] Resizing by the user is not written back to the form.
+//  [ ] A window moved onto a screen of another DPI keeps the scale of the primary screen
+//      (WM_DPICHANGED is not handled).
+#pragma once
+
+#include <windows.h>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "forms/ControlEvents.h"
+#include "forms/Form.h"
+#include "forms/Frame.h"
+#include "forms/Platform.h"
+#include "forms/UserControl.h"
+
+namespace win32 {
+
+// Registers the window classes; once, before the first window.
+void RegisterWindowClasses(HINSTANCE instance, HWND programWindow);
+
+// Handles the keys the form acts on itself (Tab, Enter, Space on its controls' windows); true if
+// `message` was one of them and needs no further handling.
+bool TranslateFormKey(const MSG& message);
+
+class Win32WindowPeer final : public forms::WindowPeer {
+ public:
+  explicit Win32WindowPeer(forms::Form& form);
+  ~Win32WindowPeer() override;
+
+  void Sync() override;
+  void StartDrag() override;
+  void RunModal() override;
+
+  HWND Handle() const { return window_; }
+  // The window of a control that has one (text box, button, user control...), made if need be.
+  HWND ControlWindow(forms::Control& control);
+  forms::Form& GetForm() const { return form_; }
+  // The control's window has ended (UserControl::Terminate).
+  void ForgetControl(forms::Control& control);
+
+  // The peer of a form, if it has a Windows one.
+  static Win32WindowPeer* Of(const forms::Form& form);
+
+  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+
+ private:
+  struct Child {
+    HWND window = nullptr;
+    HFONT font = nullptr;
+    forms::Font fontSpec;
+    std::wstring text;
+    bool multiLine = false;
+  };
+
+  void EnsureWindow();
+  void SyncStyles();
+  void SyncIcon();
+  void SyncGeometry();
+  void SyncShape();
+  void SyncControls();
+  void SyncChild(forms::Control& control, Child& child);
+  void SyncVisibility();
+  void Paint();
+  void PaintLabel(HDC dc, const forms::Label& label, bool keyed);
+  void PaintFrame(HDC dc, const forms::Frame& frame);
+  RECT ToPixels(int left, int top, int width, int height) const;
+  void SendMouse(forms::MouseEventType type, int button, WPARAM wParam, LPARAM lParam);
+  void FollowMouse();
+  void EndDrag();
+  void WriteBackPosition();
+  void OnCommand(WPARAM wParam, LPARAM lParam);
+  forms::Control* ControlOf(HWND window) const;
+
+  forms::Form& form_;
+  HWND window_ = nullptr;
+  std::map<forms::Control*, Child> children_;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  bool syncing_ = false;
+  bool resyncWanted_ = false;
+  bool dragging_ = false;
+  POINT dragCursorStart_{};
+  POINT dragWindowStart_{};
+  int topmostRequestsApplied_ = -1;
+  std::string iconName_;
+  HICON icon_ = nullptr;
+  bool iconApplied_ = false;
+  std::optional<forms::OleColor> keyApplied_;
+  std::optional<forms::Region> regionApplied_;
+  bool shapeApplied_ = false;
+  forms::Control* imagePressed_ = nullptr;
+  forms::Control* focusApplied_ = nullptr;
+  bool focusOnActivate_ = false;
+  bool inModalLoop_ = false;
+};
+
+// Hooks on user controls' windows (Platform::HookControlEvents and its kin).
+forms::HookResult HookControlWindow(forms::UserControl& control, forms::ControlEventHook& hook);
+void UnhookControlWindow(forms::UserControl& control, forms::ControlEventHook& hook);
+void RequestPointerLeft(forms::UserControl& control);
+void EndControlWindow(forms::UserControl& control);
+
+// A colour as GDI wants it: the core's colours are 0x00BBGGRR already; system colours resolved.
+COLORREF ToColorRef(forms::OleColor color);
+// A core region as a GDI region (the caller owns it).
+HRGN ToRegion(const forms::Region& region);
+// A 32-bit icon from a picture, scaled to `size` pixels square (the caller owns it); null if the
+// picture is empty.
+HICON IconFromPicture(const forms::Bitmap& picture, int size);
+
+}  // namespace win32
