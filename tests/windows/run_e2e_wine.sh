@@ -204,6 +204,31 @@ see_through_click() {
 check "a click on a see-through pixel reaches the window below" see_through_click
 check "the digits window stays after the click" has_window "$DIGITS_TITLE"
 
+# Dragged by a stroke of the digits: the window follows the mouse and stays where it is let go.
+drag_digits() {
+  local stroke sx sy x y i
+  stroke=$(convert "$DIGITS_SHOT" -crop "$DIGITS_GEOM" +repage txt:- |
+    awk -F'[ ,:]+' 'NR > 1 && $0 !~ /#000000/ {print $1, $2; exit}')
+  [ -n "$stroke" ] || { DETAIL="no stroke pixel"; return 1; }
+  read -r sx sy <<<"$stroke"
+  x=$((DX + sx))
+  y=$((DY + sy))
+  xdotool mousemove "$x" "$y"
+  sleep 0.3
+  xdotool mousedown 1
+  for i in 1 2 3 4 5 6 7 8 9 10; do
+    xdotool mousemove $((x - 30 * i)) $((y + 20 * i))
+    sleep 0.05
+  done
+  xdotool mouseup 1
+  sleep 0.5
+  window_geometry "$DIGITS" || return 1
+  equals "$WX,$WY" "$((DX - 300)),$((DY + 200))"
+}
+check "the digits are dragged by a stroke" drag_digits
+window_geometry "$DIGITS"
+DIGITS_GEOM="${WW}x${WH}+${WX}+${WY}"
+
 # --- The settings file -----------------------------------------------------------------------------
 expected_settings() { printf '[配置]\r\n默认时间=1\r\n' | iconv -f UTF-8 -t GBK; }
 settings_in_gbk() {
