@@ -3,11 +3,13 @@
 #include <xcb/xcb.h>
 
 #include <QGuiApplication>
+#include <QWidget>
 #include <QWindow>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 namespace qtplatform {
 
@@ -15,6 +17,40 @@ xcb_connection_t* X11Connection() {
   if (qGuiApp == nullptr || QGuiApplication::platformName() != QLatin1String("xcb")) return nullptr;
   const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
   return x11 != nullptr ? x11->connection() : nullptr;
+}
+
+namespace {
+
+// Per native window: a window made anew (new flags can make one) gets a new id and is read again.
+// The few ids of windows that are gone stay behind; a talk makes a handful.
+std::unordered_map<std::uint32_t, std::uint32_t>& KnownEventMasks() {
+  static std::unordered_map<std::uint32_t, std::uint32_t> masks;
+  return masks;
+}
+
+}  // namespace
+
+std::uint32_t ListenedEvents(QWidget& window) {
+  xcb_connection_t* connection = X11Connection();
+  if (connection == nullptr) return 0;
+  const auto id = static_cast<xcb_window_t>(window.winId());
+  const auto known = KnownEventMasks().find(id);
+  if (known != KnownEventMasks().end()) return known->second;
+  const std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&std::free)> attributes(
+      xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, id),
+                                      nullptr),
+      &std::free);
+  if (attributes == nullptr) return 0;
+  KnownEventMasks()[id] = attributes->your_event_mask;
+  return attributes->your_event_mask;
+}
+
+void SetListenedEvents(QWidget& window, std::uint32_t mask) {
+  xcb_connection_t* connection = X11Connection();
+  if (connection == nullptr) return;
+  const auto id = static_cast<xcb_window_t>(window.winId());
+  xcb_change_window_attributes(connection, id, XCB_CW_EVENT_MASK, &mask);
+  KnownEventMasks()[id] = mask;
 }
 
 namespace {

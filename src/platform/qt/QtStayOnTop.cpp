@@ -5,8 +5,6 @@
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
 #include <QWidget>
-#include <cstdlib>
-#include <memory>
 #include <unordered_map>
 #include <utility>
 
@@ -55,14 +53,7 @@ void WatchCovering(QWidget& widget, std::function<void()> covered) {
   xcb_connection_t* connection = X11Connection();
   if (connection == nullptr) return;
   // Qt chose the window's events when it made it; visibility changes join them.
-  const auto window = static_cast<xcb_window_t>(widget.winId());
-  const std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&std::free)> attributes(
-      xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, window),
-                                      nullptr),
-      &std::free);
-  if (attributes == nullptr) return;
-  const std::uint32_t mask = attributes->your_event_mask | XCB_EVENT_MASK_VISIBILITY_CHANGE;
-  xcb_change_window_attributes(connection, window, XCB_CW_EVENT_MASK, &mask);
+  SetListenedEvents(widget, ListenedEvents(widget) | XCB_EVENT_MASK_VISIBILITY_CHANGE);
   xcb_flush(connection);
   Filter().watched[&widget] = std::move(covered);
 }

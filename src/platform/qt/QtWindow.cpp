@@ -470,6 +470,8 @@ bool FormWindow::UpdateMask() {
   if (shape != shape_) {
     shape_ = std::move(shape);
     SetWindowShape(*this, shape_, ShapeKindUsed());
+    // The pixels the new shape uncovers are not announced: they are painted with the rest.
+    changed = true;
   }
   return changed;
 }
@@ -775,6 +777,7 @@ bool FormWindow::event(QEvent* event) {
   // A new native window (new window flags can make one) starts whole.
   if (event->type() == QEvent::WinIdChange && shape_ && internalWinId() != 0) {
     SetWindowShape(*this, shape_, ShapeKindUsed());
+    update();
   }
   if (event->type() == QEvent::WindowActivate && form_ != nullptr) {
     forms::Form* form = form_;

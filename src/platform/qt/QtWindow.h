@@ -108,8 +108,8 @@ class FormWindow : public QWidget {
   void StopKeepingOnTop();
   void RaiseSoon();
   void ChooseSeeThrough();
-  // Brings the window's shape up to date with what it shows; says whether that changed (true
-  // where the window keeps no copy to compare with).
+  // Brings the window's shape up to date with what it shows; says whether the window is to be
+  // repainted: what it shows or its shape changed (true where it keeps no copy to compare with).
   bool UpdateMask();
   // What the window shows, children included, in device pixels.
   QImage Content(qreal ratio);

@@ -36,6 +36,14 @@ void SetWindowShape(QWidget& window, const std::optional<QRegion>& shape, ShapeK
   const xcb_shape_kind_t shapeKind =
       kind == ShapeKind::SeenAndClicked ? XCB_SHAPE_SK_BOUNDING : XCB_SHAPE_SK_INPUT;
   const auto target = static_cast<xcb_window_t>(window.winId());
+  // A bounding shape that grows exposes the pixels it adds, and the X server tells the window
+  // so. The caller repaints the whole window after every shape change, so that notice would only
+  // wake the program to send the same pixels again, once a second while the digits count: the
+  // window stops listening for it while its shape changes. (Whatever another program exposes in
+  // that moment is painted over by the same repaint.)
+  const std::uint32_t listened = ListenedEvents(window);
+  const bool quiet = kind == ShapeKind::SeenAndClicked && (listened & XCB_EVENT_MASK_EXPOSURE) != 0;
+  if (quiet) SetListenedEvents(window, listened & ~std::uint32_t{XCB_EVENT_MASK_EXPOSURE});
   if (!shape) {
     xcb_shape_mask(connection, XCB_SHAPE_SO_SET, shapeKind, target, 0, 0, XCB_NONE);
   } else {
@@ -49,6 +57,7 @@ void SetWindowShape(QWidget& window, const std::optional<QRegion>& shape, ShapeK
     xcb_shape_rectangles(connection, XCB_SHAPE_SO_SET, shapeKind, XCB_CLIP_ORDERING_YX_BANDED,
                          target, 0, 0, static_cast<std::uint32_t>(rects.size()), rects.data());
   }
+  if (quiet) SetListenedEvents(window, listened);
   xcb_flush(connection);
 }
 

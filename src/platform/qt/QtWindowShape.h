@@ -28,7 +28,8 @@ enum class ShapeKind {
 
 // Cuts the top-level `window` to `shape`, in device pixels at the window's device pixel ratio;
 // no shape makes the whole window count. Creates the native window if there is none yet. A native
-// window made later starts whole: set its shape again (QEvent::WinIdChange).
+// window made later starts whole: set its shape again (QEvent::WinIdChange). Repaint the whole
+// window after each call: on X11 the pixels a new shape uncovers are not announced by an Expose.
 void SetWindowShape(QWidget& window, const std::optional<QRegion>& shape, ShapeKind kind);
 
 }  // namespace qtplatform
