@@ -50,7 +50,9 @@ void Main(const StartRequest& request) {
     return;
   }
   ConnectWindows();
-  tray::aboutWindow().Hide();
+  // The About window hosts the tray icon. It loads once the first window is on screen: the
+  // speaker sees that window sooner, and the icon comes a moment later.
+  forms::WhenShownWindowsAppear([] { tray::aboutWindow().Hide(); });
   setup::SetupWindow& setupWindow = setup::setupWindow();
   switch (request.action) {
     case StartAction::Countdown:

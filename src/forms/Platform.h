@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -68,6 +69,11 @@ class Platform {
   // StopTimer. Each tick calls Timer::Fire.
   virtual void StartTimer(Timer& timer) = 0;
   virtual void StopTimer(Timer& timer) = 0;
+
+  // Runs `task` through Dispatch once the windows shown so far are on screen and painted, so
+  // that work they do not need never holds them back. The default runs it as soon as no handler
+  // is running (forms::Defer).
+  virtual void AfterShownWindowsAppear(std::function<void()> task);
 
   // Shows a modal message box and returns the button chosen; a box closed without a button
   // answers No to a question and OK to a warning.

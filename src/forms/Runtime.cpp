@@ -2,6 +2,7 @@
 
 #include <cassert>
 #include <deque>
+#include <utility>
 #include <vector>
 
 #include "forms/Form.h"
@@ -38,6 +39,14 @@ void SetPlatform(Platform* platform) {
 Platform& GetPlatform() {
   assert(gPlatform != nullptr && "No platform installed: call forms::SetPlatform first");
   return *gPlatform;
+}
+
+void Platform::AfterShownWindowsAppear(std::function<void()> task) {
+  Defer(std::move(task));
+}
+
+void WhenShownWindowsAppear(std::function<void()> task) {
+  GetPlatform().AfterShownWindowsAppear(std::move(task));
 }
 
 std::vector<PixelRect> Platform::Screens() {

@@ -26,6 +26,9 @@ void CollectUnloadedForms();
 // called outside every handler. A message that belongs after what the handler puts on screen
 // (a window it shows) goes this way.
 void Defer(std::function<void()> task);
+// Runs `task` once the windows shown so far have reached the screen: start-up work that the
+// first window does not need goes this way.
+void WhenShownWindowsAppear(std::function<void()> task);
 
 // Shows a modal message box and returns the button the user chose.
 MessageBoxAnswer MsgBox(std::string_view text, MessageBoxKind kind, std::string_view title);

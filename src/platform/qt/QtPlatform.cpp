@@ -14,11 +14,15 @@
 #include <QStandardPaths>
 #include <QSysInfo>
 #include <QThread>
+#include <QTimer>
 #include <QUrl>
+#include <QWindow>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <utility>
 
 #include "forms/Runtime.h"
 #include "platform/posix/UserFolders.h"
@@ -116,6 +120,37 @@ QColor PaletteColor(int index) {
   }
 }
 
+// Runs a task from the event loop once `window` is on screen and painted (or hidden again, or gone,
+// or after a second at most, whichever comes first), and then goes.
+class ExposeWaiter final : public QObject {
+ public:
+  ExposeWaiter(QWindow& window, std::function<void()> task) : task_(std::move(task)) {
+    window.installEventFilter(this);
+    connect(&window, &QWindow::visibleChanged, this, [this](bool visible) {
+      if (!visible) Done();
+    });
+    connect(&window, &QObject::destroyed, this, [this] { Done(); });
+    QTimer::singleShot(kLongestWaitMs, this, [this] { Done(); });
+  }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed()) Done();
+    return false;
+  }
+
+ private:
+  static constexpr int kLongestWaitMs = 1000;
+
+  void Done() {
+    if (!task_) return;
+    // After the expose has been handled, which paints the window.
+    QTimer::singleShot(0, qApp, [task = std::exchange(task_, nullptr)] { forms::Dispatch(task); });
+    deleteLater();
+  }
+
+  std::function<void()> task_;
+};
+
 }  // namespace
 
 QtPlatform::QtPlatform() = default;
@@ -132,6 +167,19 @@ void QtPlatform::StartTimer(forms::Timer& timer) {
 
 void QtPlatform::StopTimer(forms::Timer& timer) {
   timers_.Stop(timer);
+}
+
+void QtPlatform::AfterShownWindowsAppear(std::function<void()> task) {
+  // Looked at once the running handler is done: it may be the one that shows the window.
+  forms::Defer([task = std::move(task)]() mutable {
+    for (QWindow* window : QGuiApplication::topLevelWindows()) {
+      if (window->isVisible() && !window->isExposed()) {
+        new ExposeWaiter(*window, std::move(task));
+        return;
+      }
+    }
+    task();
+  });
 }
 
 forms::MessageBoxAnswer QtPlatform::ShowMessageBox(std::string_view text,

@@ -2,6 +2,7 @@
 //
 // Implemented features:
 //  [X] Window peers (see QtWindow.h) and timers on a monotonic schedule (see QtTimers.h).
+//  [X] Work put off until the shown windows are exposed and painted (a second at most).
 //  [X] Hooks on user controls' windows and pointer-departure notices (see QtUserControl.h).
 //  [X] Message boxes: text, title, icon and buttons from the classic style value; stays on top.
 //  [X] Text measuring in the resolved font, lines separated by "\n" or "\r\n".
@@ -21,6 +22,7 @@
 #pragma once
 
 #include <QLockFile>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -40,6 +42,7 @@ class QtPlatform final : public forms::Platform {
   std::unique_ptr<forms::WindowPeer> CreateWindowPeer(forms::Form& form) override;
   void StartTimer(forms::Timer& timer) override;
   void StopTimer(forms::Timer& timer) override;
+  void AfterShownWindowsAppear(std::function<void()> task) override;
   forms::MessageBoxAnswer ShowMessageBox(std::string_view text, forms::MessageBoxKind kind,
                                          std::string_view title) override;
   forms::TextExtent MeasureText(const forms::Font& font, std::string_view text) override;

@@ -1,16 +1,10 @@
 #include "platform/qt/QtTray.h"
 
 #include <QCursor>
-#include <QGuiApplication>
 #include <QIcon>
 #include <QMenu>
 #include <QPixmap>
-#include <QPointer>
-#include <QTimer>
-#include <QWindow>
-#include <functional>
 #include <optional>
-#include <utility>
 
 #include "forms/Bitmap.h"
 #include "forms/Resources.h"
@@ -57,48 +51,6 @@ QSystemTrayIcon::MessageIcon MessageIcon(forms::BalloonIcon icon) {
   return QSystemTrayIcon::NoIcon;
 }
 
-// Runs `then` from the event loop once `window` is on screen (or hidden again, or after a second
-// at most, whichever comes first), and then goes.
-class ExposeWaiter final : public QObject {
- public:
-  ExposeWaiter(QWindow& window, std::function<void()> then) : then_(std::move(then)) {
-    window.installEventFilter(this);
-    connect(&window, &QWindow::visibleChanged, this, [this](bool visible) {
-      if (!visible) Done();
-    });
-    connect(&window, &QObject::destroyed, this, [this] { Done(); });
-    QTimer::singleShot(kLongestWaitMs, this, [this] { Done(); });
-  }
-
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed()) Done();
-    return false;
-  }
-
- private:
-  static constexpr int kLongestWaitMs = 1000;
-
-  void Done() {
-    if (!then_) return;
-    // After the expose has been painted, not inside its handling.
-    QTimer::singleShot(0, qApp, std::exchange(then_, nullptr));
-    deleteLater();
-  }
-
-  std::function<void()> then_;
-};
-
-// Runs `then` once the windows being shown have reached the screen: at once when none waits.
-void WhenShownWindowsAreOnScreen(std::function<void()> then) {
-  for (QWindow* window : QGuiApplication::topLevelWindows()) {
-    if (window->isVisible() && !window->isExposed()) {
-      new ExposeWaiter(*window, std::move(then));
-      return;
-    }
-  }
-  then();
-}
-
 }  // namespace
 
 TrayIcon::~TrayIcon() {
@@ -128,13 +80,7 @@ void TrayIcon::Show(std::string_view picture, std::string_view tooltip) {
 }
 
 void TrayIcon::ShowBalloon(std::string_view title, std::string_view text, forms::BalloonIcon icon) {
-  if (icon_ == nullptr) return;
-  // Qt makes its balloon a window of its own, at about the cost of the program's first window:
-  // it waits for the windows being shown, so that it never holds them back from the screen.
-  WhenShownWindowsAreOnScreen([tray = QPointer<QSystemTrayIcon>(icon_), title = ToQString(title),
-                               text = ToQString(text), kind = MessageIcon(icon)] {
-    if (tray != nullptr) tray->showMessage(title, text, kind);
-  });
+  if (icon_ != nullptr) icon_->showMessage(ToQString(title), ToQString(text), MessageIcon(icon));
 }
 
 void TrayIcon::Remove() {

@@ -3,8 +3,7 @@
 // Implemented features:
 //  [X] The program's icon as a QSystemTrayIcon (StatusNotifierItem or XEmbed, whichever the
 //      desktop has): the picture from the program's resources, a tooltip of several lines.
-//  [X] Balloons through showMessage with the information, warning or critical icon, once the
-//      windows being shown are on screen.
+//  [X] Balloons through showMessage with the information, warning or critical icon.
 //  [X] Clicks reported to the core as forms::TrayClick: left press (Qt's "trigger"), right
 //      press (context), middle press, double click.
 //  [X] Popup menus at the mouse (QMenu::exec): captions with access keys, separators; the chosen

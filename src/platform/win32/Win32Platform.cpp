@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "forms/Menu.h"
 #include "forms/Resources.h"
@@ -27,6 +28,8 @@ constexpr wchar_t kProgramClass[] = L"SpeakerTimerProgram";
 constexpr wchar_t kInstanceMutex[] = L"Local\\SpeakerTimer.SingleInstance";
 constexpr UINT kTrayMessage = WM_APP + 1;
 constexpr UINT kTimerDueMessage = WM_APP + 2;
+// The program window's one WM_TIMER: the shown windows have painted.
+constexpr UINT_PTR kShownWindowsPaintedTimer = 1;
 constexpr UINT kTrayId = 1;
 // MOD_NOREPEAT, which older headers lack: a held chord counts once.
 constexpr UINT kNoRepeat = 0x4000;
@@ -118,6 +121,11 @@ LRESULT Win32Platform::HandleProgramMessage(UINT message, WPARAM wParam, LPARAM 
     timers_->OnDue();
     return 0;
   }
+  if (message == WM_TIMER && wParam == kShownWindowsPaintedTimer) {
+    KillTimer(programWindow_, kShownWindowsPaintedTimer);
+    for (const std::function<void()>& task : std::exchange(afterShown_, {})) forms::Dispatch(task);
+    return 0;
+  }
   if (message == kTrayMessage) {
     std::optional<forms::TrayClick> click;
     switch (LOWORD(lParam)) {
@@ -169,6 +177,13 @@ void Win32Platform::StartTimer(forms::Timer& timer) {
 
 void Win32Platform::StopTimer(forms::Timer& timer) {
   timers_->Stop(timer);
+}
+
+void Win32Platform::AfterShownWindowsAppear(std::function<void()> task) {
+  afterShown_.push_back(std::move(task));
+  // A WM_TIMER is made only when no other message waits, WM_PAINT included: it comes after the
+  // windows shown so far have painted.
+  SetTimer(programWindow_, kShownWindowsPaintedTimer, USER_TIMER_MINIMUM, nullptr);
 }
 
 HWND Win32Platform::DialogOwner() const {

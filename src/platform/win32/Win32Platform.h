@@ -3,6 +3,7 @@
 //
 // Implemented features:
 //  [X] Window peers (see Win32Window.h) and drift-free timers (see Win32Timers.h).
+//  [X] Work put off until the shown windows have painted (a WM_TIMER of the program window).
 //  [X] Hooks on user controls' windows by subclassing, pointer departures (see Win32Window.h).
 //  [X] Message boxes (MessageBoxW): warning with OK, question with Yes and No; on top.
 //  [X] Text measuring with GDI in the font asked for, lines separated by "\n" or "\r\n".
@@ -27,6 +28,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -50,6 +52,7 @@ class Win32Platform final : public forms::Platform {
   std::unique_ptr<forms::WindowPeer> CreateWindowPeer(forms::Form& form) override;
   void StartTimer(forms::Timer& timer) override;
   void StopTimer(forms::Timer& timer) override;
+  void AfterShownWindowsAppear(std::function<void()> task) override;
   forms::MessageBoxAnswer ShowMessageBox(std::string_view text, forms::MessageBoxKind kind,
                                          std::string_view title) override;
   forms::TextExtent MeasureText(const forms::Font& font, std::string_view text) override;
@@ -103,6 +106,8 @@ class Win32Platform final : public forms::Platform {
   HICON trayIcon_ = nullptr;
   std::wstring trayTip_;
   std::map<int, forms::KeyChord> hotKeys_;
+  // Tasks waiting for the shown windows to paint (AfterShownWindowsAppear).
+  std::vector<std::function<void()>> afterShown_;
   int nextHotKeyId_ = 1;
 };
 
