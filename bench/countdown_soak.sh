@@ -18,7 +18,7 @@ chmod 700 "$work"
 mkdir -p "$work/program" "$work/runtime"
 chmod 700 "$work/runtime"
 # A copy of its own, with a settings file that holds the talk length: the entry shows it at start.
-cp "$program" "$work/program/speaker-timer"
+copy_program "$program" "$work/program/speaker-timer"
 printf '[\xC5\xE4\xD6\xC3]\r\n\xC4\xAC\xC8\xCF\xCA\xB1\xBC\xE4=%s\r\n' "$minutes" >"$work/program/SysSet.ini"
 export XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=xcb
 unset WAYLAND_DISPLAY

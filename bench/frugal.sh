@@ -30,7 +30,7 @@ stop_hogs() {
 trap 'stop_hogs; stop_virtual_desktop; rm -rf "$work"' EXIT
 # A copy of its own, so the settings it writes stay in the scratch folder.
 mkdir "$work/app"
-cp build/speaker-timer "$work/app/"
+copy_program build/speaker-timer "$work/app/speaker-timer"
 ours=("$work/app/speaker-timer")
 anchor=("$PWD/build/bench_anchor")
 start_virtual_desktop "$work" tray

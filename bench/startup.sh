@@ -14,7 +14,7 @@ chmod 700 "$work"
 export XDG_RUNTIME_DIR="$work"
 trap 'stop_virtual_desktop; rm -rf "$work"' EXIT
 # A copy of its own, so the settings it writes stay in the scratch folder.
-cp build/speaker-timer "$work/"
+copy_program build/speaker-timer "$work/speaker-timer"
 start_virtual_desktop "$work" tray
 
 for _ in $(seq "$runs"); do

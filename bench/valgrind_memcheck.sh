@@ -22,7 +22,7 @@ work=$(mktemp -d)
 logs=${VALGRIND_LOGS:-$(mktemp -d "${TMPDIR:-/tmp}/valgrind-logs.XXXXXX")}
 mkdir -p "$logs" "$work/program" "$work/runtime"
 chmod 700 "$work/runtime"
-cp "$program" "$work/program/speaker-timer"
+copy_program "$program" "$work/program/speaker-timer"
 # 默认时间=0 in code page 936: the countdown ends as soon as it starts.
 printf '[\xC5\xE4\xD6\xC3]\r\n\xC4\xAC\xC8\xCF\xCA\xB1\xBC\xE4=0\r\n' >"$work/program/SysSet.ini"
 export XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=xcb

@@ -61,7 +61,7 @@ display -window root "$work/slide.png" || true
 start_program() {
   local folder="$work/app-$RANDOM"
   mkdir -p "$folder"
-  cp "$binary" "$folder/speaker-timer"
+  copy_program "$binary" "$folder/speaker-timer"
   (cd / && exec env SPEAKER_TIMER_TRACE="$folder/trace.tsv" "$folder/speaker-timer" "$@") \
     >"$folder/program.log" 2>&1 &
   program=$!

@@ -147,3 +147,12 @@ stop_virtual_desktop() {
   done
   DESKTOP_PIDS=()
 }
+
+# copy_program PROGRAM FILE: copies the program to FILE, and its sound library (loaded at the
+# first sound) from beside it to beside the copy.
+copy_program() {
+  cp "$1" "$2"
+  local library
+  library="$(dirname "$1")/speaker-timer-sound.so"
+  [ ! -e "$library" ] || cp "$library" "$(dirname "$2")/"
+}

@@ -503,7 +503,7 @@ desk_got_click() {
 
 APPDIR="$WORK/app"
 mkdir -p "$APPDIR"
-cp "$BINARY" "$APPDIR/speaker-timer"
+copy_program "$BINARY" "$APPDIR/speaker-timer"
 TRACE="$APPDIR/trace.tsv"
 
 echo "-- start-up"
@@ -1383,6 +1383,12 @@ message_on_time() {
 }
 check "the message is up within 2 s of 00:00" message_on_time
 check "the program runs on after the chime" running "$FOURTH"
+# The sound library loads at the chime: silence here comes for want of an output, not of it.
+sound_library_loaded() {
+  ! grep -F "No sound: the sound library" "$APPDIR/program.log" >/dev/null &&
+    ! grep -F "is not the program's sound library" "$APPDIR/program.log" >/dev/null
+}
+check "the chime finds its sound library" sound_library_loaded
 stop_pid "$FOURTH"
 
 

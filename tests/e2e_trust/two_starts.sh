@@ -29,7 +29,7 @@ REFUSAL_TITLE='错误提示'
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/speaker-timer-starts.XXXXXX")
 # The program keeps SysSet.ini beside itself: a copy of its own keeps the build folder's alone.
 mkdir -p "$WORK/program" "$WORK/runtime"
-cp "$1" "$WORK/program/speaker-timer"
+copy_program "$1" "$WORK/program/speaker-timer"
 BINARY="$WORK/program/speaker-timer"
 # The single-instance lock lives in the runtime folder: a private one keeps other runs apart.
 chmod 700 "$WORK/runtime"

@@ -309,7 +309,7 @@ echo "desktop ready after $(($(now_ms) - RUN_START)) ms"
 # ---------------------------------------------------------------------------------------------
 # The program, started as a person would: no platform named (it picks XWayland itself)
 
-cp "$BINARY" "$WORK/app/speaker-timer"
+copy_program "$BINARY" "$WORK/app/speaker-timer"
 # Ten minutes, so that the digits count through the whole run.
 printf '%s\r\n' "[配置]" "默认时间=10" | iconv -f UTF-8 -t GBK >"$WORK/app/SysSet.ini"
 if [ "${#RUN_AS[@]}" -gt 0 ]; then chown -R nobody:nogroup "$WORK/app"; fi

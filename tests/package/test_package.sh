@@ -115,6 +115,13 @@ for size in 16 22 24 32 48 64 128 256; do
   installed_files+=("usr/share/icons/hicolor/${size}x${size}/apps/speaker-timer.png")
 done
 for file in "${installed_files[@]}"; do check "installs /$file" test -s "$ROOT/$file"; done
+sound_library_installed() {
+  local found
+  found=$(find "$ROOT/usr/lib" -path '*/speaker-timer/speaker-timer-sound.so' -type f)
+  DETAIL="found: ${found:-nothing}"
+  [ -n "$found" ]
+}
+check "installs the sound library in the program's own library folder" sound_library_installed
 check "/usr/bin/speaker-timer is executable" test -x "$PROGRAM"
 no_run_path() { ! readelf -d "$PROGRAM" | grep -E 'RPATH|RUNPATH'; }
 check "the program has no run path of its own" no_run_path

@@ -3,6 +3,8 @@
 // sound device would be. Both refuse quietly and leave the program running.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "forms/GlobalKeys.h"
 #include "forms/Runtime.h"
 #include "platform/qt/QtPlatform.h"
@@ -27,8 +29,17 @@ TEST_F(QtDesktopServicesTest, WithoutX11NoKeyIsGrabbed) {
 }
 
 TEST_F(QtDesktopServicesTest, SoundsWithoutAnOutputOrAFileStaySilent) {
+  ::testing::internal::CaptureStderr();
   platform_.PlaySound("chime.wav");
   platform_.PlaySound("no-such-sound.wav");
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  // The sound library beside the program was found and asked: any silence is for want of an
+  // output, said once.
+  EXPECT_EQ(said.find("sound library"), std::string::npos) << said;
+  const std::string silence = "No sound:";
+  const std::size_t first = said.find(silence);
+  EXPECT_TRUE(first == std::string::npos || said.find(silence, first + 1) == std::string::npos)
+      << said;
 }
 
 }  // namespace

@@ -1,9 +1,7 @@
 #include "platform/qt/QtSound.h"
 
-#include <QAudioDevice>
-#include <QAudioFormat>
-#include <QAudioSink>
-#include <QMediaDevices>
+#include <QCoreApplication>
+#include <QFileInfo>
 #include <string>
 
 #include "forms/Resources.h"
@@ -11,11 +9,25 @@
 #include "forms/Sound.h"
 
 namespace qtplatform {
+namespace {
 
-SoundPlayer::SoundPlayer() = default;
+// Where the program looks for its sound library: an installed program in its library folder,
+// one run from a build or portable folder beside itself. A program of the one kind never loads
+// a library lying where only the other keeps it.
+QString SoundLibraryPath() {
+  const QString folder = QCoreApplication::applicationDirPath();
+  const QString installed =
+      folder + QStringLiteral("/" SPEAKER_TIMER_LIB_FROM_BIN "/") + kSoundLibraryFile;
+  const bool isInstalled =
+      QFileInfo(folder + QStringLiteral("/" SPEAKER_TIMER_DATA_FROM_BIN)).isDir();
+  return isInstalled ? installed : folder + QStringLiteral("/") + kSoundLibraryFile;
+}
+
+}  // namespace
 
 SoundPlayer::~SoundPlayer() {
-  if (sink_) sink_->stop();
+  // The library stays loaded to the end: Qt may still hold objects of its making.
+  if (release_ != nullptr) release_();
 }
 
 void SoundPlayer::StaySilent(std::string_view why) {
@@ -24,39 +36,35 @@ void SoundPlayer::StaySilent(std::string_view why) {
   forms::app::LogEvent("No sound: " + std::string(why));
 }
 
+bool SoundPlayer::LoadLibrary() {
+  if (std::exchange(triedLoading_, true)) return play_ != nullptr;
+  library_.setFileName(SoundLibraryPath());
+  if (!library_.load()) {
+    StaySilent("the sound library cannot be loaded: " + library_.errorString().toStdString());
+    return false;
+  }
+  const auto play = reinterpret_cast<PlayPcmFunction>(library_.resolve(kPlayPcmName));
+  const auto release = reinterpret_cast<ReleaseSoundFunction>(library_.resolve(kReleaseSoundName));
+  if (play == nullptr || release == nullptr) {
+    StaySilent(library_.fileName().toStdString() + " is not the program's sound library");
+    return false;
+  }
+  play_ = play;
+  release_ = release;
+  return true;
+}
+
 void SoundPlayer::Play(std::string_view resourceName) {
   const std::optional<forms::PcmSound> sound = forms::DecodeWave(resources::Find(resourceName));
   if (!sound) {
     StaySilent(std::string(resourceName) + " is not a WAV file of 16-bit PCM");
     return;
   }
-  const QAudioDevice device = QMediaDevices::defaultAudioOutput();
-  if (device.isNull()) {
-    StaySilent("no audio output device");
-    return;
+  if (!LoadLibrary()) return;
+  if (const char* why =
+          play_(sound->samples.data(), sound->samples.size(), sound->sampleRate, sound->channels)) {
+    StaySilent(std::string(why) + " (" + std::string(resourceName) + ")");
   }
-  QAudioFormat format;
-  format.setSampleRate(sound->sampleRate);
-  format.setChannelCount(sound->channels);
-  format.setSampleFormat(QAudioFormat::Int16);
-  if (!device.isFormatSupported(format)) {
-    StaySilent("the audio output cannot play " + std::string(resourceName));
-    return;
-  }
-
-  if (sink_) sink_->stop();
-  buffer_.close();
-  samples_ = QByteArray(reinterpret_cast<const char*>(sound->samples.data()),
-                        static_cast<qsizetype>(sound->samples.size() * sizeof(std::int16_t)));
-  buffer_.setData(samples_);
-  buffer_.open(QIODevice::ReadOnly);
-  sink_ = std::make_unique<QAudioSink>(device, format);
-  // Once the buffer has been played out the sink idles: stop it, so the device is let go.
-  QAudioSink* sink = sink_.get();
-  QObject::connect(sink, &QAudioSink::stateChanged, sink, [sink](QAudio::State state) {
-    if (state == QAudio::IdleState) sink->stop();
-  });
-  sink->start(&buffer_);
 }
 
 }  // namespace qtplatform
