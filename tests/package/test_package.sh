@@ -210,6 +210,18 @@ APP=$FIRST
 check "the first copy runs on" running "$FIRST"
 stop_app
 
+echo "-- installed: the chime at time-up"
+printf '%s\r\n' "[配置]" "默认时间=0" "提示音=1" | iconv -f UTF-8 -t GBK >"$SETTINGS"
+run_program chime 0
+check "the countdown reaches 00:00" wait_for 20 digits_showed chime 00:00
+# The chime plays as the reminder rises. No sound device here: silence, but for want of an
+# output, not of the sound library in the installed library folder.
+sleep 3
+no_sound_library_complaint() { ! grep "sound library" "$WORK/chime.err"; }
+check "the chime finds the installed sound library" no_sound_library_complaint
+check "the program runs on after the chime" running "$APP"
+stop_app
+
 echo "-- portable: a SysSet.ini beside the program"
 printf '%s\r\n' "; 我的设置" "[配置]" "默认时间=25" "颜色=255" | iconv -f UTF-8 -t GBK \
   >"$ROOT/usr/bin/SysSet.ini"
