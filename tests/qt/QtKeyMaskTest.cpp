@@ -210,5 +210,30 @@ TEST(QtKeyMaskTest, TextOverACutKeyHasOnlyItsOwnColourAtEveryScale) {
   }
 }
 
+// Text bounded to where it can fall (a label's place, away from the canvas's corner) is drawn
+// exactly as text drawn without a bound: the stroke layer lines up with the canvas at every
+// scale, also where the bound's edges fall between device pixels.
+TEST(QtKeyMaskTest, TextBoundedToItsPlaceIsDrawnAsWithoutABound) {
+  const QRect place(37, 21, 150, 50);
+  for (const qreal ratio : {1.0, 1.5, 2.0, 3.0}) {
+    SCOPED_TRACE(ratio);
+    QImage unbounded(QSize(260, 90) * ratio, QImage::Format_ARGB32_Premultiplied);
+    unbounded.setDevicePixelRatio(ratio);
+    unbounded.fill(kKey);
+    // White under part of the text: smoothed there, unblended over the key.
+    QPainter(&unbounded).fillRect(QRect(90, 0, 40, 90), Qt::white);
+    QImage bounded = unbounded.copy();
+    QFont font;
+    font.setPointSize(24);
+    const auto draw = [&](QPainter& painter) {
+      painter.drawText(place, Qt::AlignLeft | Qt::AlignTop, QStringLiteral("12:34 讲"));
+    };
+    DrawText(unbounded, font, Qt::black, kKey, draw);
+    DrawText(bounded, font, Qt::black, kKey, draw, place.adjusted(-3, -3, 3, 3));
+    EXPECT_EQ(bounded, unbounded);
+    EXPECT_NE(bounded.pixel(0, 0), QColor(Qt::black).rgb());
+  }
+}
+
 }  // namespace
 }  // namespace qtplatform

@@ -129,9 +129,12 @@ QRegion OpaqueRegion(const QImage& content) {
 }
 
 void DrawText(QImage& canvas, const QFont& font, const QColor& color,
-              const std::optional<QColor>& cutKey, const std::function<void(QPainter&)>& draw) {
-  const auto drawOn = [&](QImage& target, bool smooth) {
+              const std::optional<QColor>& cutKey, const std::function<void(QPainter&)>& draw,
+              const std::optional<QRect>& within) {
+  const auto drawOn = [&](QImage& target, bool smooth, const QPoint& origin) {
     QPainter painter(&target);
+    // A layer that starts at `origin` of the canvas, in device pixels.
+    if (!origin.isNull()) painter.translate(-QPointF(origin) / canvas.devicePixelRatio());
     QFont styled = font;
     if (!smooth) styled.setStyleStrategy(QFont::NoAntialias);
     painter.setRenderHint(QPainter::TextAntialiasing, smooth);
@@ -140,27 +143,35 @@ void DrawText(QImage& canvas, const QFont& font, const QColor& color,
     draw(painter);
   };
   if (!cutKey) {
-    drawOn(canvas, true);
+    drawOn(canvas, true, QPoint());
     return;
   }
+  // Only the device pixels the text can reach are compared and mended: a label's, not the whole
+  // window's.
+  const qreal ratio = canvas.devicePixelRatio();
+  const QRect area =
+      within ? QRectF(QPointF(within->topLeft()) * ratio, QSizeF(within->size()) * ratio)
+                   .toAlignedRect()
+                   .intersected(canvas.rect())
+             : canvas.rect();
+  if (area.isEmpty()) return;
   // The strokes alone, unsmoothed, on a layer of their own.
-  QImage strokes(canvas.size(), QImage::Format_ARGB32_Premultiplied);
-  strokes.setDevicePixelRatio(canvas.devicePixelRatio());
+  QImage strokes(area.size(), QImage::Format_ARGB32_Premultiplied);
+  strokes.setDevicePixelRatio(ratio);
   strokes.fill(Qt::transparent);
-  drawOn(strokes, false);
+  drawOn(strokes, false, area.topLeft());
   // Then smoothed on the canvas; each pixel that was the key colour takes the strokes instead:
   // the text's colour where they cover it at least half, the key elsewhere. Over nothing but key
   // (the digits) no pixel keeps the smoothed text, which is then not drawn at all.
   const QRgb key = cutKey->rgb();
-  const QImage below = canvas.copy();
-  if (!AllPixelsAre(below, key)) drawOn(canvas, true);
+  const QImage below = canvas.copy(area);
+  if (!AllPixelsAre(below, key)) drawOn(canvas, true, QPoint());
   const QRgb text = color.rgb();
-  const int width = canvas.width();
-  for (int y = 0; y < canvas.height(); ++y) {
+  for (int y = 0; y < area.height(); ++y) {
     const auto* under = reinterpret_cast<const QRgb*>(below.constScanLine(y));
     const auto* stroke = reinterpret_cast<const QRgb*>(strokes.constScanLine(y));
-    auto* line = reinterpret_cast<QRgb*>(canvas.scanLine(y));
-    for (int x = 0; x < width; ++x) {
+    auto* line = reinterpret_cast<QRgb*>(canvas.scanLine(area.top() + y)) + area.left();
+    for (int x = 0; x < area.width(); ++x) {
       if (under[x] == key) line[x] = qAlpha(stroke[x]) >= 128 ? text : key;
     }
   }

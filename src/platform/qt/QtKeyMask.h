@@ -62,7 +62,10 @@ QRegion OpaqueRegion(const QImage& content);
 // exactly `cutKey`, the colour a window mask cuts away: there a device pixel at least half covered
 // by the unsmoothed strokes takes `color` and every other one stays the key. (Qt smooths large
 // glyphs on a screen of more than one device pixel per pixel even in a font that asks for none.)
+// `within`, in the canvas's device-independent pixels, bounds what `draw` draws where that is
+// known: only those pixels are then compared with the key.
 void DrawText(QImage& canvas, const QFont& font, const QColor& color,
-              const std::optional<QColor>& cutKey, const std::function<void(QPainter&)>& draw);
+              const std::optional<QColor>& cutKey, const std::function<void(QPainter&)>& draw,
+              const std::optional<QRect>& within = std::nullopt);
 
 }  // namespace qtplatform

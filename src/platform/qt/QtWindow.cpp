@@ -372,9 +372,10 @@ void FormWindow::SyncVisibility() {
   if (wanted) {
     // The shape follows what the window shows, so it is brought up to date before the window
     // appears and whenever the form changes while it is visible.
-    // Most changes (a move, a caption that did not change) leave the pixels as they were.
-    if (UpdateMask()) update();
-    if (!isVisible()) {
+    if (isVisible()) {
+      UpdateShapeSoon();
+    } else {
+      if (UpdateMask()) update();
       ShowWindow();
       // Shown anew, perhaps as a new native window (new flags make one): watched anew.
       if (BypassesWindowManager()) KeepOnTop();
@@ -428,6 +429,20 @@ void FormWindow::ChooseSeeThrough() {
   if (!form_->KeyColor() && !form_->WindowRegion()) return;
   alphaSeeThrough_ = CompositorBlendsWindows();
   if (alphaSeeThrough_) setAttribute(Qt::WA_TranslucentBackground);
+}
+
+void FormWindow::UpdateShapeSoon() {
+  // Once the running handler is done: the many changes one handler makes (a button redrawn for
+  // each state it passes, say) cost one rendering of the window, not one each.
+  if (std::exchange(shapeUpdatePending_, true)) return;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        shapeUpdatePending_ = false;
+        // Most changes (a move, a caption that did not change) leave the pixels as they were.
+        if (form_ != nullptr && isVisible() && UpdateMask()) update();
+      },
+      Qt::QueuedConnection);
 }
 
 bool FormWindow::UpdateMask() {
@@ -569,24 +584,34 @@ void FormWindow::PaintLabel(QImage& canvas, const forms::Label& label,
   // An outlined label keeps a ring of its size free around the text.
   const int ring = outline ? forms::kOutlinePixels : 0;
   const QRect textArea = area.adjusted(ring, ring, -ring, -ring);
+  // Where the strokes can fall: the label, and around an unclipped one a margin for a glyph that
+  // overhangs its advance, or text that needs a little more room than the label was given.
+  const int overhang = wraps ? 0 : QFontMetrics(font).height();
+  const QRect reach = area.adjusted(-overhang, -overhang, overhang, overhang);
   if (outline) {
     // The outline is the text stamped at every offset within the ring's radius; the text itself
     // then lies on it.
-    DrawText(canvas, font, Resolved(*outline), cutKey, [&](QPainter& painter) {
-      if (wraps) painter.setClipRect(area);
-      for (int dy = -ring; dy <= ring; ++dy) {
-        for (int dx = -ring; dx <= ring; ++dx) {
-          if ((dx != 0 || dy != 0) && dx * dx + dy * dy <= ring * ring + 1) {
-            painter.drawText(textArea.translated(dx, dy), flags, text);
+    DrawText(
+        canvas, font, Resolved(*outline), cutKey,
+        [&](QPainter& painter) {
+          if (wraps) painter.setClipRect(area);
+          for (int dy = -ring; dy <= ring; ++dy) {
+            for (int dx = -ring; dx <= ring; ++dx) {
+              if ((dx != 0 || dy != 0) && dx * dx + dy * dy <= ring * ring + 1) {
+                painter.drawText(textArea.translated(dx, dy), flags, text);
+              }
+            }
           }
-        }
-      }
-    });
+        },
+        reach);
   }
-  DrawText(canvas, font, Resolved(label.ForeColor()), cutKey, [&](QPainter& painter) {
-    if (wraps) painter.setClipRect(area);
-    painter.drawText(textArea, flags, text);
-  });
+  DrawText(
+      canvas, font, Resolved(label.ForeColor()), cutKey,
+      [&](QPainter& painter) {
+        if (wraps) painter.setClipRect(area);
+        painter.drawText(textArea, flags, text);
+      },
+      reach);
 }
 
 void FormWindow::PaintFrame(QImage& canvas, const forms::Frame& frame) const {

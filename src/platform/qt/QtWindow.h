@@ -111,6 +111,8 @@ class FormWindow : public QWidget {
   // Brings the window's shape up to date with what it shows; says whether the window is to be
   // repainted: what it shows or its shape changed (true where it keeps no copy to compare with).
   bool UpdateMask();
+  // UpdateMask for a shown window, from the event loop.
+  void UpdateShapeSoon();
   // What the window shows, children included, in device pixels.
   QImage Content(qreal ratio);
   ShapeKind ShapeKindUsed() const;
@@ -137,6 +139,7 @@ class FormWindow : public QWidget {
   // Set while this window applies the form's state, so that the Qt events it causes are not
   // written back into the form.
   bool syncing_ = false;
+  bool shapeUpdatePending_ = false;
   bool resyncWanted_ = false;
   // A drag that follows the mouse here, and one the window manager runs.
   bool dragging_ = false;

@@ -62,5 +62,5 @@ extern "C" __attribute__((visibility("default"))) void speaker_timer_release_sou
 }
 
 static_assert(std::is_same_v<decltype(&speaker_timer_play_pcm), qtplatform::PlayPcmFunction>);
-static_assert(std::is_same_v<decltype(&speaker_timer_release_sound),
-                             qtplatform::ReleaseSoundFunction>);
+static_assert(
+    std::is_same_v<decltype(&speaker_timer_release_sound), qtplatform::ReleaseSoundFunction>);
