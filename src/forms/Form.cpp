@@ -34,7 +34,9 @@ void Form::Show(ShowMode mode) {
   if (!loaded_) return;
   if (!visible_) {
     visible_ = true;
+    showingModally_ = mode == ShowMode::Modal;
     Changed();
+    showingModally_ = false;
   }
   if (activatesOnShow_) OnActivate();
   if (mode == ShowMode::Modal && peer_) peer_->RunModal();

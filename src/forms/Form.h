@@ -46,6 +46,9 @@ class Form {
   void Show(ShowMode mode = ShowMode::Modeless);
   void Hide();
   bool Visible() const { return visible_; }
+  // True while Show(ShowMode::Modal) makes the form visible: a backend makes the window modal
+  // before it first appears, rather than showing it twice.
+  bool ShowingModally() const { return showingModally_; }
   // Asks OnQueryUnload (which may cancel), runs OnUnload, stops the timers and hides the
   // window; the object is destroyed once no handler runs. Returns false if the unload was refused.
   bool Unload(UnloadMode mode = UnloadMode::Code);
@@ -173,6 +176,7 @@ class Form {
   int width_ = 4800;
   int height_ = 3600;
   bool visible_ = false;
+  bool showingModally_ = false;
   bool loaded_ = false;
   std::optional<OleColor> keyColor_;
   std::optional<Region> windowRegion_;

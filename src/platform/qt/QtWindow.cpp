@@ -376,6 +376,9 @@ void FormWindow::SyncVisibility() {
       UpdateShapeSoon();
     } else {
       if (UpdateMask()) update();
+      // Modal from its first appearance: a window mapped, unmapped and mapped again at once is
+      // one a window manager may never show.
+      if (form_->ShowingModally()) PrepareModality();
       ShowWindow();
       // Shown anew, perhaps as a new native window (new flags make one): watched anew.
       if (BypassesWindowManager()) KeepOnTop();
@@ -815,26 +818,32 @@ bool FormWindow::event(QEvent* event) {
   return QWidget::event(event);
 }
 
-void FormWindow::RunModal() {
-  if (form_ == nullptr || modalLoop_ != nullptr || !form_->IsLoaded() || !form_->Visible()) return;
-  QPointer<FormWindow> self(this);
-  // The modal window belongs to the window that opened it, as a dialog to its parent: the window
+void FormWindow::PrepareModality() {
+  // The modal window belongs to the form that opened it, as a dialog to its parent: the window
   // manager keeps it in front of that one (also when both stay on top) and lets it take the
-  // focus.
-  QWidget* opener = QApplication::activeWindow();
-  const bool owned = opener != nullptr && opener != this && opener->windowHandle() != nullptr;
-  // Modality and ownership take effect when a window is shown. An owned window blocks only its
-  // opener: the program's other windows, and the tray icon (whose host may be this very form),
-  // keep working.
-  syncing_ = true;
-  hide();
-  setWindowModality(owned ? Qt::WindowModal : Qt::ApplicationModal);
-  if (owned) {
+  // focus. Only a form: the tray icon's own window, say, is no window to belong to.
+  auto* opener = dynamic_cast<FormWindow*>(QApplication::activeWindow());
+  modalOwned_ = opener != nullptr && opener != this && opener->windowHandle() != nullptr;
+  // An owned window blocks only its opener: the program's other windows, and the tray icon
+  // (whose host may be this very form), keep working.
+  setWindowModality(modalOwned_ ? Qt::WindowModal : Qt::ApplicationModal);
+  if (modalOwned_) {
     create();
     windowHandle()->setTransientParent(opener->windowHandle());
   }
-  ShowWindow();
-  syncing_ = false;
+}
+
+void FormWindow::RunModal() {
+  if (form_ == nullptr || modalLoop_ != nullptr || !form_->IsLoaded() || !form_->Visible()) return;
+  QPointer<FormWindow> self(this);
+  if (!isModal()) {
+    // Shown before, without modality: it takes effect when a window is shown, so once more.
+    syncing_ = true;
+    hide();
+    PrepareModality();
+    ShowWindow();
+    syncing_ = false;
+  }
   QEventLoop loop;
   modalLoop_ = &loop;
   loop.exec(QEventLoop::DialogExec);
@@ -843,7 +852,7 @@ void FormWindow::RunModal() {
   if (isHidden()) {
     setWindowModality(Qt::NonModal);
     // Shown later on its own (from the tray), it belongs to no other window.
-    if (owned && windowHandle() != nullptr) windowHandle()->setTransientParent(nullptr);
+    if (modalOwned_ && windowHandle() != nullptr) windowHandle()->setTransientParent(nullptr);
   }
 }
 

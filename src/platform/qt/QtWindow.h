@@ -104,6 +104,9 @@ class FormWindow : public QWidget {
   void ShowWindow();
   // A floating window stays above the others: raised when something covers it, or every half
   // second where the desktop does not say so.
+  // Makes the window modal, for the form that opened it where there is one; takes effect when it
+  // is next shown.
+  void PrepareModality();
   void KeepOnTop();
   void StopKeepingOnTop();
   void RaiseSoon();
@@ -140,6 +143,8 @@ class FormWindow : public QWidget {
   // written back into the form.
   bool syncing_ = false;
   bool shapeUpdatePending_ = false;
+  // Modal for one window, the form that opened it (else for the whole program).
+  bool modalOwned_ = false;
   bool resyncWanted_ = false;
   // A drag that follows the mouse here, and one the window manager runs.
   bool dragging_ = false;
