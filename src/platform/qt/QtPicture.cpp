@@ -15,9 +15,18 @@ qreal DeviceRatio(const QPainter& painter) {
 bool ScreenPicture::Set(const std::shared_ptr<const forms::Bitmap>& picture) {
   if (picture == source_) return false;
   source_ = picture;
-  single_ = picture ? ToQImage(*picture) : QImage();
-  doubled_.reset();
+  ReleaseCopies();
   return true;
+}
+
+void ScreenPicture::ReleaseCopies() {
+  single_.reset();
+  doubled_.reset();
+}
+
+const QImage& ScreenPicture::Single() const {
+  if (!single_) single_ = source_ ? ToQImage(*source_) : QImage();
+  return *single_;
 }
 
 const QImage& ScreenPicture::Doubled() const {
@@ -31,7 +40,8 @@ const QImage& ScreenPicture::Doubled() const {
 }
 
 void ScreenPicture::Draw(QPainter& painter, const QPoint& at) const {
-  const QImage& image = DeviceRatio(painter) > 1 && !Doubled().isNull() ? Doubled() : single_;
+  if (source_ == nullptr) return;
+  const QImage& image = DeviceRatio(painter) > 1 && !Doubled().isNull() ? Doubled() : Single();
   if (image.isNull()) return;
   painter.save();
   // Whole pixels only: smoothing would blend a key-coloured pixel into its neighbours, leaving a

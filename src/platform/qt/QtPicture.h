@@ -30,12 +30,16 @@ class ScreenPicture {
   const std::shared_ptr<const forms::Bitmap>& Source() const { return source_; }
   // Draws the picture at its size in device-independent pixels, top-left corner at `at`.
   void Draw(QPainter& painter, const QPoint& at) const;
+  // Lets the screen copies go (a window that hides for long); the next Draw makes them again.
+  void ReleaseCopies();
 
  private:
   std::shared_ptr<const forms::Bitmap> source_;
-  QImage single_;
-  // The drawing at twice the size, marked as having a pixel ratio of 2; made when first needed.
+  // The screen copies of the picture, made when first drawn: at its size, and at twice the size
+  // marked as having a pixel ratio of 2.
+  const QImage& Single() const;
   const QImage& Doubled() const;
+  mutable std::optional<QImage> single_;
   mutable std::optional<QImage> doubled_;
 };
 

@@ -385,6 +385,11 @@ void FormWindow::SyncVisibility() {
     }
   } else if (isVisible()) {
     hide();
+    // A hidden window keeps no copies of its pixels (the setup window hides for a whole talk);
+    // they are made again when it shows.
+    canvas_ = QImage();
+    lastContent_ = QImage();
+    picture_.ReleaseCopies();
   }
   if (!wanted || !BypassesWindowManager()) StopKeepingOnTop();
   if (modalLoop_ != nullptr && !wanted) modalLoop_->quit();
