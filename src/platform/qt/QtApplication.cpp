@@ -6,6 +6,10 @@
 #include <QScreen>
 #include <QTranslator>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "forms/Runtime.h"
 #include "platform/qt/QtPlatform.h"
 
@@ -18,6 +22,12 @@ bool IsWaylandSession() {
 }
 
 }  // namespace
+
+void GiveBackFreedMemory() {
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
+}
 
 int RunApplication(int& argc, char** argv, const std::function<void()>& entry,
                    const std::function<void()>& teardown) {

@@ -6,6 +6,7 @@
 //  [X] The application object, kept alive while no window is visible (the tray keeps the program).
 //  [X] The Qt backend installed for the forms run-time; the entry routine run inside Dispatch.
 //  [X] The event loop, skipped when the entry routine already asked to quit.
+//  [X] Memory freed by start-up work and by hidden windows given back to the system (glibc).
 #pragma once
 
 #include <functional>
@@ -16,5 +17,10 @@ namespace qtplatform {
 // while the backend is still installed (it should unload every form). Returns the exit status.
 int RunApplication(int& argc, char** argv, const std::function<void()>& entry,
                    const std::function<void()>& teardown);
+
+// Gives the heap's free memory back to the system, where the C library can: after work that
+// freed much of it (start-up, a window that hides for long), so a program that counts for an hour
+// does not hold it all that time.
+void GiveBackFreedMemory();
 
 }  // namespace qtplatform

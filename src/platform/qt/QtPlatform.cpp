@@ -26,6 +26,7 @@
 
 #include "forms/Runtime.h"
 #include "platform/posix/UserFolders.h"
+#include "platform/qt/QtApplication.h"
 #include "platform/qt/QtConvert.h"
 #include "platform/qt/QtTrace.h"
 #include "platform/qt/QtUserControl.h"
@@ -144,7 +145,10 @@ class ExposeWaiter final : public QObject {
   void Done() {
     if (!task_) return;
     // After the expose has been handled, which paints the window.
-    QTimer::singleShot(0, qApp, [task = std::exchange(task_, nullptr)] { forms::Dispatch(task); });
+    QTimer::singleShot(0, qApp, [task = std::exchange(task_, nullptr)] {
+      forms::Dispatch(task);
+      GiveBackFreedMemory();
+    });
     deleteLater();
   }
 
@@ -179,6 +183,8 @@ void QtPlatform::AfterShownWindowsAppear(std::function<void()> task) {
       }
     }
     task();
+    // What start-up work freed goes back to the system.
+    GiveBackFreedMemory();
   });
 }
 

@@ -19,6 +19,7 @@
 
 #include "forms/Resources.h"
 #include "forms/Runtime.h"
+#include "platform/qt/QtApplication.h"
 #include "platform/qt/QtConvert.h"
 #include "platform/qt/QtDesktop.h"
 #include "platform/qt/QtKeyMask.h"
@@ -390,6 +391,7 @@ void FormWindow::SyncVisibility() {
     canvas_ = QImage();
     lastContent_ = QImage();
     picture_.ReleaseCopies();
+    GiveBackFreedMemory();
   }
   if (!wanted || !BypassesWindowManager()) StopKeepingOnTop();
   if (modalLoop_ != nullptr && !wanted) modalLoop_->quit();
