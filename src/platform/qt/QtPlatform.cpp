@@ -121,11 +121,11 @@ QColor PaletteColor(int index) {
   }
 }
 
-// Runs a task from the event loop once `window` is on screen and painted (or hidden again, or gone,
-// or after a second at most, whichever comes first), and then goes.
+// Calls `then` from the event loop once `window` is on screen and painted (or hidden again, or
+// gone, or after a second at most, whichever comes first), and then goes.
 class ExposeWaiter final : public QObject {
  public:
-  ExposeWaiter(QWindow& window, std::function<void()> task) : task_(std::move(task)) {
+  ExposeWaiter(QWindow& window, std::function<void()> then) : then_(std::move(then)) {
     window.installEventFilter(this);
     connect(&window, &QWindow::visibleChanged, this, [this](bool visible) {
       if (!visible) Done();
@@ -143,16 +143,13 @@ class ExposeWaiter final : public QObject {
   static constexpr int kLongestWaitMs = 1000;
 
   void Done() {
-    if (!task_) return;
+    if (!then_) return;
     // After the expose has been handled, which paints the window.
-    QTimer::singleShot(0, qApp, [task = std::exchange(task_, nullptr)] {
-      forms::Dispatch(task);
-      GiveBackFreedMemory();
-    });
+    QTimer::singleShot(0, qApp, std::exchange(then_, nullptr));
     deleteLater();
   }
 
-  std::function<void()> task_;
+  std::function<void()> then_;
 };
 
 }  // namespace
@@ -174,17 +171,20 @@ void QtPlatform::StopTimer(forms::Timer& timer) {
 }
 
 void QtPlatform::AfterShownWindowsAppear(std::function<void()> task) {
+  const auto run = [task = std::move(task)] {
+    forms::Dispatch(task);
+    // What start-up work freed goes back to the system.
+    GiveBackFreedMemory();
+  };
   // Looked at once the running handler is done: it may be the one that shows the window.
-  forms::Defer([task = std::move(task)]() mutable {
+  forms::Defer([run] {
     for (QWindow* window : QGuiApplication::topLevelWindows()) {
       if (window->isVisible() && !window->isExposed()) {
-        new ExposeWaiter(*window, std::move(task));
+        new ExposeWaiter(*window, run);
         return;
       }
     }
-    task();
-    // What start-up work freed goes back to the system.
-    GiveBackFreedMemory();
+    run();
   });
 }
 

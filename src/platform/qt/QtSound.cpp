@@ -36,7 +36,7 @@ void SoundPlayer::StaySilent(std::string_view why) {
   forms::app::LogEvent("No sound: " + std::string(why));
 }
 
-bool SoundPlayer::LoadLibrary() {
+bool SoundPlayer::OpenSoundLibrary() {
   if (std::exchange(triedLoading_, true)) return play_ != nullptr;
   library_.setFileName(SoundLibraryPath());
   if (!library_.load()) {
@@ -60,7 +60,7 @@ void SoundPlayer::Play(std::string_view resourceName) {
     StaySilent(std::string(resourceName) + " is not a WAV file of 16-bit PCM");
     return;
   }
-  if (!LoadLibrary()) return;
+  if (!OpenSoundLibrary()) return;
   if (const char* why =
           play_(sound->samples.data(), sound->samples.size(), sound->sampleRate, sound->channels)) {
     StaySilent(std::string(why) + " (" + std::string(resourceName) + ")");

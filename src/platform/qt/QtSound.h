@@ -27,7 +27,7 @@ class SoundPlayer {
 
  private:
   // Loads the sound library once; says whether it can play.
-  bool LoadLibrary();
+  bool OpenSoundLibrary();
   void StaySilent(std::string_view why);
 
   QLibrary library_;
