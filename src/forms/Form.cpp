@@ -35,10 +35,18 @@ void Form::Show(ShowMode mode) {
   if (!visible_) {
     visible_ = true;
     showingModally_ = mode == ShowMode::Modal;
+    // The window appears with what its activation puts on it (a button's caption, say): it is
+    // drawn and shaped once, not once before the activation and again after it.
+    if (activatesOnShow_) {
+      holdingChanges_ = true;
+      OnActivate();
+      holdingChanges_ = false;
+    }
     Changed();
     showingModally_ = false;
+  } else if (activatesOnShow_) {
+    OnActivate();
   }
-  if (activatesOnShow_) OnActivate();
   if (mode == ShowMode::Modal && peer_) peer_->RunModal();
 }
 
@@ -67,7 +75,7 @@ void Form::Discard() {
 }
 
 void Form::Changed() {
-  if (peer_) peer_->Sync();
+  if (peer_ && !holdingChanges_) peer_->Sync();
 }
 
 void Form::ControlChanged(Control& /*control*/) {

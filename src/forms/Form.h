@@ -43,6 +43,8 @@ class Form {
   // Creates the window and runs OnLoad. Called once by the form's slot.
   void Load(std::function<void()> releaseFromSlot);
   bool IsLoaded() const { return loaded_; }
+  // Makes the form visible and, if it activates on show, runs OnActivate: for a form that was
+  // hidden, before its window appears, so the window appears as the activation leaves it.
   void Show(ShowMode mode = ShowMode::Modeless);
   void Hide();
   bool Visible() const { return visible_; }
@@ -177,6 +179,8 @@ class Form {
   int height_ = 3600;
   bool visible_ = false;
   bool showingModally_ = false;
+  // While an appearing window's activation runs: its window follows the form once after it.
+  bool holdingChanges_ = false;
   bool loaded_ = false;
   std::optional<OleColor> keyColor_;
   std::optional<Region> windowRegion_;

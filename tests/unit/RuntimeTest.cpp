@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "forms/Form.h"
 #include "forms/Runtime.h"
 #include "platform/sim/SimPlatform.h"
 
@@ -38,6 +39,45 @@ TEST_F(RuntimeTest, DeferredTasksRunAfterTheOutermostHandler) {
   order.clear();
   forms::Defer([&] { order += "at once;"; });
   EXPECT_EQ(order, "at once;");
+}
+
+// Its activation renames it; a hidden one can also hide itself there.
+class ActivatedForm : public forms::Form {
+ public:
+  ActivatedForm() : forms::Form("before") {}
+  bool hideOnActivate = false;
+  int activations = 0;
+
+ protected:
+  void OnActivate() override {
+    ++activations;
+    SetCaption("activated " + std::to_string(activations));
+    if (hideOnActivate) Hide();
+  }
+};
+
+TEST_F(RuntimeTest, AWindowFirstAppearsAsItsActivationLeavesIt) {
+  for (const forms::ShowMode mode : {forms::ShowMode::Modeless, forms::ShowMode::Modal}) {
+    ActivatedForm form;
+    form.Load({});
+    form.Show(mode);
+    const sim::WindowRecord* record = sim_.Record(form);
+    ASSERT_NE(record, nullptr);
+    EXPECT_TRUE(record->shown);
+    EXPECT_EQ(record->captionWhenFirstShown, "activated 1");
+    // Shown again while visible, it is activated again.
+    form.Show();
+    EXPECT_EQ(form.activations, 2);
+    EXPECT_EQ(form.Caption(), "activated 2");
+  }
+
+  // An activation that hides the window keeps it from appearing at all.
+  ActivatedForm hiding;
+  hiding.hideOnActivate = true;
+  hiding.Load({});
+  hiding.Show();
+  EXPECT_FALSE(hiding.Visible());
+  EXPECT_FALSE(sim_.Record(hiding)->shown);
 }
 
 }  // namespace

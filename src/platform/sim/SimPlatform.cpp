@@ -21,6 +21,7 @@ class SimWindowPeer : public forms::WindowPeer {
     record_.shapedWhenFirstShown = form_.WindowRegion().has_value();
     record_.leftWhenFirstShown = form_.Left();
     record_.topWhenFirstShown = form_.Top();
+    record_.captionWhenFirstShown = form_.Caption();
   }
   void StartDrag() override { platform_.NoteDrag(form_); }
   // Tests answer modal windows by closing them in a later step; showing one does not block.

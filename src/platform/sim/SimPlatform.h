@@ -57,6 +57,7 @@ struct WindowRecord {
   bool shapedWhenFirstShown = false;
   int leftWhenFirstShown = 0;
   int topWhenFirstShown = 0;
+  std::string captionWhenFirstShown;
 };
 
 struct MessageBoxCall {
