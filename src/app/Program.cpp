@@ -70,6 +70,11 @@ void Main(const StartRequest& request) {
   }
 }
 
+void PrepareAhead() {
+  // The setup window loads at every start, shown or not.
+  setup::DecodePictureAhead();
+}
+
 void ResetProgram() {
   popup::DiscardReminder();
   timer::DiscardTimerWindows();

@@ -10,6 +10,10 @@ namespace app {
 // timer started at once when the command line asks for one.
 void Main(const StartRequest& request = {});
 
+// Start-up work that needs no window system, begun on another core before the backend starts its
+// own: the setup window's picture.
+void PrepareAhead();
+
 // Discards every form and forgets the timer in use, so a test starts from a fresh program.
 void ResetProgram();
 

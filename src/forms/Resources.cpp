@@ -1,6 +1,12 @@
 #include "forms/Resources.h"
 
+#include <functional>
+#include <future>
+#include <map>
+#include <mutex>
 #include <string>
+#include <system_error>
+#include <utility>
 
 namespace resources {
 namespace {
@@ -15,15 +21,44 @@ std::string DoubleSizeName(std::string_view name) {
   return doubled;
 }
 
+std::mutex gAheadMutex;
+std::map<std::string, std::future<forms::Bitmap>, std::less<>> gDecodedAhead;
+
+// The decoding DecodeAhead started for this name, if any, handed over once.
+std::future<forms::Bitmap> TakeDecodedAhead(std::string_view name) {
+  const std::lock_guard lock(gAheadMutex);
+  const auto found = gDecodedAhead.find(name);
+  if (found == gDecodedAhead.end()) return {};
+  std::future<forms::Bitmap> decoding = std::move(found->second);
+  gDecodedAhead.erase(found);
+  return decoding;
+}
+
 }  // namespace
 
 std::shared_ptr<const forms::Bitmap> LoadPicture(std::string_view name) {
-  auto picture = std::make_shared<forms::Bitmap>(forms::DecodePicture(Find(name)));
+  std::future<forms::Bitmap> ahead = TakeDecodedAhead(name);
+  auto picture = std::make_shared<forms::Bitmap>(ahead.valid() ? ahead.get()
+                                                               : forms::DecodePicture(Find(name)));
   const std::span<const unsigned char> doubleBytes = Find(DoubleSizeName(name));
   if (!picture->Empty() && !doubleBytes.empty()) {
     picture->SetDoubleSize([doubleBytes] { return forms::DecodePicture(doubleBytes); });
   }
   return picture;
+}
+
+void DecodeAhead(std::string_view name) {
+  const std::span<const unsigned char> bytes = Find(name);
+  if (bytes.empty()) return;
+  const std::lock_guard lock(gAheadMutex);
+  if (gDecodedAhead.contains(name)) return;
+  try {
+    gDecodedAhead.emplace(std::string(name), std::async(std::launch::async, [bytes] {
+                            return forms::DecodePicture(bytes);
+                          }));
+  } catch (const std::system_error&) {
+    // No thread to be had: LoadPicture decodes it when it is wanted.
+  }
 }
 
 }  // namespace resources

@@ -17,4 +17,9 @@ std::span<const unsigned char> Find(std::string_view name);
 // bitmap when there is no such picture.
 std::shared_ptr<const forms::Bitmap> LoadPicture(std::string_view name);
 
+// Starts decoding the embedded picture with this name on a thread of its own; the next
+// LoadPicture of it takes that result instead of decoding it again. Lets the first window's
+// picture be decoded on another core while the program starts.
+void DecodeAhead(std::string_view name);
+
 }  // namespace resources

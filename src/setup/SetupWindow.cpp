@@ -19,6 +19,8 @@ std::function<void()> gAboutRequested;
 
 forms::FormSlot<SetupWindow> gSlot;
 
+constexpr const char* kPicture = "setup_background.png";
+
 // The stored settings of the two buttons, as the designer left them; they differ only in the
 // caption, which OnActivate replaces anyway.
 forms::PropertyBag StoredButtonSettings(const std::string& caption) {
@@ -62,6 +64,9 @@ SetupWindow* setupWindowIfLoaded() {
 void DiscardSetupWindow() {
   gSlot.Discard();
 }
+void DecodePictureAhead() {
+  resources::DecodeAhead(kPicture);
+}
 
 SetupWindow::SetupWindow()
     : forms::Form("MaredoCorvaskBY:Lindqvar"),
@@ -77,7 +82,7 @@ SetupWindow::SetupWindow()
   SetIcon("app_icon.png");
   SetWidth(6045);
   SetHeight(3780);
-  SetPicture(resources::LoadPicture("setup_background.png"));
+  SetPicture(resources::LoadPicture(kPicture));
 
   prompt.Move(480, 720, 2595, 315);
   prompt.SetFont(forms::SongTi(15.75, true));

@@ -38,5 +38,7 @@ class SetupWindow : public forms::Form {
 SetupWindow& setupWindow();
 SetupWindow* setupWindowIfLoaded();
 void DiscardSetupWindow();
+// Begins decoding the setup window's picture ahead of its loading (resources::DecodeAhead).
+void DecodePictureAhead();
 
 }  // namespace setup

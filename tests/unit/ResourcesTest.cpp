@@ -94,4 +94,30 @@ TEST(ResourcesTest, DrawingOnAPictureDropsIts2xDrawing) {
   }
 }
 
+// A picture decoded ahead is the picture decoded when loaded, with its 2x drawing; the decoding
+// ahead is used once, and asking for a missing picture ahead changes nothing.
+TEST(ResourcesTest, APictureDecodedAheadIsThePictureLoaded) {
+  const auto samePixels = [](const forms::Bitmap& a, const forms::Bitmap& b) {
+    if (a.Width() != b.Width() || a.Height() != b.Height()) return false;
+    for (int y = 0; y < a.Height(); ++y) {
+      for (int x = 0; x < a.Width(); ++x) {
+        if (a.IsOpaque(x, y) != b.IsOpaque(x, y) || a.At(x, y) != b.At(x, y)) return false;
+      }
+    }
+    return true;
+  };
+  const std::shared_ptr<const forms::Bitmap> direct = resources::LoadPicture("signboard.png");
+  resources::DecodeAhead("signboard.png");
+  resources::DecodeAhead("signboard.png");
+  const std::shared_ptr<const forms::Bitmap> ahead = resources::LoadPicture("signboard.png");
+  EXPECT_FALSE(ahead->Empty());
+  EXPECT_TRUE(samePixels(*ahead, *direct));
+  ASSERT_NE(ahead->DoubleSize(), nullptr);
+  EXPECT_TRUE(samePixels(*ahead->DoubleSize(), *direct->DoubleSize()));
+  EXPECT_TRUE(samePixels(*resources::LoadPicture("signboard.png"), *direct));
+
+  resources::DecodeAhead("nothing.png");
+  EXPECT_TRUE(resources::LoadPicture("nothing.png")->Empty());
+}
+
 }  // namespace

@@ -70,6 +70,7 @@ int main(int argc, char** argv) {
       Print("speaker-timer: " + request.problem + "\n", stderr);
       return app::kBadArgumentsStatus;
     default:
+      app::PrepareAhead();
       return qtplatform::RunApplication(
           argc, argv, [&request] { app::Main(request); }, [] { app::ResetProgram(); });
   }

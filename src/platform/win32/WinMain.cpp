@@ -57,6 +57,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE /*previous*/, PWSTR /*commandL
     default:
       break;
   }
+  app::PrepareAhead();
   win32::Win32Platform platform(instance);
   forms::SetPlatform(&platform);
   forms::Dispatch([&request] { app::Main(request); });
