@@ -162,6 +162,23 @@ TEST(QtKeyMaskTest, TextIsSmoothedExceptOverKeyPixelsThatAMaskCuts) {
   }
 }
 
+// Text that falls on no key pixel (a label on a picture) is the smoothed text, cut key or not.
+TEST(QtKeyMaskTest, TextOverNoKeyPixelIsDrawnAsWithoutACut) {
+  QFont font;
+  font.setPixelSize(30);
+  const auto drawn = [&font](const std::optional<QColor>& cutKey) {
+    QImage canvas(120, 40, QImage::Format_ARGB32_Premultiplied);
+    canvas.fill(Qt::white);
+    DrawText(canvas, font, Qt::black, cutKey, [](QPainter& painter) {
+      painter.drawText(QRect(0, 0, 120, 40), Qt::AlignCenter, QStringLiteral("WOWOW"));
+    });
+    return canvas;
+  };
+  const QImage cut = drawn(kKey);
+  EXPECT_EQ(cut, drawn(std::nullopt));
+  EXPECT_GT(CountStrokes(cut, 0, 120, Qt::white).blended, 20);
+}
+
 // At any scale each device pixel belongs to exactly one pixel: scaled one by one, the pixels of a
 // row neither overlap nor leave a gap, and together they are the row scaled at once.
 TEST(QtKeyMaskTest, ScaledPixelsTileTheScaledRegion) {

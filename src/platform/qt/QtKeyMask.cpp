@@ -70,6 +70,15 @@ bool AllPixelsAre(const QImage& image, QRgb pixel) {
   return true;
 }
 
+bool AnyPixelIs(const QImage& image, QRgb pixel) {
+  const int width = image.width();
+  for (int y = 0; y < image.height(); ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    if (std::find(line, line + width, pixel) != line + width) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 QSize CanvasSize(const QSize& size, qreal ratio) {
@@ -155,6 +164,13 @@ void DrawText(QImage& canvas, const QFont& font, const QColor& color,
                    .intersected(canvas.rect())
              : canvas.rect();
   if (area.isEmpty()) return;
+  const QRgb key = cutKey->rgb();
+  const QImage below = canvas.copy(area);
+  // Over no key pixel (a label on a picture), smoothed text is all there is to draw.
+  if (!AnyPixelIs(below, key)) {
+    drawOn(canvas, true, QPoint());
+    return;
+  }
   // The strokes alone, unsmoothed, on a layer of their own.
   QImage strokes(area.size(), QImage::Format_ARGB32_Premultiplied);
   strokes.setDevicePixelRatio(ratio);
@@ -163,8 +179,6 @@ void DrawText(QImage& canvas, const QFont& font, const QColor& color,
   // Then smoothed on the canvas; each pixel that was the key colour takes the strokes instead:
   // the text's colour where they cover it at least half, the key elsewhere. Over nothing but key
   // (the digits) no pixel keeps the smoothed text, which is then not drawn at all.
-  const QRgb key = cutKey->rgb();
-  const QImage below = canvas.copy(area);
   if (!AllPixelsAre(below, key)) drawOn(canvas, true, QPoint());
   const QRgb text = color.rgb();
   for (int y = 0; y < area.height(); ++y) {
