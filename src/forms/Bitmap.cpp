@@ -123,15 +123,10 @@ Bitmap DecodePicture(std::span<const unsigned char> bytes) {
                                               &height, &channels, 4);
   if (data == nullptr) return {};
   Bitmap bitmap(width, height);
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      const unsigned char* p = data + (static_cast<std::size_t>(y) * width + x) * 4;
-      if (p[3] < 128) {
-        bitmap.SetTransparent(x, y);
-      } else {
-        bitmap.Set(x, y, Rgb(p[0], p[1], p[2]));
-      }
-    }
+  const unsigned char* p = data;
+  for (std::uint32_t& pixel : bitmap.pixels_) {
+    pixel = p[3] < 128 ? 0 : Rgb(p[0], p[1], p[2]) | Bitmap::kOpaque;
+    p += 4;
   }
   stbi_image_free(data);
   return bitmap;

@@ -54,6 +54,10 @@ class Bitmap {
 
   OleColor At(int x, int y) const { return pixels_[Index(x, y)] & 0x00FFFFFFu; }
   bool IsOpaque(int x, int y) const { return (pixels_[Index(x, y)] >> 24) != 0; }
+  // Row y as stored, left to right: 0xFFBBGGRR for an opaque pixel, 0 for a transparent one.
+  std::span<const std::uint32_t> Row(int y) const {
+    return {pixels_.data() + Index(0, y), static_cast<std::size_t>(width_)};
+  }
   void Set(int x, int y, OleColor color) {
     pixels_[Index(x, y)] = (color & 0x00FFFFFFu) | kOpaque;
     if (!textRuns_.empty() || doubleSize_) [[unlikely]]
@@ -98,6 +102,7 @@ class Bitmap {
   void SetDoubleSize(std::function<Bitmap()> decode);
 
   friend bool operator==(const Bitmap&, const Bitmap&) = default;
+  friend Bitmap DecodePicture(std::span<const unsigned char> bytes);
 
  private:
   static constexpr std::uint32_t kOpaque = 0xFF000000u;

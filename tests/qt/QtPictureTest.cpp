@@ -6,6 +6,7 @@
 #include <set>
 
 #include "forms/Bitmap.h"
+#include "platform/qt/QtConvert.h"
 #include "platform/qt/QtPicture.h"
 
 namespace qtplatform {
@@ -43,6 +44,21 @@ QImage Shown(const std::shared_ptr<forms::Bitmap>& picture, qreal ratio) {
 forms::OleColor At(const QImage& image, int x, int y) {
   const QRgb p = image.pixel(x, y);
   return forms::Rgb(qRed(p), qGreen(p), qBlue(p));
+}
+
+TEST(ScreenPictureTest, APictureConvertsPixelForPixelWithItsTransparentPixels) {
+  forms::Bitmap picture(3, 2);
+  picture.Set(0, 0, forms::Rgb(1, 2, 3));
+  picture.Set(1, 0, forms::Rgb(250, 128, 7));
+  picture.SetTransparent(2, 0);
+  picture.SetTransparent(0, 1);
+  const QImage image = ToQImage(picture);
+  ASSERT_EQ(image.size(), QSize(3, 2));
+  EXPECT_EQ(image.pixel(0, 0), qRgba(1, 2, 3, 255));
+  EXPECT_EQ(image.pixel(1, 0), qRgba(250, 128, 7, 255));
+  EXPECT_EQ(image.pixel(2, 0), 0u);
+  EXPECT_EQ(image.pixel(0, 1), 0u);
+  EXPECT_EQ(image.pixel(1, 1), qRgba(0, 0, 0, 255));
 }
 
 TEST(ScreenPictureTest, ScaleOneShowsThePictureItself) {

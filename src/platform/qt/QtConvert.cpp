@@ -1,6 +1,9 @@
 #include "platform/qt/QtConvert.h"
 
 #include <QFile>
+#include <algorithm>
+#include <cstdint>
+#include <span>
 #include <vector>
 
 #include "forms/Control.h"
@@ -57,12 +60,11 @@ QImage ToQImage(const forms::Bitmap& bitmap) {
   QImage image(bitmap.Width(), bitmap.Height(), QImage::Format_ARGB32);
   for (int y = 0; y < bitmap.Height(); ++y) {
     auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-    for (int x = 0; x < bitmap.Width(); ++x) {
-      const forms::OleColor c = bitmap.At(x, y);
-      line[x] = bitmap.IsOpaque(x, y)
-                    ? qRgba(forms::RedOf(c), forms::GreenOf(c), forms::BlueOf(c), 255)
-                    : qRgba(0, 0, 0, 0);
-    }
+    const std::span<const std::uint32_t> row = bitmap.Row(y);
+    // 0xFFBBGGRR to 0xFFRRGGBB; a transparent pixel is 0.
+    std::transform(row.begin(), row.end(), line, [](std::uint32_t p) -> QRgb {
+      return (p >> 24) != 0 ? (p & 0xFF00FF00u) | ((p & 0xFFu) << 16) | ((p >> 16) & 0xFFu) : 0;
+    });
   }
   return image;
 }
