@@ -40,6 +40,17 @@ TEST(QtKeyMaskTest, KeyPixelsAreCutAndAllOthersKept) {
 TEST(QtKeyMaskTest, ImageFormatsWithAlphaGiveTheSameShape) {
   const QImage argb = Picture().convertToFormat(QImage::Format_ARGB32_Premultiplied);
   EXPECT_EQ(VisibleRegion(argb, kKey), VisibleRegion(Picture(), kKey));
+  // Transparent and half-covered pixels count as they are once made opaque for the screen.
+  QImage blended(5, 1, QImage::Format_ARGB32_Premultiplied);
+  blended.setPixel(0, 0, 0);
+  blended.setPixel(1, 0, qPremultiply(qRgba(0, 0, 255, 128)));
+  blended.setPixel(2, 0, qPremultiply(qRgba(0, 0, 0, 128)));
+  blended.setPixel(3, 0, qPremultiply(qRgba(10, 20, 30, 77)));
+  blended.setPixel(4, 0, kKey.rgb());
+  const QImage opaque = blended.convertToFormat(QImage::Format_RGB32);
+  for (const QColor& key : {kKey, QColor(Qt::black), QColor(10, 20, 30)}) {
+    EXPECT_EQ(VisibleRegion(blended, key), VisibleRegion(opaque, key)) << key.name().toStdString();
+  }
 }
 
 TEST(QtKeyMaskTest, NothingVisibleGivesAMaskOutsideTheWindow) {

@@ -24,9 +24,10 @@ QImage InImagePixels(const QImage& image, QImage::Format format) {
   return converted;
 }
 
-// The pixels of a 32-bit image that are not `pixel`, as a region in image pixels: each row's runs
-// of such pixels, rows with the same runs taken together as one band.
-QRegion PixelsOtherThan(const QImage& image, QRgb pixel) {
+// The pixels of a 32-bit image that are not `pixel` once `seen` maps them, as a region in image
+// pixels: each row's runs of such pixels, rows with the same runs taken together as one band.
+template <typename Seen>
+QRegion PixelsOtherThan(const QImage& image, QRgb pixel, Seen seen) {
   std::vector<QRect> rects;
   std::vector<std::pair<int, int>> band;  // runs as [first, last]
   std::vector<std::pair<int, int>> runs;
@@ -41,12 +42,12 @@ QRegion PixelsOtherThan(const QImage& image, QRgb pixel) {
     const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
     runs.clear();
     for (int x = 0; x < width;) {
-      if (line[x] == pixel) {
+      if (seen(line[x]) == pixel) {
         ++x;
         continue;
       }
       const int first = x;
-      while (x < width && line[x] != pixel) ++x;
+      while (x < width && seen(line[x]) != pixel) ++x;
       runs.emplace_back(first, x - 1);
     }
     if (runs != band) {
@@ -101,7 +102,13 @@ QImage RenderedContent(QWidget& window, qreal ratio) {
 
 QRegion VisibleRegion(const QImage& content, const QColor& key) {
   if (content.isNull()) return {};
-  return PixelsOtherThan(InImagePixels(content, QImage::Format_RGB32), key.rgb());
+  if (content.format() == QImage::Format_ARGB32_Premultiplied) {
+    // Each pixel as the screen's opaque one, as a conversion to RGB32 gives it, without making a
+    // copy of the whole window for that.
+    return PixelsOtherThan(content, key.rgb(), [](QRgb p) { return qUnpremultiply(p) | 0xFF000000u; });
+  }
+  return PixelsOtherThan(InImagePixels(content, QImage::Format_RGB32), key.rgb(),
+                         [](QRgb p) { return p; });
 }
 
 QRegion ToDevicePixels(const QRegion& region, qreal ratio) {
@@ -134,7 +141,7 @@ QRegion OpaqueRegion(const QImage& content) {
   if (content.isNull()) return {};
   const QImage premultiplied = InImagePixels(content, QImage::Format_ARGB32_Premultiplied);
   // A fully transparent premultiplied pixel is 0 in all four channels.
-  return PixelsOtherThan(premultiplied, 0);
+  return PixelsOtherThan(premultiplied, 0, [](QRgb p) { return p; });
 }
 
 void DrawText(QImage& canvas, const QFont& font, const QColor& color,
