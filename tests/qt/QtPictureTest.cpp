@@ -83,6 +83,34 @@ TEST(ScreenPictureTest, WithoutADrawingAtTwiceTheSizeEachPixelBecomesAWholeBlock
   }
 }
 
+// A transparent pixel leaves what lies below; the others show their own colour, red and blue in
+// their places.
+TEST(ScreenPictureTest, TransparentPixelsLeaveWhatIsBelowAtEachScale) {
+  auto picture = std::make_shared<forms::Bitmap>(2, 1);
+  picture->SetTransparent(0, 0);
+  picture->Set(1, 0, forms::Rgb(200, 100, 30));
+  auto doubled = std::make_shared<forms::Bitmap>(4, 2);
+  for (int y = 0; y < 2; ++y) {
+    for (int x = 0; x < 4; ++x) {
+      if (x < 2) {
+        doubled->SetTransparent(x, y);
+      } else {
+        doubled->Set(x, y, forms::Rgb(30, 100, 200));
+      }
+    }
+  }
+  picture->SetDoubleSize(doubled);
+  const QImage single = Shown(picture, 1);
+  EXPECT_EQ(At(single, 0, 0), forms::kWhite);
+  EXPECT_EQ(At(single, 1, 0), forms::Rgb(200, 100, 30));
+  const QImage twice = Shown(picture, 2);
+  for (int y = 0; y < 2; ++y) {
+    for (int x = 0; x < 4; ++x) {
+      EXPECT_EQ(At(twice, x, y), x < 2 ? forms::kWhite : forms::Rgb(30, 100, 200)) << x << "," << y;
+    }
+  }
+}
+
 // Scales the drawings were not made for take whole pixels of the nearest drawing, never blends.
 TEST(ScreenPictureTest, OtherScalesShowOnlyTheDrawingsOwnColours) {
   for (const qreal ratio : {1.5, 3.0}) {

@@ -69,6 +69,18 @@ QImage ToQImage(const forms::Bitmap& bitmap) {
   return image;
 }
 
+QImage ImageView(const forms::Bitmap& bitmap) {
+  if (bitmap.Empty()) return {};
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+  // A stored 0xFFBBGGRR lies in memory as the bytes R, G, B, 0xFF; a transparent pixel is 0.
+  return QImage(reinterpret_cast<const uchar*>(bitmap.Row(0).data()), bitmap.Width(),
+                bitmap.Height(), static_cast<qsizetype>(bitmap.Width()) * 4,
+                QImage::Format_RGBA8888);
+#else
+  return ToQImage(bitmap);
+#endif
+}
+
 QRegion ToQRegion(const forms::Region& region) {
   // The rectangles come in bands sorted top to bottom and left to right, the form setRects takes.
   std::vector<QRect> rects;

@@ -40,6 +40,9 @@ QStringList FontFamilies(const std::string& faceName);
 QFont ToQFont(const forms::Font& font);
 
 QImage ToQImage(const forms::Bitmap& bitmap);
+// The bitmap's own pixels seen as a read-only image, without a copy: valid while the bitmap lives
+// and is not drawn on.
+QImage ImageView(const forms::Bitmap& bitmap);
 
 QRegion ToQRegion(const forms::Region& region);
 forms::PixelRect FromQRect(const QRect& rect);

@@ -105,7 +105,8 @@ QRegion VisibleRegion(const QImage& content, const QColor& key) {
   if (content.format() == QImage::Format_ARGB32_Premultiplied) {
     // Each pixel as the screen's opaque one, as a conversion to RGB32 gives it, without making a
     // copy of the whole window for that.
-    return PixelsOtherThan(content, key.rgb(), [](QRgb p) { return qUnpremultiply(p) | 0xFF000000u; });
+    return PixelsOtherThan(content, key.rgb(),
+                           [](QRgb p) { return qUnpremultiply(p) | 0xFF000000u; });
   }
   return PixelsOtherThan(InImagePixels(content, QImage::Format_RGB32), key.rgb(),
                          [](QRgb p) { return p; });

@@ -22,18 +22,19 @@ bool ScreenPicture::Set(const std::shared_ptr<const forms::Bitmap>& picture) {
 void ScreenPicture::ReleaseCopies() {
   single_.reset();
   doubled_.reset();
+  doubledSource_.reset();
 }
 
 const QImage& ScreenPicture::Single() const {
-  if (!single_) single_ = source_ ? ToQImage(*source_) : QImage();
+  if (!single_) single_ = source_ ? ImageView(*source_) : QImage();
   return *single_;
 }
 
 const QImage& ScreenPicture::Doubled() const {
   // Made the first time a screen of more than one device pixel per pixel shows the picture.
   if (!doubled_) {
-    const std::shared_ptr<const forms::Bitmap> drawing = source_ ? source_->DoubleSize() : nullptr;
-    doubled_ = drawing ? ToQImage(*drawing) : QImage();
+    doubledSource_ = source_ ? source_->DoubleSize() : nullptr;
+    doubled_ = doubledSource_ ? ImageView(*doubledSource_) : QImage();
     doubled_->setDevicePixelRatio(2);
   }
   return *doubled_;

@@ -35,12 +35,13 @@ class ScreenPicture {
 
  private:
   std::shared_ptr<const forms::Bitmap> source_;
-  // The screen copies of the picture, made when first drawn: at its size, and at twice the size
-  // marked as having a pixel ratio of 2.
+  // The picture as the screen draws it, looked up when first drawn: at its size, and at twice the
+  // size marked as having a pixel ratio of 2. Views of the bitmaps' own pixels, which they keep.
   const QImage& Single() const;
   const QImage& Doubled() const;
   mutable std::optional<QImage> single_;
   mutable std::optional<QImage> doubled_;
+  mutable std::shared_ptr<const forms::Bitmap> doubledSource_;
 };
 
 }  // namespace qtplatform

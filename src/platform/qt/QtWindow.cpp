@@ -502,12 +502,13 @@ bool FormWindow::UpdateMask() {
 }
 
 QImage FormWindow::Content(qreal ratio) {
+  // The form's own drawing, kept: the window paints it (also inside the rendering of its child
+  // widgets below) until the form changes.
+  canvas_ = Canvas(ratio);
   const bool childShown = std::any_of(children_.begin(), children_.end(), [](const auto& child) {
     return child.second != nullptr && !child.second->isHidden();
   });
-  if (childShown) return RenderedContent(*this, ratio);
-  canvas_ = Canvas(ratio);
-  return canvas_;
+  return childShown ? RenderedContent(*this, ratio) : canvas_;
 }
 
 ShapeKind FormWindow::ShapeKindUsed() const {
