@@ -24,10 +24,10 @@ QImage InImagePixels(const QImage& image, QImage::Format format) {
   return converted;
 }
 
-// The pixels of a 32-bit image that are not `pixel` once `seen` maps them, as a region in image
-// pixels: each row's runs of such pixels, rows with the same runs taken together as one band.
-template <typename Seen>
-QRegion PixelsOtherThan(const QImage& image, QRgb pixel, Seen seen) {
+// The pixels of a 32-bit image for which `is` is false, as a region in image pixels: each row's
+// runs of such pixels, rows with the same runs taken together as one band.
+template <typename Is>
+QRegion PixelsOtherThan(const QImage& image, Is is) {
   std::vector<QRect> rects;
   std::vector<std::pair<int, int>> band;  // runs as [first, last]
   std::vector<std::pair<int, int>> runs;
@@ -42,12 +42,12 @@ QRegion PixelsOtherThan(const QImage& image, QRgb pixel, Seen seen) {
     const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
     runs.clear();
     for (int x = 0; x < width;) {
-      if (seen(line[x]) == pixel) {
+      if (is(line[x])) {
         ++x;
         continue;
       }
       const int first = x;
-      while (x < width && seen(line[x]) != pixel) ++x;
+      while (x < width && !is(line[x])) ++x;
       runs.emplace_back(first, x - 1);
     }
     if (runs != band) {
@@ -102,14 +102,16 @@ QImage RenderedContent(QWidget& window, qreal ratio) {
 
 QRegion VisibleRegion(const QImage& content, const QColor& key) {
   if (content.isNull()) return {};
+  const QRgb opaqueKey = key.rgb();
   if (content.format() == QImage::Format_ARGB32_Premultiplied) {
-    // Each pixel as the screen's opaque one, as a conversion to RGB32 gives it, without making a
-    // copy of the whole window for that.
-    return PixelsOtherThan(content, key.rgb(),
-                           [](QRgb p) { return qUnpremultiply(p) | 0xFF000000u; });
+    // Each pixel as the screen shows it once opaque, as a conversion to RGB32 makes it, without a
+    // copy of the whole window for that. Nearly all are opaque already.
+    return PixelsOtherThan(content, [opaqueKey](QRgb p) {
+      return p == opaqueKey || (qAlpha(p) != 255 && (qUnpremultiply(p) | 0xFF000000u) == opaqueKey);
+    });
   }
-  return PixelsOtherThan(InImagePixels(content, QImage::Format_RGB32), key.rgb(),
-                         [](QRgb p) { return p; });
+  return PixelsOtherThan(InImagePixels(content, QImage::Format_RGB32),
+                         [opaqueKey](QRgb p) { return p == opaqueKey; });
 }
 
 QRegion ToDevicePixels(const QRegion& region, qreal ratio) {
@@ -142,7 +144,7 @@ QRegion OpaqueRegion(const QImage& content) {
   if (content.isNull()) return {};
   const QImage premultiplied = InImagePixels(content, QImage::Format_ARGB32_Premultiplied);
   // A fully transparent premultiplied pixel is 0 in all four channels.
-  return PixelsOtherThan(premultiplied, 0, [](QRgb p) { return p; });
+  return PixelsOtherThan(premultiplied, [](QRgb p) { return p == 0; });
 }
 
 void DrawText(QImage& canvas, const QFont& font, const QColor& color,
