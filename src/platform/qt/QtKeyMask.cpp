@@ -86,10 +86,10 @@ QSize CanvasSize(const QSize& size, qreal ratio) {
   return QSize(qCeil(size.width() * ratio), qCeil(size.height() * ratio));
 }
 
-QImage NewCanvas(const QSize& size, qreal ratio) {
+QImage NewCanvas(const QSize& size, qreal ratio, const QColor& fill) {
   QImage canvas(CanvasSize(size, ratio), QImage::Format_ARGB32_Premultiplied);
   canvas.setDevicePixelRatio(ratio);
-  canvas.fill(Qt::transparent);
+  canvas.fill(fill);
   return canvas;
 }
 
@@ -191,11 +191,12 @@ void DrawText(QImage& canvas, const QFont& font, const QColor& color,
   // (the digits) no pixel keeps the smoothed text, which is then not drawn at all.
   if (!AllPixelsAre(below, key)) drawOn(canvas, true, QPoint());
   const QRgb text = color.rgb();
+  const int width = area.width();
   for (int y = 0; y < area.height(); ++y) {
     const auto* under = reinterpret_cast<const QRgb*>(below.constScanLine(y));
     const auto* stroke = reinterpret_cast<const QRgb*>(strokes.constScanLine(y));
     auto* line = reinterpret_cast<QRgb*>(canvas.scanLine(area.top() + y)) + area.left();
-    for (int x = 0; x < area.width(); ++x) {
+    for (int x = 0; x < width; ++x) {
       if (under[x] == key) line[x] = qAlpha(stroke[x]) >= 128 ? text : key;
     }
   }

@@ -30,9 +30,10 @@ namespace qtplatform {
 // The device pixels that cover `size` device-independent pixels at `ratio`, rounded up.
 QSize CanvasSize(const QSize& size, qreal ratio);
 
-// A fully transparent ARGB32_Premultiplied image of `size` device-independent pixels at `ratio`
-// device pixels per pixel, with enough device pixels to cover every one of them.
-QImage NewCanvas(const QSize& size, qreal ratio);
+// An ARGB32_Premultiplied image of `size` device-independent pixels at `ratio` device pixels per
+// pixel, with enough device pixels to cover every one of them, all `fill` (transparent unless
+// told).
+QImage NewCanvas(const QSize& size, qreal ratio, const QColor& fill = Qt::transparent);
 
 // What `window` shows, children included and no mask cutting anything away, with `ratio` device
 // pixels per device-independent pixel (a canvas as NewCanvas makes).

@@ -539,10 +539,9 @@ std::optional<QColor> FormWindow::KeyColor() const {
 }
 
 QImage FormWindow::Canvas(qreal ratio) const {
-  QImage canvas = NewCanvas(size(), ratio);
   // Background in every device pixel, then the picture unscaled at the top-left: its transparent
   // pixels leave the background colour.
-  canvas.fill(Resolved(form_->BackColor()));
+  QImage canvas = NewCanvas(size(), ratio, Resolved(form_->BackColor()));
   {
     QPainter painter(&canvas);
     picture_.Draw(painter, QPoint(0, 0));
