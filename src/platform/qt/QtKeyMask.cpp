@@ -24,10 +24,11 @@ QImage InImagePixels(const QImage& image, QImage::Format format) {
   return converted;
 }
 
-// The pixels of a 32-bit image for which `is` is false, as a region in image pixels: each row's
-// runs of such pixels, rows with the same runs taken together as one band.
+// The pixels of a 32-bit image other than `pixel`, as a region in image pixels: each row's runs of
+// such pixels, rows with the same runs taken together as one band. `is` tells which pixels count
+// as `pixel` (itself among them).
 template <typename Is>
-QRegion PixelsOtherThan(const QImage& image, Is is) {
+QRegion PixelsOtherThan(const QImage& image, QRgb pixel, Is is) {
   std::vector<QRect> rects;
   std::vector<std::pair<int, int>> band;  // runs as [first, last]
   std::vector<std::pair<int, int>> runs;
@@ -38,10 +39,20 @@ QRegion PixelsOtherThan(const QImage& image, Is is) {
     }
   };
   const int width = image.width();
+  // Whether a block of pixels from `at` is all `pixel`, tested at once: most of a window is long
+  // runs of one pixel (the key around the digits).
+  constexpr int kBlock = 8;
+  const auto blockIs = [pixel](const QRgb* at) {
+    QRgb differ = 0;
+    for (int i = 0; i < kBlock; ++i) differ |= at[i] ^ pixel;
+    return differ == 0;
+  };
   for (int y = 0; y < image.height(); ++y) {
     const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
     runs.clear();
     for (int x = 0; x < width;) {
+      while (x + kBlock <= width && blockIs(line + x)) x += kBlock;
+      if (x == width) break;
       if (is(line[x])) {
         ++x;
         continue;
@@ -66,7 +77,10 @@ bool AllPixelsAre(const QImage& image, QRgb pixel) {
   const int width = image.width();
   for (int y = 0; y < image.height(); ++y) {
     const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-    if (!std::all_of(line, line + width, [pixel](QRgb p) { return p == pixel; })) return false;
+    // A whole row at a time, without stopping early: the compiler does several pixels at once.
+    QRgb differ = 0;
+    for (int x = 0; x < width; ++x) differ |= line[x] ^ pixel;
+    if (differ != 0) return false;
   }
   return true;
 }
@@ -106,11 +120,11 @@ QRegion VisibleRegion(const QImage& content, const QColor& key) {
   if (content.format() == QImage::Format_ARGB32_Premultiplied) {
     // Each pixel as the screen shows it once opaque, as a conversion to RGB32 makes it, without a
     // copy of the whole window for that. Nearly all are opaque already.
-    return PixelsOtherThan(content, [opaqueKey](QRgb p) {
+    return PixelsOtherThan(content, opaqueKey, [opaqueKey](QRgb p) {
       return p == opaqueKey || (qAlpha(p) != 255 && (qUnpremultiply(p) | 0xFF000000u) == opaqueKey);
     });
   }
-  return PixelsOtherThan(InImagePixels(content, QImage::Format_RGB32),
+  return PixelsOtherThan(InImagePixels(content, QImage::Format_RGB32), opaqueKey,
                          [opaqueKey](QRgb p) { return p == opaqueKey; });
 }
 
@@ -144,7 +158,7 @@ QRegion OpaqueRegion(const QImage& content) {
   if (content.isNull()) return {};
   const QImage premultiplied = InImagePixels(content, QImage::Format_ARGB32_Premultiplied);
   // A fully transparent premultiplied pixel is 0 in all four channels.
-  return PixelsOtherThan(premultiplied, [](QRgb p) { return p == 0; });
+  return PixelsOtherThan(premultiplied, 0, [](QRgb p) { return p == 0; });
 }
 
 void DrawText(QImage& canvas, const QFont& font, const QColor& color,
@@ -196,8 +210,10 @@ void DrawText(QImage& canvas, const QFont& font, const QColor& color,
     const auto* under = reinterpret_cast<const QRgb*>(below.constScanLine(y));
     const auto* stroke = reinterpret_cast<const QRgb*>(strokes.constScanLine(y));
     auto* line = reinterpret_cast<QRgb*>(canvas.scanLine(area.top() + y)) + area.left();
+    // Without a branch, so that the compiler can do several pixels at once.
     for (int x = 0; x < width; ++x) {
-      if (under[x] == key) line[x] = qAlpha(stroke[x]) >= 128 ? text : key;
+      const QRgb mended = qAlpha(stroke[x]) >= 128 ? text : key;
+      line[x] = under[x] == key ? mended : line[x];
     }
   }
 }
