@@ -30,7 +30,7 @@ class ScreenPicture {
   const std::shared_ptr<const forms::Bitmap>& Source() const { return source_; }
   // Draws the picture at its size in device-independent pixels, top-left corner at `at`.
   void Draw(QPainter& painter, const QPoint& at) const;
-  // Lets the screen copies go (a window that hides for long); the next Draw makes them again.
+  // Lets the screen images go (a window that hides for long); the next Draw looks them up again.
   void ReleaseCopies();
 
  private:
