@@ -73,25 +73,27 @@ QRegion PixelsOtherThan(const QImage& image, QRgb pixel, Is is) {
   return region;
 }
 
-bool AllPixelsAre(const QImage& image, QRgb pixel) {
-  const int width = image.width();
-  for (int y = 0; y < image.height(); ++y) {
-    const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-    // A whole row at a time, without stopping early: the compiler does several pixels at once.
-    QRgb differ = 0;
-    for (int x = 0; x < width; ++x) differ |= line[x] ^ pixel;
-    if (differ != 0) return false;
-  }
-  return true;
-}
+enum class Cover { None, Some, All };
 
-bool AnyPixelIs(const QImage& image, QRgb pixel) {
+// How many of the image's pixels are `pixel`: none, some or all.
+Cover PixelsThatAre(const QImage& image, QRgb pixel) {
   const int width = image.width();
+  bool any = false;
+  bool all = true;
   for (int y = 0; y < image.height(); ++y) {
     const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-    if (std::find(line, line + width, pixel) != line + width) return true;
+    // A whole row at a time, without stopping early, in whole numbers rather than flags: the
+    // compiler does several pixels at once.
+    QRgb differ = 0;
+    QRgb same = 0;
+    for (int x = 0; x < width; ++x) {
+      differ |= line[x] ^ pixel;
+      same |= line[x] == pixel ? 1u : 0u;
+    }
+    any |= same != 0;
+    all &= differ == 0;
   }
-  return false;
+  return !any ? Cover::None : all ? Cover::All : Cover::Some;
 }
 
 }  // namespace
@@ -190,8 +192,9 @@ void DrawText(QImage& canvas, const QFont& font, const QColor& color,
   if (area.isEmpty()) return;
   const QRgb key = cutKey->rgb();
   const QImage below = canvas.copy(area);
+  const Cover keyBelow = PixelsThatAre(below, key);
   // Over no key pixel (a label on a picture), smoothed text is all there is to draw.
-  if (!AnyPixelIs(below, key)) {
+  if (keyBelow == Cover::None) {
     drawOn(canvas, true, QPoint());
     return;
   }
@@ -203,7 +206,7 @@ void DrawText(QImage& canvas, const QFont& font, const QColor& color,
   // Then smoothed on the canvas; each pixel that was the key colour takes the strokes instead:
   // the text's colour where they cover it at least half, the key elsewhere. Over nothing but key
   // (the digits) no pixel keeps the smoothed text, which is then not drawn at all.
-  if (!AllPixelsAre(below, key)) drawOn(canvas, true, QPoint());
+  if (keyBelow != Cover::All) drawOn(canvas, true, QPoint());
   const QRgb text = color.rgb();
   const int width = area.width();
   for (int y = 0; y < area.height(); ++y) {
