@@ -1,11 +1,87 @@
 #include "platform/qt/QtTimers.h"
 
+#include <QSocketNotifier>
 #include <QTimer>
 #include <algorithm>
+#include <utility>
+
+#if defined(__linux__)
+#include <sys/timerfd.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <ctime>
+#endif
 
 #include "forms/Timer.h"
 
 namespace qtplatform {
+
+Alarm::Alarm(QObject* parent) : QObject(parent) {
+#if defined(__linux__)
+  // steady_clock is CLOCK_MONOTONIC, so due times are handed to the kernel as they are.
+  kernelTimer_ = timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
+  if (kernelTimer_ >= 0) {
+    kernelNotice_ = new QSocketNotifier(kernelTimer_, QSocketNotifier::Read, this);
+    connect(kernelNotice_, &QSocketNotifier::activated, this, [this] {
+      // Read, so that the timer stops being readable until it rings again.
+      std::uint64_t rings = 0;
+      if (read(kernelTimer_, &rings, sizeof rings) == sizeof rings) Ring();
+    });
+    return;
+  }
+#endif
+  // QTimer counts whole milliseconds: a tick may come up to a millisecond after its time.
+  fallback_ = new QTimer(this);
+  fallback_->setSingleShot(true);
+  fallback_->setTimerType(Qt::PreciseTimer);
+  connect(fallback_, &QTimer::timeout, this, [this] { Ring(); });
+}
+
+Alarm::~Alarm() {
+#if defined(__linux__)
+  if (kernelTimer_ >= 0) {
+    delete kernelNotice_;
+    close(kernelTimer_);
+  }
+#endif
+}
+
+void Alarm::Set(SteadyClock::time_point due) {
+#if defined(__linux__)
+  if (kernelTimer_ >= 0) {
+    // A due time already past (or the clock's very start) still rings: at once.
+    const auto ns = std::max<std::int64_t>(
+        1, std::chrono::duration_cast<std::chrono::nanoseconds>(due.time_since_epoch()).count());
+    itimerspec when{};
+    when.it_value.tv_sec = static_cast<time_t>(ns / 1'000'000'000);
+    when.it_value.tv_nsec = static_cast<long>(ns % 1'000'000'000);
+    timerfd_settime(kernelTimer_, TFD_TIMER_ABSTIME, &when, nullptr);
+    return;
+  }
+#endif
+  // Rounded up, so that a tick never comes before its time; a due time already past gives 0 ms,
+  // which rings on the next pass of the event loop.
+  const auto waitMs =
+      std::chrono::ceil<std::chrono::milliseconds>(due - SteadyClock::now()).count();
+  fallback_->start(static_cast<int>(std::clamp<std::int64_t>(waitMs, 0, 1 << 30)));
+}
+
+void Alarm::Cancel() {
+#if defined(__linux__)
+  if (kernelTimer_ >= 0) {
+    // Disarmed; a ring not yet read is forgotten with it (the read then finds nothing).
+    const itimerspec never{};
+    timerfd_settime(kernelTimer_, 0, &never, nullptr);
+    return;
+  }
+#endif
+  fallback_->stop();
+}
+
+void Alarm::Ring() {
+  if (onRing) onRing();
+}
 
 TimerScheduler::~TimerScheduler() {
   // The alarms are children of this object and go with it.
@@ -17,44 +93,33 @@ void TimerScheduler::Start(forms::Timer& timer) {
   Schedule schedule;
   schedule.enabledAt = Clock::now();
   schedule.interval = std::chrono::milliseconds(std::max(1, timer.Interval()));
-  schedule.alarm = new QTimer(this);
-  schedule.alarm->setSingleShot(true);
-  schedule.alarm->setTimerType(Qt::PreciseTimer);
-  QTimer* alarm = schedule.alarm;
+  schedule.alarm = new Alarm(this);
+  Alarm* alarm = schedule.alarm;
   forms::Timer* key = &timer;
-  connect(alarm, &QTimer::timeout, this, [this, key, alarm] { OnAlarm(key, alarm); });
-  Arm(*alarm, schedule.enabledAt + schedule.interval);
+  alarm->onRing = [this, key, alarm] { OnAlarm(key, alarm); };
+  alarm->Set(schedule.enabledAt + schedule.interval);
   schedules_[key] = schedule;
 }
 
 void TimerScheduler::Stop(forms::Timer& timer) {
   const auto it = schedules_.find(&timer);
   if (it == schedules_.end()) return;
-  QTimer* alarm = it->second.alarm;
+  Alarm* alarm = it->second.alarm;
   schedules_.erase(it);
-  alarm->stop();
-  // The alarm may be the one whose timeout is being delivered right now.
-  alarm->disconnect(this);
+  alarm->Cancel();
+  // The alarm may be the one ringing right now: it goes once the ring is over.
   alarm->deleteLater();
 }
 
-void TimerScheduler::OnAlarm(forms::Timer* timer, QTimer* alarm) {
+void TimerScheduler::OnAlarm(forms::Timer* timer, Alarm* alarm) {
   const auto it = schedules_.find(timer);
   // A stale alarm of a timer that was stopped (and maybe started again with a new alarm).
   if (it == schedules_.end() || it->second.alarm != alarm) return;
   Schedule& schedule = it->second;
   ++schedule.ticksDone;
-  Arm(*alarm, schedule.enabledAt + (schedule.ticksDone + 1) * schedule.interval);
+  alarm->Set(schedule.enabledAt + (schedule.ticksDone + 1) * schedule.interval);
   // The tick may stop or destroy the timer and this schedule: nothing is touched after it.
   timer->Fire();
-}
-
-void TimerScheduler::Arm(QTimer& alarm, Clock::time_point due) {
-  const auto wait = due - Clock::now();
-  // Round up, so that a tick never comes before its time; a due time already past gives 0 ms,
-  // which runs the tick on the next pass of the event loop.
-  const auto waitMs = std::chrono::ceil<std::chrono::milliseconds>(wait).count();
-  alarm.start(static_cast<int>(std::clamp<std::int64_t>(waitMs, 0, 1 << 30)));
 }
 
 }  // namespace qtplatform

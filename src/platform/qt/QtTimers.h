@@ -3,7 +3,9 @@
 // Implemented features:
 //  [X] Tick n of a timer falls due at enable time + n x interval on the monotonic clock, so a late
 //      tick does not push back the ones after it.
-//  [X] One single-shot precise QTimer per running timer, re-armed for the next due time.
+//  [X] Each tick rings at its due time to the nanosecond (a Linux timerfd watched by the event
+//      loop), not at the next whole millisecond after it; where no timerfd can be made, a
+//      single-shot precise QTimer rings at the first whole millisecond not before it.
 //  [X] After a stall the missed ticks come one after another, each through the event loop.
 //  [X] A timer stopped or destroyed inside its own tick is never touched again.
 #pragma once
@@ -11,8 +13,10 @@
 #include <QObject>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <unordered_map>
 
+class QSocketNotifier;
 class QTimer;
 
 namespace forms {
@@ -21,9 +25,32 @@ class Timer;
 
 namespace qtplatform {
 
+using SteadyClock = std::chrono::steady_clock;
+
+// Rings once at the time it is set for, through the event loop: at once if that time has passed.
+class Alarm : public QObject {
+ public:
+  explicit Alarm(QObject* parent);
+  ~Alarm() override;
+
+  std::function<void()> onRing;
+
+  void Set(SteadyClock::time_point due);
+  void Cancel();
+  // Whether it rings at its exact time (a kernel timer) rather than a whole millisecond after.
+  bool Exact() const { return kernelTimer_ >= 0; }
+
+ private:
+  void Ring();
+
+  int kernelTimer_ = -1;  // a timerfd, or -1
+  QSocketNotifier* kernelNotice_ = nullptr;
+  QTimer* fallback_ = nullptr;
+};
+
 class TimerScheduler : public QObject {
  public:
-  using Clock = std::chrono::steady_clock;
+  using Clock = SteadyClock;
 
   TimerScheduler() = default;
   ~TimerScheduler() override;
@@ -33,14 +60,13 @@ class TimerScheduler : public QObject {
 
  private:
   struct Schedule {
-    QTimer* alarm = nullptr;
+    Alarm* alarm = nullptr;
     Clock::time_point enabledAt;
     Clock::duration interval{};
     std::int64_t ticksDone = 0;
   };
 
-  void OnAlarm(forms::Timer* timer, QTimer* alarm);
-  static void Arm(QTimer& alarm, Clock::time_point due);
+  void OnAlarm(forms::Timer* timer, Alarm* alarm);
 
   std::unordered_map<forms::Timer*, Schedule> schedules_;
 };
