@@ -6,8 +6,11 @@
 
 #include <QFont>
 #include <QPainter>
+#include <iterator>
 #include <optional>
+#include <random>
 #include <set>
+#include <vector>
 
 #include "platform/qt/QtKeyMask.h"
 
@@ -50,6 +53,43 @@ TEST(QtKeyMaskTest, ImageFormatsWithAlphaGiveTheSameShape) {
   const QImage opaque = blended.convertToFormat(QImage::Format_RGB32);
   for (const QColor& key : {kKey, QColor(Qt::black), QColor(10, 20, 30)}) {
     EXPECT_EQ(VisibleRegion(blended, key), VisibleRegion(opaque, key)) << key.name().toStdString();
+  }
+}
+
+// Rows of every length around the scan's blocks of pixels (4 and 64), with runs that start and
+// end anywhere, rows repeated (bands) and translucent pixels: the region holds exactly the pixels
+// that are not the key, pixel by pixel, and is banded as X11 asks of a shape.
+TEST(QtKeyMaskTest, TheShapeHoldsExactlyThePixelsOtherThanTheKey) {
+  std::mt19937 random(7);
+  const QRgb inks[] = {kKey.rgb(),
+                       kKey.rgb(),
+                       kKey.rgb(),
+                       qRgb(0, 0, 254),
+                       qRgb(200, 10, 10),
+                       qPremultiply(qRgba(0, 0, 255, 128)),
+                       0};
+  for (const int width : {1, 3, 4, 5, 63, 64, 65, 127, 129, 235}) {
+    QImage image(width, 9, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = 0; x < width; ++x) {
+        // Rows 3 and 4 repeat row 2.
+        const int from = y == 3 || y == 4 ? 2 : y;
+        image.setPixel(x, y, from == y ? inks[random() % std::size(inks)] : image.pixel(x, from));
+      }
+    }
+    const QImage opaque = image.convertToFormat(QImage::Format_RGB32);
+    const QRegion shape = VisibleRegion(image, kKey);
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = 0; x < width; ++x) {
+        ASSERT_EQ(shape.contains(QPoint(x, y)), opaque.pixel(x, y) != kKey.rgb())
+            << "width " << width << ", pixel " << x << "," << y;
+      }
+    }
+    EXPECT_EQ(VisibleRegion(opaque, kKey), shape) << "width " << width;
+    const QRegion rebuilt = QRegion() | shape;
+    EXPECT_EQ(std::vector<QRect>(shape.begin(), shape.end()),
+              std::vector<QRect>(rebuilt.begin(), rebuilt.end()))
+        << "width " << width;
   }
 }
 

@@ -1,5 +1,6 @@
 #include "platform/qt/QtConvert.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <algorithm>
 #include <cstdint>
@@ -46,14 +47,56 @@ QStringList FontFamilies(const std::string& faceName) {
   return families;
 }
 
+namespace {
+
+// Fonts made once and shared by every later copy. A QFont made anew looks its font engine up in
+// Qt's font database again (its family names lowercased and substituted) the first time it is
+// drawn or measured: each second, for the digits. A copy shares the engine already found.
+// Kept until the application ends, which releases them while the font engines still exist.
+template <class Asked>
+class KeptFonts {
+ public:
+  template <class Make>
+  QFont Find(const Asked& asked, Make make) {
+    for (const auto& [known, font] : fonts_) {
+      if (known == asked) return font;
+    }
+    if (fonts_.empty()) qAddPostRoutine([] { Kept().fonts_.clear(); });
+    // A handful of fonts in all: a bound only against a program that asks for many.
+    if (fonts_.size() >= kMostKept) fonts_.erase(fonts_.begin());
+    return fonts_.emplace_back(asked, make()).second;
+  }
+
+  static KeptFonts& Kept() {
+    static KeptFonts kept;
+    return kept;
+  }
+
+ private:
+  static constexpr std::size_t kMostKept = 16;
+  std::vector<std::pair<Asked, QFont>> fonts_;
+};
+
+}  // namespace
+
 QFont ToQFont(const forms::Font& font) {
-  QFont result;
-  result.setFamilies(FontFamilies(font.name));
-  result.setPointSizeF(font.size > 0 ? font.size : 9.0);
-  result.setWeight(font.bold ? QFont::Bold : QFont::Normal);
-  result.setItalic(font.italic);
-  result.setUnderline(font.underline);
-  return result;
+  return KeptFonts<forms::Font>::Kept().Find(font, [&] {
+    QFont result;
+    result.setFamilies(FontFamilies(font.name));
+    result.setPointSizeF(font.size > 0 ? font.size : 9.0);
+    result.setWeight(font.bold ? QFont::Bold : QFont::Normal);
+    result.setItalic(font.italic);
+    result.setUnderline(font.underline);
+    return result;
+  });
+}
+
+QFont Unsmoothed(const QFont& font) {
+  return KeptFonts<QFont>::Kept().Find(font, [&] {
+    QFont result = font;
+    result.setStyleStrategy(QFont::NoAntialias);
+    return result;
+  });
 }
 
 QImage ToQImage(const forms::Bitmap& bitmap) {

@@ -37,7 +37,10 @@ std::filesystem::path ToPath(const QString& path);
 // The families asked for, in order: the form's own face first, then CJK faces that Linux
 // desktops install, so Chinese text renders wherever the named face is missing.
 QStringList FontFamilies(const std::string& faceName);
+// The same font object for the same font asked for, so that Qt finds its engine once.
 QFont ToQFont(const forms::Font& font);
+// `font` with its glyphs drawn without smoothing, made once for each font.
+QFont Unsmoothed(const QFont& font);
 
 QImage ToQImage(const forms::Bitmap& bitmap);
 // The bitmap's own pixels seen as a read-only image, without a copy: valid while the bitmap lives
