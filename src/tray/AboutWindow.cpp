@@ -98,17 +98,14 @@ AboutWindow::AboutWindow()
 
   // Frame and labels let the background picture show through.
   frame.Move(kFrameLeft, kFrameTop, 4155, 2775);
-  frame.SetCaption("Fenwrick专版");
 
   warningLabel.Move(kFrameLeft + 240, kFrameTop + 480, 2520, 180);
   warningLabel.SetBackTransparent(true);
   warningLabel.SetAutoSize(true);
-  warningLabel.SetCaption("程序运行有可能出现未知问题。");
 
   contactLabel.Move(kFrameLeft + 240, kFrameTop + 840, 1800, 180);
   contactLabel.SetBackTransparent(true);
   contactLabel.SetAutoSize(true);
-  contactLabel.SetCaption("如有疑问请联系本人！");
 
   picture.Move(kFrameLeft + 2940, kFrameTop + 780, 645, 660);
   picture.onClick = [this] { OnPictureClicked(); };
@@ -120,7 +117,6 @@ AboutWindow::AboutWindow()
   siteLink.SetForeColor(kLinkColor);
   siteLink.SetBackTransparent(true);
   siteLink.SetAutoSize(true);
-  siteLink.SetCaption("Fenwrick官网");
   siteLink.onClick = [this] { OnSiteLinkClicked(); };
 
   homeLink.Move(kFrameLeft + 2640, kFrameTop + 2400, 720, 180);
@@ -128,7 +124,6 @@ AboutWindow::AboutWindow()
   homeLink.SetForeColor(kLinkColor);
   homeLink.SetBackTransparent(true);
   homeLink.SetAutoSize(true);
-  homeLink.SetCaption("本人主站");
   homeLink.onClick = [this] { OnHomeLinkClicked(); };
 
   aboutText.Move(60, 2820, 4155, 2235);
@@ -148,7 +143,6 @@ void AboutWindow::OnLoad() {
   // enough to be whole, title bar and border included.
   SetLeft(std::max(0, std::min(Left(), forms::screen::Width() - Width() - kBorderAllowance)));
   SetTop(std::max(0, std::min(Top(), forms::screen::Height() - Height() - kCaptionAllowance)));
-  aboutText.SetText(NotesText());
   AddTrayIcon(Icon(), kTrayTip, [this](forms::TrayClick click) { OnTrayClicked(click); });
   // The greeting comes once the first window is on its way to the screen.
   forms::Defer(
@@ -160,11 +154,21 @@ void AboutWindow::OnLoad() {
 }
 
 void AboutWindow::Present(forms::ShowMode mode) {
-  if (Picture() == nullptr) {
-    SetPicture(resources::LoadPicture("about_background.png"));
-    picture.SetPicture(resources::LoadPicture("about_image.png"));
-  }
+  if (Picture() == nullptr) Furnish();
   Show(mode);
+}
+
+void AboutWindow::Furnish() {
+  SetPicture(resources::LoadPicture("about_background.png"));
+  picture.SetPicture(resources::LoadPicture("about_image.png"));
+  // Each text measured or laid out reads its glyphs from the font file, which stay in memory
+  // for the rest of the run: tens of Chinese glyphs, over a megabyte of it.
+  frame.SetCaption("Fenwrick专版");
+  warningLabel.SetCaption("程序运行有可能出现未知问题。");
+  contactLabel.SetCaption("如有疑问请联系本人！");
+  siteLink.SetCaption("Fenwrick官网");
+  homeLink.SetCaption("本人主站");
+  aboutText.SetText(NotesText());
 }
 
 void AboutWindow::OnTrayClicked(forms::TrayClick click) {

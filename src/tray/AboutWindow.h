@@ -42,7 +42,8 @@ class AboutWindow : public forms::Form {
   // The menu's timer commands on keys for the whole desktop, while a timer runs.
   Shortcuts shortcuts{menu};
 
-  // Shows the window; its pictures are decoded the first time, as most runs never open it.
+  // Shows the window. What it shows, pictures and texts, is made the first time, as most runs
+  // never open it: hidden, it is only the tray icon's host.
   void Present(forms::ShowMode mode = forms::ShowMode::Modeless);
 
   void OnPictureClicked();
@@ -52,6 +53,9 @@ class AboutWindow : public forms::Form {
 
  protected:
   void OnLoad() override;
+
+ private:
+  void Furnish();
   forms::UnloadDecision OnQueryUnload(forms::UnloadMode mode) override;
 };
 

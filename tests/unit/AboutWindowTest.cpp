@@ -39,21 +39,23 @@ TEST_F(AboutWindowTest, IsAFixedDialogWithTheNotesAndTwoLinks) {
   EXPECT_EQ(about.Left(), 12000);
   EXPECT_EQ(about.Top(), 3705);
 
-  EXPECT_EQ(about.frame.Caption(), "Fenwrick专版");
-  EXPECT_EQ(about.warningLabel.Caption(), "程序运行有可能出现未知问题。");
-  EXPECT_EQ(about.contactLabel.Caption(), "如有疑问请联系本人！");
-  EXPECT_EQ(about.siteLink.Caption(), "Fenwrick官网");
-  EXPECT_EQ(about.homeLink.Caption(), "本人主站");
   for (const forms::Label* link : {&about.homeLink, &about.siteLink}) {
     EXPECT_EQ(link->ForeColor(), 255u);
     EXPECT_TRUE(link->GetFont().underline);
     EXPECT_FALSE(link->GetFont().bold);
     EXPECT_EQ(link->GetFont().size, 9);
   }
-  // The pictures are decoded when the window first shows; start-up does without them.
+  // The pictures and the texts come when the window first shows; start-up does without them.
   EXPECT_EQ(about.Picture(), nullptr);
+  EXPECT_EQ(about.warningLabel.Caption(), "");
+  EXPECT_EQ(about.aboutText.Text(), "");
   forms::Dispatch([&] { about.Present(); });
   EXPECT_TRUE(about.Visible());
+  EXPECT_EQ(about.frame.Caption(), "Fenwrick专版");
+  EXPECT_EQ(about.warningLabel.Caption(), "程序运行有可能出现未知问题。");
+  EXPECT_EQ(about.contactLabel.Caption(), "如有疑问请联系本人！");
+  EXPECT_EQ(about.siteLink.Caption(), "Fenwrick官网");
+  EXPECT_EQ(about.homeLink.Caption(), "本人主站");
   ASSERT_NE(about.Picture(), nullptr);
   EXPECT_EQ(about.Picture()->Width(), 400);
   EXPECT_EQ(about.Picture()->Height(), 250);
@@ -68,6 +70,7 @@ TEST_F(AboutWindowTest, IsAFixedDialogWithTheNotesAndTwoLinks) {
 
 TEST_F(AboutWindowTest, EverythingSitsInsideTheWindowAndTheFrame) {
   StartProgram();
+  Choose("aboutItem");
   tray::AboutWindow& about = About();
   const forms::Control* framed[] = {&about.warningLabel, &about.contactLabel, &about.picture,
                                     &about.siteLink, &about.homeLink};
