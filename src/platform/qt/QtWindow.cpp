@@ -1,5 +1,6 @@
 #include "platform/qt/QtWindow.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -102,6 +103,12 @@ bool IsMultiLineWidget(const QWidget* widget) {
 }  // namespace
 
 FormWindow::FormWindow(forms::Form& form) : form_(&form) {
+  // Each pass of the event loop starts by telling whether it may wait (aboutToBlock) or not
+  // (awake): either way, the handlers of the pass before are done.
+  if (QAbstractEventDispatcher* loop = QAbstractEventDispatcher::instance(thread())) {
+    connect(loop, &QAbstractEventDispatcher::aboutToBlock, this, &FormWindow::ApplyShapeUpdate);
+    connect(loop, &QAbstractEventDispatcher::awake, this, &FormWindow::ApplyShapeUpdate);
+  }
   setAttribute(Qt::WA_QuitOnClose, false);
   setAttribute(Qt::WA_OpaquePaintEvent);
   // Handlers see mouse moves without a button too, as they do on the form's home platform.
@@ -441,18 +448,30 @@ void FormWindow::ChooseSeeThrough() {
   if (alphaSeeThrough_) setAttribute(Qt::WA_TranslucentBackground);
 }
 
+namespace {
+// Whether windows are bringing their shapes up to date right now, as the event loop is about to
+// wait: a change asked for then needs a pass of the loop of its own.
+bool gApplyingShapes = false;
+}  // namespace
+
 void FormWindow::UpdateShapeSoon() {
-  // Once the running handler is done: the many changes one handler makes (a button redrawn for
-  // each state it passes, say) cost one rendering of the window, not one each.
+  // Once the running handler is done, before the event loop waits again: the many changes one
+  // handler makes (a button redrawn for each state it passes, say) cost one rendering of the
+  // window, not one each, and take no extra pass of the loop.
   if (std::exchange(shapeUpdatePending_, true)) return;
-  QMetaObject::invokeMethod(
-      this,
-      [this] {
-        shapeUpdatePending_ = false;
-        // Most changes (a move, a caption that did not change) leave the pixels as they were.
-        if (form_ != nullptr && isVisible() && UpdateMask()) update();
-      },
-      Qt::QueuedConnection);
+  if (gApplyingShapes) {
+    QMetaObject::invokeMethod(this, &FormWindow::ApplyShapeUpdate, Qt::QueuedConnection);
+  }
+}
+
+void FormWindow::ApplyShapeUpdate() {
+  if (!std::exchange(shapeUpdatePending_, false)) return;
+  const bool applying = std::exchange(gApplyingShapes, true);
+  // Most changes (a move, a caption that did not change) leave the pixels as they were. The new
+  // pixels go to the screen at once, with the shape: a repaint posted for later would take the
+  // event loop round once more, each second for the digits.
+  if (form_ != nullptr && isVisible() && UpdateMask()) repaint();
+  gApplyingShapes = applying;
 }
 
 bool FormWindow::UpdateMask() {

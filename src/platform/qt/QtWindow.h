@@ -114,8 +114,9 @@ class FormWindow : public QWidget {
   // Brings the window's shape up to date with what it shows; says whether the window is to be
   // repainted: what it shows or its shape changed (true where it keeps no copy to compare with).
   bool UpdateMask();
-  // UpdateMask for a shown window, from the event loop.
+  // UpdateMask for a shown window, once the running handler is done (ApplyShapeUpdate).
   void UpdateShapeSoon();
+  void ApplyShapeUpdate();
   // What the window shows, children included, in device pixels.
   QImage Content(qreal ratio);
   ShapeKind ShapeKindUsed() const;
