@@ -9,7 +9,6 @@
 #include <sys/timerfd.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <ctime>
 #endif
 
@@ -18,6 +17,12 @@
 namespace qtplatform {
 
 Alarm::Alarm(QObject* parent) : QObject(parent) {
+  // QTimer counts whole milliseconds: with it a tick may come up to a millisecond after its time.
+  // It rings where the kernel timer cannot.
+  fallback_ = new QTimer(this);
+  fallback_->setSingleShot(true);
+  fallback_->setTimerType(Qt::PreciseTimer);
+  connect(fallback_, &QTimer::timeout, this, [this] { Ring(); });
 #if defined(__linux__)
   // steady_clock is CLOCK_MONOTONIC, so due times are handed to the kernel as they are.
   kernelTimer_ = timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
@@ -28,14 +33,8 @@ Alarm::Alarm(QObject* parent) : QObject(parent) {
       std::uint64_t rings = 0;
       if (read(kernelTimer_, &rings, sizeof rings) == sizeof rings) Ring();
     });
-    return;
   }
 #endif
-  // QTimer counts whole milliseconds: a tick may come up to a millisecond after its time.
-  fallback_ = new QTimer(this);
-  fallback_->setSingleShot(true);
-  fallback_->setTimerType(Qt::PreciseTimer);
-  connect(fallback_, &QTimer::timeout, this, [this] { Ring(); });
 }
 
 Alarm::~Alarm() {
@@ -56,8 +55,7 @@ void Alarm::Set(SteadyClock::time_point due) {
     itimerspec when{};
     when.it_value.tv_sec = static_cast<time_t>(ns / 1'000'000'000);
     when.it_value.tv_nsec = static_cast<long>(ns % 1'000'000'000);
-    timerfd_settime(kernelTimer_, TFD_TIMER_ABSTIME, &when, nullptr);
-    return;
+    if (timerfd_settime(kernelTimer_, TFD_TIMER_ABSTIME, &when, nullptr) == 0) return;
   }
 #endif
   // Rounded up, so that a tick never comes before its time; a due time already past gives 0 ms,
@@ -68,15 +66,14 @@ void Alarm::Set(SteadyClock::time_point due) {
 }
 
 void Alarm::Cancel() {
+  fallback_->stop();
 #if defined(__linux__)
   if (kernelTimer_ >= 0) {
     // Disarmed; a ring not yet read is forgotten with it (the read then finds nothing).
     const itimerspec never{};
     timerfd_settime(kernelTimer_, 0, &never, nullptr);
-    return;
   }
 #endif
-  fallback_->stop();
 }
 
 void Alarm::Ring() {

@@ -4,8 +4,8 @@
 //  [X] Tick n of a timer falls due at enable time + n x interval on the monotonic clock, so a late
 //      tick does not push back the ones after it.
 //  [X] Each tick rings at its due time to the nanosecond (a Linux timerfd watched by the event
-//      loop), not at the next whole millisecond after it; where no timerfd can be made, a
-//      single-shot precise QTimer rings at the first whole millisecond not before it.
+//      loop), not at the next whole millisecond after it; where the timerfd cannot be made or set,
+//      a single-shot precise QTimer rings at the first whole millisecond not before it.
 //  [X] After a stall the missed ticks come one after another, each through the event loop.
 //  [X] A timer stopped or destroyed inside its own tick is never touched again.
 #pragma once
