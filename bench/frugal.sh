@@ -52,14 +52,15 @@ measure_start() {
 switches() { cat /proc/"$1"/task/*/status 2>/dev/null | awk '/^voluntary_ctxt_switches/ {s += $2} END {print s}'; }
 cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{s += $1} END {printf "%d", s}'; }
 
-# measure_counting NAME COMMAND...: counts for $seconds after a settling pause.
+# measure_counting NAME COMMAND...: counts for $seconds after a settling pause. The pause outlasts
+# the program's tray greeting (ten seconds from start), a start-up cost the anchor has no part of.
 measure_counting() {
   local name=$1 trace="$work/trace" pid s0 s1 c0 c1
   shift
   rm -f "$trace"
   SPEAKER_TIMER_TRACE="$trace" "$@" >/dev/null 2>&1 &
   pid=$!
-  sleep 3
+  sleep 12
   s0=$(switches "$pid")
   c0=$(cpu_ns "$pid")
   sleep "$seconds"

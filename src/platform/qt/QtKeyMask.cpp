@@ -140,7 +140,8 @@ enum class Cover { None, Some, All };
 Cover PixelsThatAre(const QImage& image, const QRect& area, QRgb pixel) {
   const int width = area.width();
   RowBits others(static_cast<std::size_t>((width + kWordBits - 1) / kWordBits));
-  // Bits past the width are never set: a row with some pixel `pixel` has a clear bit before it.
+  // A word's bits past the width are never set: the row holds `pixel` where a word has fewer
+  // bits set than it covers pixels.
   const int full = width / kWordBits;
   const std::uint64_t lastWordBits =
       width % kWordBits == 0 ? 0 : (std::uint64_t{1} << (width % kWordBits)) - 1;
