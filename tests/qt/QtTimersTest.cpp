@@ -2,6 +2,7 @@
 // never pushed back by a late one, one at a time, and none once the timer is stopped.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
 #include <algorithm>
@@ -62,10 +63,24 @@ TEST(QtTimersTest, TicksKeepTheirScheduleThroughAStallAndStopWithTheTimer) {
   EXPECT_LT(ticks.back(), start + kInterval * kTicks + kStall - 50ms);
 }
 
+// Runs the event loop until `done` or, for a broken alarm, a few seconds.
+template <class Done>
+void RunUntil(Done done) {
+  const Clock::time_point bound = Clock::now() + 5s;
+  while (!done() && Clock::now() < bound) {
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+  }
+}
+
+// Runs the event loop for `span`, for what must not happen.
+void RunFor(Clock::duration span) {
+  const Clock::time_point end = Clock::now() + span;
+  while (Clock::now() < end) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+}
+
 TEST(QtTimersTest, AnAlarmRingsAtItsTimeAndOnceAndNotAfterItIsCancelled) {
   Alarm alarm(nullptr);
   std::vector<Clock::time_point> rings;
-  QEventLoop loop;
   alarm.onRing = [&] { rings.push_back(Clock::now()); };
 
 #if defined(__linux__)
@@ -73,21 +88,19 @@ TEST(QtTimersTest, AnAlarmRingsAtItsTimeAndOnceAndNotAfterItIsCancelled) {
 #endif
   // A time already past rings at once; a time ahead rings not before it, and once.
   alarm.Set(Clock::now() - 1s);
-  QTimer::singleShot(30, &loop, &QEventLoop::quit);
-  loop.exec();
+  RunUntil([&] { return !rings.empty(); });
   ASSERT_EQ(rings.size(), 1u);
   const Clock::time_point due = Clock::now() + 15ms;
   alarm.Set(due);
-  QTimer::singleShot(60, &loop, &QEventLoop::quit);
-  loop.exec();
+  RunUntil([&] { return rings.size() == 2; });
+  RunFor(30ms);
   ASSERT_EQ(rings.size(), 2u);
   EXPECT_GE(rings.back(), due);
   // Cancelled after it rang but before the event loop saw it: no ring.
   alarm.Set(Clock::now());
   std::this_thread::sleep_for(5ms);
   alarm.Cancel();
-  QTimer::singleShot(30, &loop, &QEventLoop::quit);
-  loop.exec();
+  RunFor(30ms);
   EXPECT_EQ(rings.size(), 2u);
 }
 
