@@ -36,6 +36,11 @@ QImage InImagePixels(const QImage& image, QImage::Format format) {
 using RowBits = std::vector<std::uint64_t>;
 constexpr int kWordBits = 64;
 
+// Bits for a row of `width` pixels, all clear.
+RowBits NewRowBits(int width) {
+  return RowBits(static_cast<std::size_t>((width + kWordBits - 1) / kWordBits), 0);
+}
+
 // Marks in `bits` the pixels of `line` other than `pixel`; says whether all of them are opaque.
 bool MarkOthers(const QRgb* line, int width, QRgb pixel, RowBits& bits) {
   std::fill(bits.begin(), bits.end(), 0);
@@ -102,9 +107,8 @@ void ForEachRun(const RowBits& bits, Run run) {
 QRegion PixelsOtherThan(const QImage& image, QRgb pixel,
                         const std::function<bool(QRgb)>& translucentIs = nullptr) {
   const int width = image.width();
-  const std::size_t words = static_cast<std::size_t>((width + kWordBits - 1) / kWordBits);
-  RowBits band(words, 0);
-  RowBits row(words, 0);
+  RowBits band = NewRowBits(width);
+  RowBits row = NewRowBits(width);
   int bandTop = 0;
   std::vector<QRect> rects;
   const auto closeBand = [&](int end) {
@@ -139,7 +143,7 @@ enum class Cover { None, Some, All };
 // How many of the pixels of `area` of the image are `pixel`: none, some or all.
 Cover PixelsThatAre(const QImage& image, const QRect& area, QRgb pixel) {
   const int width = area.width();
-  RowBits others(static_cast<std::size_t>((width + kWordBits - 1) / kWordBits));
+  RowBits others = NewRowBits(width);
   // A word's bits past the width are never set: the row holds `pixel` where a word has fewer
   // bits set than it covers pixels.
   const int full = width / kWordBits;

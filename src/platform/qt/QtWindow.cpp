@@ -100,6 +100,10 @@ bool IsMultiLineWidget(const QWidget* widget) {
   return qobject_cast<const QPlainTextEdit*>(widget) != nullptr;
 }
 
+// Whether windows are bringing their shapes up to date right now, as the event loop is about to
+// wait: a change asked for then needs a pass of the loop of its own.
+bool gApplyingShapes = false;
+
 }  // namespace
 
 FormWindow::FormWindow(forms::Form& form) : form_(&form) {
@@ -447,12 +451,6 @@ void FormWindow::ChooseSeeThrough() {
   alphaSeeThrough_ = CompositorBlendsWindows();
   if (alphaSeeThrough_) setAttribute(Qt::WA_TranslucentBackground);
 }
-
-namespace {
-// Whether windows are bringing their shapes up to date right now, as the event loop is about to
-// wait: a change asked for then needs a pass of the loop of its own.
-bool gApplyingShapes = false;
-}  // namespace
 
 void FormWindow::UpdateShapeSoon() {
   // Once the running handler is done, before the event loop waits again: the many changes one
