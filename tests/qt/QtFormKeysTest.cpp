@@ -90,6 +90,9 @@ class QtFormKeysTest : public ::testing::Test {
   ~QtFormKeysTest() override {
     form_.reset();
     QCoreApplication::processEvents();
+    // The window goes with a deferred delete, which processEvents alone leaves for later: the
+    // next test must not find it among the top-level windows.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
 
   static void Send(QWidget* widget, QEvent::Type type, int key, Qt::KeyboardModifiers modifiers,
