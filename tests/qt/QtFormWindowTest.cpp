@@ -57,10 +57,12 @@ TEST(QtFormWindowTest, LabelTextIsUnsmoothedOnlyOverTheCutKeyColour) {
 
   FormWindow window(form);
   window.SyncFromForm();
+  // In device pixels, on a screen of any scale.
   const QImage shown = window.grab().toImage();
-  ASSERT_EQ(shown.size(), QSize(120, 40));
-  EXPECT_EQ(BlendedPixels(shown, 0, 60, QColor(0, 0, 255)), 0);
-  EXPECT_GT(BlendedPixels(shown, 60, 120, Qt::white), 20);
+  ASSERT_EQ(shown.deviceIndependentSize(), QSizeF(120, 40));
+  const int middle = shown.width() / 2;
+  EXPECT_EQ(BlendedPixels(shown, 0, middle, QColor(0, 0, 255)), 0);
+  EXPECT_GT(BlendedPixels(shown, middle, shown.width(), Qt::white), 20);
 }
 
 }  // namespace
