@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
     lateness.push_back(static_cast<double>(now - due) / 1000.0);
     std::printf("tick %zu: %.2f ms late\n", lateness.size(), lateness.back());
     std::fflush(stdout);
-    if (static_cast<int>(lateness.size()) >= ticks) platform.Quit();
+    if (static_cast<int>(lateness.size()) >= ticks) platform.Quit(0);
   };
   start = win32::TimerScheduler::NowMicroseconds();
   timer.SetEnabled(true);

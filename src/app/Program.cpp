@@ -1,6 +1,8 @@
 #include "app/Program.h"
 
+#include "app/Handover.h"
 #include "forms/Runtime.h"
+#include "forms/Tray.h"
 #include "popup/ReminderPopup.h"
 #include "popup/ShowReminder.h"
 #include "settings/Options.h"
@@ -24,6 +26,11 @@ void ConnectWindows() {
   timer::ConnectTimerWindows({
       .stopRequested = [] { tray::trayMenu().OnStopClicked(); },
       .menuRequested = [] { tray::trayMenu().OnDigitsMenuRequested(); },
+      .backToSetup =
+          [] {
+            if (forms::Form* timerWindow = timer::WindowInUseIfLoaded()) timerWindow->Unload();
+            setup::setupWindow().Show();
+          },
       .storedDigitColor = [] { return settings::StoredDigitColor(); },
       .options = [] { return settings::ReadOptions(); },
       .runningChanged =
@@ -41,23 +48,16 @@ void ConnectWindows() {
   });
 }
 
-}  // namespace
+void ShowRefusal() {
+  forms::MsgBox("程序已启动", forms::MessageBoxKind::Warning, "错误提示");
+}
 
-void Main(const StartRequest& request) {
-  if (forms::app::PrevInstance()) {
-    forms::MsgBox("程序已启动", forms::MessageBoxKind::Warning, "错误提示");
-    forms::app::End();
-    return;
-  }
-  ConnectWindows();
-  // The About window hosts the tray icon. It loads once the first window is on screen: the
-  // speaker sees that window sooner, and the icon comes a moment later.
-  forms::WhenShownWindowsAppear([] { tray::aboutWindow().Hide(); });
+// A timer asked for on a command line starts exactly as if the length were typed and the button
+// pressed; the setup window loads, but is not shown.
+void StartAsAsked(const StartRequest& request) {
   setup::SetupWindow& setupWindow = setup::setupWindow();
   switch (request.action) {
     case StartAction::Countdown:
-      // Exactly what typing the length and pressing the countdown button does; the setup window
-      // loads, but is never shown.
       setupWindow.lengthEntry.SetText(request.length);
       setupWindow.OnCountdownClicked();
       break;
@@ -68,6 +68,68 @@ void Main(const StartRequest& request) {
       setupWindow.Show();
       break;
   }
+}
+
+// In the running copy: what a later start asks for. The answer goes back at once; the work runs
+// after it, so a question asked here never keeps the later start waiting.
+forms::HandoverAnswer OnLaterStart(std::string_view bytes) {
+  const std::optional<StartRequest> request = DecodeHandover(bytes);
+  if (!request) {
+    forms::app::LogEvent("Refused a later start's request that this program does not make");
+    return forms::HandoverAnswer::Refused;
+  }
+  if (request->action == StartAction::ShowSetup) {
+    // The tray icon is the way back to the program; without one, its menu comes to the pointer.
+    if (forms::SystemTrayAvailable()) return forms::HandoverAnswer::TrayShown;
+    forms::Defer([] { tray::trayMenu().Popup(); });
+    return forms::HandoverAnswer::Taken;
+  }
+  forms::Defer([request = *request] {
+    // A timer that runs stops only when the speaker says so.
+    if (timer::RunningTimer() != nullptr) {
+      if (forms::MsgBox(tray::kStopQuestion, forms::MessageBoxKind::Question, "提示") !=
+          forms::MessageBoxAnswer::Yes) {
+        return;
+      }
+      if (forms::Form* stopped = timer::WindowInUseIfLoaded()) stopped->Unload();
+    }
+    StartAsAsked(request);
+  });
+  return forms::HandoverAnswer::Taken;
+}
+
+// In a later start: the running copy does what this start was asked for.
+void HandOver(const StartRequest& request) {
+  const std::optional<forms::HandoverAnswer> answer =
+      forms::app::HandToRunningCopy(EncodeHandover(request));
+  if (answer == forms::HandoverAnswer::Taken) {
+    forms::app::End(0);
+    return;
+  }
+  if (answer == forms::HandoverAnswer::TrayShown) {
+    ShowRefusal();
+    forms::app::End(0);
+    return;
+  }
+  forms::app::LogEvent(answer ? "The running copy refused this start's request"
+                              : "The running copy did not answer this start's request");
+  ShowRefusal();
+  forms::app::End(1);
+}
+
+}  // namespace
+
+void Main(const StartRequest& request) {
+  if (forms::app::PrevInstance()) {
+    HandOver(request);
+    return;
+  }
+  ConnectWindows();
+  forms::app::ListenForLaterStarts(OnLaterStart);
+  // The About window hosts the tray icon. It loads once the first window is on screen: the
+  // speaker sees that window sooner, and the icon comes a moment later.
+  forms::WhenShownWindowsAppear([] { tray::aboutWindow().Hide(); });
+  StartAsAsked(request);
 }
 
 void PrepareAhead() {

@@ -4,10 +4,10 @@
 
 namespace forms {
 
-void CommonDialog::ShowColor() {
-  if (const std::optional<OleColor> chosen = GetPlatform().ChooseColor(color_)) {
-    color_ = *chosen & 0x00FFFFFFu;
-  }
+bool CommonDialog::ShowColor() {
+  const std::optional<OleColor> chosen = GetPlatform().ChooseColor(color_);
+  if (chosen) color_ = *chosen & 0x00FFFFFFu;
+  return chosen.has_value();
 }
 
 }  // namespace forms

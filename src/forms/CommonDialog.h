@@ -12,9 +12,9 @@ class CommonDialog {
   OleColor Color() const { return color_; }
   void SetColor(OleColor color) { color_ = color; }
 
-  // Shows the colour dialog, modal, starting on Color(). A confirmed choice becomes Color(); a
-  // cancel leaves Color() as it was, so the caller reads the earlier colour again.
-  void ShowColor();
+  // Shows the colour dialog, modal, starting on Color(). A confirmed choice (black too) becomes
+  // Color() and gives true; a cancel leaves Color() as it was and gives false.
+  bool ShowColor();
 
  private:
   OleColor color_ = kBlack;

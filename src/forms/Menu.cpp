@@ -13,7 +13,7 @@ Menu::Menu(Menu& parent, std::string name, std::string caption)
 }
 
 void Menu::Click() {
-  if (onClick) onClick();
+  if (enabled_ && onClick) onClick();
 }
 
 void PopupMenu(Menu& menu) {

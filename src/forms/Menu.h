@@ -24,15 +24,19 @@ class Menu {
   const std::string& Caption() const { return caption_; }
   void SetCaption(std::string caption) { caption_ = std::move(caption); }
   bool IsSeparator() const { return caption_ == "-"; }
+  // A disabled item is shown greyed and cannot be chosen.
+  bool Enabled() const { return enabled_; }
+  void SetEnabled(bool enabled) { enabled_ = enabled; }
   const std::vector<Menu*>& Items() const { return items_; }
 
-  // The user chose the item: runs onClick.
+  // The user chose the item: runs onClick, unless the item is disabled.
   void Click();
   std::function<void()> onClick;
 
  private:
   std::string name_;
   std::string caption_;
+  bool enabled_ = true;
   std::vector<Menu*> items_;
 };
 

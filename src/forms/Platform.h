@@ -2,6 +2,7 @@
 // src/platform/sim for tests) implements this interface and installs itself with SetPlatform.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -30,6 +31,16 @@ enum class MessageBoxKind {
   Question,  // a question icon with Yes and No buttons
 };
 enum class MessageBoxAnswer { Ok, Yes, No };
+
+// What the running copy answers a later start that handed it a request. The numbers travel
+// between the two processes.
+enum class HandoverAnswer : std::uint8_t {
+  Refused = 0,    // not a request this program makes: nothing happens
+  Taken = 1,      // the running copy does what was asked
+  TrayShown = 2,  // nothing to do: the running copy has a tray icon to reach it by
+};
+// The longest request a later start may hand over; a longer one is refused unread.
+constexpr std::size_t kMaxHandoverBytes = 1024;
 
 struct ScreenMetrics {
   int widthPixels = 1280;
@@ -95,8 +106,8 @@ class Platform {
 
   // Handles pending events and returns.
   virtual void DoEvents() = 0;
-  // Ends the program at once.
-  virtual void Quit() = 0;
+  // Ends the program at once with `exitStatus`.
+  virtual void Quit(int exitStatus) = 0;
 
   // The folder of the program's executable.
   virtual std::filesystem::path AppFolder() = 0;
@@ -109,6 +120,19 @@ class Platform {
   // True if another copy of the program runs for this user.
   virtual bool PrevInstance() = 0;
   virtual void LogEvent(std::string_view text) = 0;
+
+  // --- Later starts of the program; the defaults suit a desktop where none can reach it -------
+  // From now on, each request that a later start by the same user hands over (HandToRunningCopy)
+  // goes to `onRequest`, inside Dispatch, and its answer goes back to that start before anything
+  // the handler deferred runs. Requests from another user, and requests longer than
+  // kMaxHandoverBytes, are refused without reaching `onRequest`, and logged.
+  virtual void ListenForLaterStarts(std::function<HandoverAnswer(std::string_view)> /*onRequest*/) {
+  }
+  // In a later start, while another copy runs (PrevInstance): hands `request` to that copy and
+  // returns its answer, or nullopt when it does not answer within a few seconds.
+  virtual std::optional<HandoverAnswer> HandToRunningCopy(std::string_view /*request*/) {
+    return std::nullopt;
+  }
 
   // --- Services for user controls; the defaults suit a backend that lacks them ------------
   // An event-log line of the error type.
@@ -137,8 +161,9 @@ class Platform {
   virtual void ShowTrayBalloon(std::string_view /*title*/, std::string_view /*text*/,
                                BalloonIcon /*icon*/) {}
   virtual void RemoveTrayIcon() {}
-  // Pops up the items of `menu` at the mouse and waits until it closes. Returns the item chosen,
-  // or null when the menu was closed without a choice; the caller runs the item's command.
+  // Pops up the items of `menu` at the mouse and waits until it closes, disabled items greyed.
+  // Returns the item chosen, or null when the menu was closed without a choice; the caller runs
+  // the item's command.
   virtual Menu* PopupMenu(Menu& /*menu*/) { return nullptr; }
   // The colour dialog, modal, starting on `initial`: the colour confirmed, or nullopt when the
   // user cancelled (or there is no such dialog).

@@ -155,14 +155,20 @@ std::filesystem::path UserSettingsFolder() {
 bool PrevInstance() {
   return GetPlatform().PrevInstance();
 }
+void ListenForLaterStarts(std::function<HandoverAnswer(std::string_view)> onRequest) {
+  GetPlatform().ListenForLaterStarts(std::move(onRequest));
+}
+std::optional<HandoverAnswer> HandToRunningCopy(std::string_view request) {
+  return GetPlatform().HandToRunningCopy(request);
+}
 void LogEvent(std::string_view text) {
   GetPlatform().LogEvent(text);
 }
 void DoEvents() {
   GetPlatform().DoEvents();
 }
-void End() {
-  GetPlatform().Quit();
+void End(int exitStatus) {
+  GetPlatform().Quit(exitStatus);
 }
 }  // namespace app
 

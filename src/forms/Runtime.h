@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -61,9 +62,12 @@ std::filesystem::path Path();
 std::filesystem::path InstalledDataFolder();
 std::filesystem::path UserSettingsFolder();
 bool PrevInstance();
+// Later starts of the program: see Platform::ListenForLaterStarts and HandToRunningCopy.
+void ListenForLaterStarts(std::function<HandoverAnswer(std::string_view)> onRequest);
+std::optional<HandoverAnswer> HandToRunningCopy(std::string_view request);
 void LogEvent(std::string_view text);
 void DoEvents();
-void End();
+void End(int exitStatus = 0);
 }  // namespace app
 
 }  // namespace forms

@@ -1,5 +1,8 @@
 #include "timer/CountdownWindow.h"
 
+#include "forms/Tray.h"
+#include "popup/ReminderPopup.h"
+
 namespace timer {
 namespace {
 forms::FormSlot<CountdownWindow> gSlot;
@@ -50,7 +53,10 @@ void CountdownWindow::Tick() {
     TickOvertime();
     return;
   }
-  if (!Running) return;
+  if (!Running) {
+    if (BackToSetupAfterReminder && popup::reminderPopupIfLoaded() == nullptr) BackToSetup();
+    return;
+  }
   digits.SetCaption(FormatTime(Hours, Minutes, Seconds));
   SetSignalColor(WarningColor(TotalSeconds()));
   Seconds = Seconds - 1;
@@ -79,6 +85,10 @@ void CountdownWindow::TimeUp() {
     return;
   }
   RaiseReminder();
+  if (!forms::SystemTrayAvailable()) {
+    BackToSetupAfterReminder = true;
+    return;
+  }
   digits.SetVisible(false);
 }
 

@@ -16,6 +16,9 @@ class CountdownWindow : public TimerWindow {
   bool Running = false;
   // Seconds past time-up shown, while the overtime option counts them; nullopt before time-up.
   std::optional<int> OvertimeSeconds;
+  // Time is up on a desktop without a tray: 00:00 stays until the reminder has gone, and then
+  // the setup window comes back, so the speaker is never left with nothing to press.
+  bool BackToSetupAfterReminder = false;
 
   void Tick() override;
   void TimeUp();

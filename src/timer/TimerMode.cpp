@@ -2,6 +2,7 @@
 
 #include "timer/CountUpWindow.h"
 #include "timer/CountdownWindow.h"
+#include "timer/TimerWindow.h"
 
 namespace timer {
 namespace {
@@ -23,6 +24,11 @@ TimerWindow& WindowInUse() {
 TimerWindow* WindowInUseIfLoaded() {
   if (gMode == TimerMode::Countdown) return countdownWindowIfLoaded();
   return countUpWindowIfLoaded();
+}
+
+TimerWindow* RunningTimer() {
+  TimerWindow* window = WindowInUseIfLoaded();
+  return window != nullptr && window->Visible() ? window : nullptr;
 }
 
 }  // namespace timer

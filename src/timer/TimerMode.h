@@ -15,5 +15,9 @@ class TimerWindow;
 TimerWindow& WindowInUse();
 // The same window if it is loaded; nullptr otherwise.
 TimerWindow* WindowInUseIfLoaded();
+// The window of the timer that runs: the window in use, loaded and on screen (its digits may be
+// hidden, or paused); nullptr before a start, after a stop, and while a command has only loaded
+// it hidden.
+TimerWindow* RunningTimer();
 
 }  // namespace timer

@@ -125,6 +125,10 @@ void TimerWindow::PlaceWindow() {
   SetLeft(screen.right - Width() - 500);
 }
 
+void TimerWindow::BackToSetup() {
+  if (gLinks.backToSetup) gLinks.backToSetup();
+}
+
 void TimerWindow::OnDragEnded() {
   MoveOntoNearestScreen();
 }

@@ -42,6 +42,8 @@ struct TimerWindowLinks {
   std::function<void()> stopRequested;
   // A middle press on the digits: the tray menu, where the desktop has no tray.
   std::function<void()> menuRequested;
+  // A timer that has ended where no tray icon leads back to the program: the setup window again.
+  std::function<void()> backToSetup;
   // The stored digit colour, read each time a timer window loads; nullopt keeps the design colour.
   std::function<std::optional<forms::OleColor>()> storedDigitColor;
   // The speaker's options, read each time a timer window loads; without them all are off.
@@ -69,10 +71,14 @@ class TimerWindow : public forms::Form {
   // key colour itself would make them vanish for good, so it becomes the nearest colour that is
   // not the key.
   void SetDigitColor(forms::OleColor color);
+  // The user's colour as set (the key colour included), whatever warning colour shows now.
+  forms::OleColor DigitColor() const { return userColor_; }
   // Fits the window to the digits and puts it 300 twips from the top and 500 twips from the right
   // edge of the chosen screen (the primary one when that screen is gone).
   void PlaceWindow();
   void OnDigitsPressed(int button, int shift, float x, float y);
+  // Ends this timer and shows the setup window (TimerWindowLinks::backToSetup).
+  void BackToSetup();
 
   const settings::Options& Options() const { return options_; }
   // Counts on with new options: the digits take their size and outline at once, keeping the

@@ -47,10 +47,12 @@ void TrayMenu::Popup() {
 }
 
 void TrayMenu::ShowTimerState() {
-  const timer::TimerWindow* window = timer::WindowInUseIfLoaded();
-  // A timer window that is not loaded yet loads ticking, with its digits shown.
-  const bool ticking = window == nullptr || window->tickTimer.Enabled();
-  const bool shown = window == nullptr || window->digits.Visible();
+  const timer::TimerWindow* window = timer::RunningTimer();
+  // Without a timer there is nothing to stop, pause or hide: the items wait, greyed, for one.
+  const bool running = window != nullptr;
+  for (forms::Menu* item : {&stopItem, &pauseItem, &hideItem}) item->SetEnabled(running);
+  const bool ticking = !running || window->tickTimer.Enabled();
+  const bool shown = !running || window->digits.Visible();
   pauseItem.SetCaption(ticking ? kPauseCaption : kContinueCaption);
   hideItem.SetCaption(shown ? kHideCaption : kShowCaption);
 }
@@ -60,6 +62,7 @@ void TrayMenu::OnDigitsMenuRequested() {
 }
 
 void TrayMenu::OnStopClicked() {
+  if (timer::RunningTimer() == nullptr) return;
   if (forms::MsgBox(kStopQuestion, forms::MessageBoxKind::Question, "提示") !=
       forms::MessageBoxAnswer::Yes) {
     return;
@@ -69,9 +72,11 @@ void TrayMenu::OnStopClicked() {
 }
 
 void TrayMenu::OnPauseClicked() {
+  timer::TimerWindow* window = timer::RunningTimer();
+  if (window == nullptr) return;
   // The timer's own state decides, so the command always does the right thing and fixes its
   // caption on use.
-  forms::Timer& tickTimer = timer::WindowInUse().tickTimer;
+  forms::Timer& tickTimer = window->tickTimer;
   if (tickTimer.Enabled()) {
     tickTimer.SetEnabled(false);
     pauseItem.SetCaption(kContinueCaption);
@@ -82,22 +87,25 @@ void TrayMenu::OnPauseClicked() {
 }
 
 void TrayMenu::OnHideClicked() {
+  timer::TimerWindow* window = timer::RunningTimer();
+  if (window == nullptr) return;
   // The caption decides, not the label: after a new start it may only switch the caption.
   if (hideItem.Caption() == kHideCaption) {
-    timer::WindowInUse().digits.SetVisible(false);
+    window->digits.SetVisible(false);
     hideItem.SetCaption(kShowCaption);
   } else {
-    timer::WindowInUse().digits.SetVisible(true);
+    window->digits.SetVisible(true);
     hideItem.SetCaption(kHideCaption);
   }
 }
 
 void TrayMenu::OnColourClicked() {
-  colourDialog.ShowColor();
+  // The dialog opens on the colour the digits have now; only a cancel changes nothing.
+  timer::TimerWindow& window = timer::WindowInUse();
+  colourDialog.SetColor(window.DigitColor());
+  if (!colourDialog.ShowColor()) return;
   const auto color = static_cast<std::int32_t>(colourDialog.Color());
-  // Black is also what a cancel before any confirmed choice reports: it changes nothing.
-  if (color == 0) return;
-  timer::WindowInUse().SetDigitColor(static_cast<forms::OleColor>(color));
+  window.SetDigitColor(static_cast<forms::OleColor>(color));
   settings::WriteIni(settings::kSettingsSection, settings::kKeyDigitColor, std::to_string(color),
                      settings::kSettingsFile);
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Two starts of the real program at the same moment, on a private virtual desktop (Xvfb and
-# openbox): exactly one copy runs and shows the setup window, the other shows the refusal box
-# 程序已启动 and ends once it is closed. The copy that runs is then killed with kill -9, and the
+# Two starts of the real program at the same moment, on a private virtual desktop (Xvfb, openbox
+# and a tray host): exactly one copy runs and shows the setup window, the other hands its plain
+# start to it, is told that the running copy has its tray icon, shows the refusal box 程序已启动
+# and ends once it is closed. The copy that runs is then killed with kill -9, and the
 # next pair starts at once, so every round after the first also starts over a lock left by a
 # killed process; every other time that process is a zombie nobody has reaped, whose process ID
 # still exists. Last, a single start after kill -9 runs without a refusal.
@@ -94,7 +95,7 @@ close_refusal_box() {
 }
 
 # --- The desktop
-start_virtual_desktop "$WORK" || finish
+start_virtual_desktop "$WORK" tray || finish
 
 # Starts two copies that wait for the same signal and then begin together; sets FIRST and SECOND.
 # With "unreaped" their parent is a process that never collects its ended children, so a copy

@@ -80,13 +80,4 @@ TEST_F(CommandLineStartTest, CountUpStartsTheStopwatchAndStoresNothing) {
   EXPECT_EQ(SettingsBytes(), "");
 }
 
-TEST_F(CommandLineStartTest, ASecondCopyIsRefusedWhateverItWasAsked) {
-  sim_.SetPrevInstance(true);
-  Start({"20"});
-  ASSERT_EQ(sim_.MessageBoxes().size(), 1u);
-  EXPECT_EQ(sim_.MessageBoxes()[0].text, "程序已启动");
-  EXPECT_EQ(timer::countdownWindowIfLoaded(), nullptr);
-  EXPECT_EQ(SettingsBytes(), "");
-}
-
 }  // namespace

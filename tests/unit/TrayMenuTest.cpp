@@ -118,8 +118,12 @@ TEST_F(TrayMenuTest, PauseAndHideItemsAlwaysSayWhatTheyWillDo) {
               std::make_pair(std::string(kContinueCaption), std::string(kHideCaption)));
     sim_.QueueAnswer(forms::MessageBoxAnswer::Yes);
     Choose("stopItem");
+    // Nothing runs now: the items say what they do to a timer, and wait for one, greyed.
+    Choose("");
     EXPECT_EQ(OfferedCaptions(sim_),
-              std::make_pair(std::string(kContinueCaption), std::string(kShowCaption)));
+              std::make_pair(std::string(kPauseCaption), std::string(kHideCaption)));
+    EXPECT_EQ(sim_.MenuPopups().back().disabled,
+              (std::vector<std::string>{"stopItem", "pauseItem", "hideItem"}));
 
     // A new start ticks and shows its digits: the menu offers to pause and to hide.
     c.countdown ? StartCountdown("10") : StartCountUp();
@@ -127,6 +131,7 @@ TEST_F(TrayMenuTest, PauseAndHideItemsAlwaysSayWhatTheyWillDo) {
     Choose("pauseItem");
     EXPECT_EQ(OfferedCaptions(sim_),
               std::make_pair(std::string(kPauseCaption), std::string(kHideCaption)));
+    EXPECT_TRUE(sim_.MenuPopups().back().disabled.empty());
     EXPECT_FALSE(InUse()->tickTimer.Enabled());
     sim_.AdvanceBy(5000);
     EXPECT_EQ(Digits(), c.atStart);
@@ -157,84 +162,86 @@ TEST_F(TrayMenuTest, DigitsHiddenAtTimeUpAreOfferedToBeShown) {
   EXPECT_EQ(Digits(), "00:00");
 }
 
-TEST_F(TrayMenuTest, BeforeAnyStartTheCommandsLoadTheCountUpWindowHidden) {
-  struct Case {
-    const char* item;
-    std::optional<forms::OleColor> color;  // the colour dialog's answer, for colourItem
-    bool timerEnabled;
-    bool digitsVisible;
-    forms::OleColor digitColor;
-  };
-  const Case cases[] = {
-      {"pauseItem", std::nullopt, false, true, timer::kDesignDigitColor},
-      {"hideItem", std::nullopt, true, false, timer::kDesignDigitColor},
-      {"colourItem", kRed, true, true, kRed},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.item);
-    TearDown();
-    SetUp();
-    StartProgram();
-    ASSERT_EQ(timer::CurrentMode(), timer::TimerMode::None);
-    if (c.color) sim_.QueueColorAnswer(c.color);
-    Choose(c.item);
-
-    timer::CountUpWindow* countUp = timer::countUpWindowIfLoaded();
-    ASSERT_NE(countUp, nullptr);
-    EXPECT_FALSE(countUp->Visible());
-    EXPECT_EQ(countUp->digits.Caption(), "00:00");  // its load handler ran
-    EXPECT_EQ(countUp->tickTimer.Enabled(), c.timerEnabled);
-    EXPECT_EQ(countUp->digits.Visible(), c.digitsVisible);
-    EXPECT_EQ(countUp->digits.ForeColor(), c.digitColor);
+TEST_F(TrayMenuTest, WithoutARunningTimerStopPauseAndHideAreGreyedAndDoNothing) {
+  StartProgram();
+  // Before any start, and after a stop.
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round == 0 ? "before any start" : "after a stop");
+    for (const char* item : {"stopItem", "pauseItem", "hideItem"}) {
+      SCOPED_TRACE(item);
+      Choose(item);
+      EXPECT_EQ(sim_.MenuPopups().back().disabled,
+                (std::vector<std::string>{"stopItem", "pauseItem", "hideItem"}));
+      EXPECT_EQ(OfferedCaptions(sim_),
+                std::make_pair(std::string(kPauseCaption), std::string(kHideCaption)));
+    }
+    // Reached another way (a shortcut, a script), the commands do nothing either.
+    tray::trayMenu().OnStopClicked();
+    tray::trayMenu().OnPauseClicked();
+    tray::trayMenu().OnHideClicked();
+    forms::CollectUnloadedForms();
+    EXPECT_TRUE(sim_.MessageBoxes().empty());
+    EXPECT_EQ(timer::countUpWindowIfLoaded(), nullptr);
     EXPECT_EQ(timer::countdownWindowIfLoaded(), nullptr);
     EXPECT_TRUE(setup::setupWindow().Visible());
-    EXPECT_EQ(timer::CurrentMode(), timer::TimerMode::None);
+
+    StartCountdown("3");
+    sim_.QueueAnswer(forms::MessageBoxAnswer::Yes);
+    Choose("stopItem");
+    sim_.ClearMessageBoxes();
   }
 }
 
-TEST_F(TrayMenuTest, AStartAfterSuchACommandBeginsFresh) {
+TEST_F(TrayMenuTest, AColourBeforeAnyStartLoadsTheCountUpWindowHiddenAndAStartBeginsFresh) {
   StartProgram();
-  Choose("pauseItem");
-  Choose("hideItem");
+  ASSERT_EQ(timer::CurrentMode(), timer::TimerMode::None);
+  sim_.QueueColorAnswer(kRed);
+  Choose("colourItem");
+  timer::CountUpWindow* hidden = timer::countUpWindowIfLoaded();
+  ASSERT_NE(hidden, nullptr);
+  EXPECT_FALSE(hidden->Visible());
+  EXPECT_EQ(hidden->digits.Caption(), "00:00");  // its load handler ran
+  EXPECT_EQ(hidden->digits.ForeColor(), kRed);
+  EXPECT_TRUE(setup::setupWindow().Visible());
+  // A window loaded only for its colour is no running timer.
+  Choose("");
+  EXPECT_EQ(sim_.MenuPopups().back().disabled,
+            (std::vector<std::string>{"stopItem", "pauseItem", "hideItem"}));
+
   sim_.AdvanceBy(65'000);
   StartCountUp();
   timer::CountUpWindow& countUp = timer::countUpWindow();
   EXPECT_TRUE(countUp.Visible());
   EXPECT_TRUE(countUp.tickTimer.Enabled());
-  EXPECT_TRUE(countUp.digits.Visible());
   EXPECT_EQ(countUp.digits.Caption(), "00:00");
+  EXPECT_EQ(countUp.digits.ForeColor(), kRed);
   sim_.AdvanceBy(1000);
   EXPECT_EQ(countUp.digits.Caption(), "00:01");
-
-  // The same for the countdown after a stop, where the commands act on a hidden countdown window.
-  sim_.QueueAnswer(forms::MessageBoxAnswer::Yes);
-  Choose("stopItem");
-  StartCountdown("3");
-  sim_.QueueAnswer(forms::MessageBoxAnswer::Yes);
-  Choose("stopItem");
-  Choose("hideItem");  // loads a countdown from the entry, hidden
-  ASSERT_NE(timer::countdownWindowIfLoaded(), nullptr);
-  EXPECT_FALSE(timer::countdownWindow().Visible());
-  sim_.AdvanceBy(30'000);
-  StartCountdown("2");
-  EXPECT_TRUE(timer::countdownWindow().Visible());
-  EXPECT_EQ(timer::countdownWindow().digits.Caption(), "02:00");
 }
 
-TEST_F(TrayMenuTest, BlackOrACancelBeforeAnyChoiceChangesNothing) {
-  const std::optional<forms::OleColor> answers[] = {forms::kBlack, std::nullopt};
-  for (const auto& answer : answers) {
-    SCOPED_TRACE(answer ? "black" : "cancelled");
-    TearDown();
-    SetUp();
-    StartProgram();
-    StartCountUp();  // stores nothing: the settings file does not exist
-    sim_.QueueColorAnswer(answer);
-    Choose("colourItem");
-    EXPECT_EQ(sim_.ColorDialogs().size(), 1u);
-    EXPECT_EQ(InUse()->digits.ForeColor(), timer::kDesignDigitColor);
-    EXPECT_FALSE(std::filesystem::exists(SettingsPath()));
-  }
+TEST_F(TrayMenuTest, OnlyACancelChangesNothingAndBlackIsAColourLikeAnyOther) {
+  StartProgram();
+  StartCountUp();  // stores nothing: the settings file does not exist
+  sim_.QueueColorAnswer(std::nullopt);
+  Choose("colourItem");
+  EXPECT_EQ(InUse()->digits.ForeColor(), timer::kDesignDigitColor);
+  EXPECT_FALSE(std::filesystem::exists(SettingsPath()));
+
+  sim_.QueueColorAnswer(forms::kBlack);
+  Choose("colourItem");
+  EXPECT_EQ(InUse()->digits.ForeColor(), forms::kBlack);
+  EXPECT_EQ(SettingsBytes(), Gbk("[配置]\r\n颜色=0\r\n"));
+  // The dialog opened on the digits' colour each time.
+  EXPECT_EQ(sim_.ColorDialogs(),
+            (std::vector<forms::OleColor>{timer::kDesignDigitColor, timer::kDesignDigitColor}));
+
+  // Black stays, in later timers and later runs.
+  sim_.QueueAnswer(forms::MessageBoxAnswer::Yes);
+  Choose("stopItem");
+  app::ResetProgram();
+  StartProgram();
+  StartCountdown("5");
+  EXPECT_EQ(timer::countdownWindow().digits.ForeColor(), forms::kBlack);
 }
 
 TEST_F(TrayMenuTest, AColourRecoloursTheDigitsAndIsStoredInDecimal) {
@@ -290,29 +297,29 @@ TEST_F(TrayMenuTest, RedIsStoredAs255InCodePage936) {
   EXPECT_EQ(timer::countUpWindow().digits.ForeColor(), kRed);
 }
 
-TEST_F(TrayMenuTest, ACancelAfterAChoiceAppliesThatChoiceAgain) {
+TEST_F(TrayMenuTest, TheDialogOpensOnTheDigitsColourAndACancelLeavesThem) {
+  WriteSettings("[配置]\r\n颜色=65280\r\n");
   StartProgram();
   StartCountUp();
-  sim_.QueueColorAnswer(kGreen);
+  sim_.QueueColorAnswer(kRed);
   Choose("colourItem");
-  std::filesystem::remove(SettingsPath());
-  InUse()->digits.SetForeColor(kRed);
-
   sim_.QueueColorAnswer(std::nullopt);
   Choose("colourItem");
-  EXPECT_EQ(InUse()->digits.ForeColor(), kGreen);
-  EXPECT_EQ(SettingsBytes(), Gbk("[配置]\r\n颜色=65280\r\n"));
-  // Each dialog starts on the colour of the last confirmed choice.
-  EXPECT_EQ(sim_.ColorDialogs(), (std::vector<forms::OleColor>{forms::kBlack, kGreen}));
+  EXPECT_EQ(InUse()->digits.ForeColor(), kRed);
+  EXPECT_EQ(SettingsBytes(), Gbk("[配置]\r\n颜色=255\r\n"));
+  // The stored colour first, then the one just chosen.
+  EXPECT_EQ(sim_.ColorDialogs(), (std::vector<forms::OleColor>{kGreen, kRed}));
 
-  // A later black still changes nothing, and the dialog keeps black as its last colour.
-  sim_.QueueColorAnswer(forms::kBlack);
-  Choose("colourItem");
-  EXPECT_EQ(InUse()->digits.ForeColor(), kGreen);
+  // A warning colour showing now is not the digits' own: the dialog opens on their own.
+  sim_.QueueAnswer(forms::MessageBoxAnswer::Yes);
+  Choose("stopItem");
+  WriteSettings("[配置]\r\n颜色=65280\r\n超时计时=1\r\n");
+  StartCountdown("0");  // time-up at once: the overtime counts in the alarm colour
+  sim_.AdvanceBy(2000);
+  ASSERT_EQ(InUse()->digits.ForeColor(), timer::kAlarmColor);
   sim_.QueueColorAnswer(std::nullopt);
   Choose("colourItem");
-  EXPECT_EQ(InUse()->digits.ForeColor(), kGreen);
-  EXPECT_EQ(SettingsBytes(), Gbk("[配置]\r\n颜色=65280\r\n"));
+  EXPECT_EQ(sim_.ColorDialogs().back(), kGreen);
 }
 
 TEST_F(TrayMenuTest, ExitEndsAtOnceWithThePopupAndTheAboutWindowOnScreen) {
@@ -346,7 +353,8 @@ TEST_F(TrayMenuTest, ExitFromTheSetupWindowAndWithBothTimerWindowsLoaded) {
   TearDown();
   SetUp();
   StartProgram();
-  Choose("hideItem");  // no timer started: loads the count-up window, hidden
+  sim_.QueueColorAnswer(kRed);
+  Choose("colourItem");  // no timer started: loads the count-up window, hidden
   StartCountdown("5");
   ASSERT_NE(timer::countUpWindowIfLoaded(), nullptr);
   Choose("exitItem");

@@ -3,7 +3,8 @@
 # private virtual desktop (Xvfb, openbox, trayer), driven with xdotool: the setup window, a bad
 # entry, a countdown's digits at the top right with no key-colour pixel showing, a click through a
 # see-through pixel to the window below, the settings file in code page 936, a second start
-# refused, and the reminder rising at the bottom right and leaving.
+# refused, a later start with a length handed to the running copy, and the reminder rising at the
+# bottom right and leaving.
 # Usage: run_e2e_wine.sh [speaker-timer.exe]. Screenshots go to $E2E_ARTIFACTS (default: a
 # folder under the work folder, kept when a check fails).
 set -uo pipefail
@@ -248,6 +249,31 @@ shot 04-second-start >/dev/null
 check "the refusal closes" dismiss_box "$(visible_window "$REFUSAL_TITLE")" "$REFUSAL_TITLE"
 check "the second copy ends" wait_for 10 ended "$SECOND"
 check "the first copy still counts" has_window "$DIGITS_TITLE"
+
+# A later start with a length: the running copy asks its stop question over the running
+# countdown, and Yes starts the new one there; the later copy ends at once with status 0.
+echo "-- a later start with a length"
+"$WINE64" "$APPDIR/speaker-timer.exe" 1 >"$WORK/later.out" 2>"$WORK/later.err" &
+LATER=$!
+PIDS+=("$LATER")
+later_ends_with_0() {
+  wait_for 20 ended "$LATER" || { DETAIL="still running"; return 1; }
+  wait "$LATER"
+  equals "$?" 0
+}
+check "a later start with a length ends with status 0" later_ends_with_0
+require "the running copy asks its stop question" wait_for 10 has_window "$WARNING_TITLE"
+shot 04-later-start-question >/dev/null
+check "Yes (the default button) answers it" \
+  dismiss_box "$(visible_window "$WARNING_TITLE")" "$WARNING_TITLE"
+COUNT_START=$(now_ms)
+new_countdown_at_top_right() {
+  DIGITS=$(visible_window "$DIGITS_TITLE")
+  window_geometry "$DIGITS" || return 1
+  DIGITS_GEOM="${WW}x${WH}+${WX}+${WY}"
+  at_top_right
+}
+check "a new countdown shows at the top right" wait_for 10 new_countdown_at_top_right
 
 # --- The reminder ----------------------------------------------------------------------------------
 echo "-- time up"

@@ -74,7 +74,7 @@ int RunApplication(int& argc, char** argv, const std::function<void()>& entry,
   QObject::connect(&application, &QGuiApplication::primaryScreenChanged, &application,
                    screensChanged);
   forms::Dispatch(entry);
-  int status = 0;
+  int status = platform.ExitStatus();
   if (!platform.QuitRequested()) status = QApplication::exec();
 
   if (teardown) forms::Dispatch(teardown);

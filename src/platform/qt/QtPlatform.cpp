@@ -286,16 +286,19 @@ void QtPlatform::DoEvents() {
   QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
-void QtPlatform::Quit() {
+void QtPlatform::Quit(int exitStatus) {
   quitRequested_ = true;
-  QCoreApplication::exit(0);
+  exitStatus_ = exitStatus;
+  QCoreApplication::exit(exitStatus);
   // Outside any event loop (during start-up) the caller returns and the program ends normally.
   // Inside one, possibly nested in a modal window or message box, the code after the loop would
   // run on: end here instead. The settings are on disk already; the lock goes first.
   if (QThread::currentThread()->loopLevel() > 0) {
+    // The socket goes while the lock is still held, so it is never a later copy's it removes.
+    laterStarts_.reset();
     instanceLock_.reset();
     std::fflush(nullptr);
-    std::_Exit(0);
+    std::_Exit(exitStatus);
   }
 }
 
@@ -320,6 +323,7 @@ bool QtPlatform::PrevInstance() {
   if (otherInstance_) return *otherInstance_;
   std::string why;
   const std::filesystem::path folder = posix::PrivateRuntimeFolder(kProgramName, why);
+  runtimeFolder_ = folder;
   if (folder.empty()) {
     otherInstance_ = false;
     LogEvent("No single-instance lock (" + why + "); running without one");
@@ -343,6 +347,30 @@ bool QtPlatform::PrevInstance() {
     LogEvent("The single-instance lock could not be made; running without it");
   }
   return *otherInstance_;
+}
+
+std::filesystem::path QtPlatform::LaterStartSocket() const {
+  if (runtimeFolder_.empty()) return {};
+  return runtimeFolder_ / (std::string(kProgramName) + ".socket");
+}
+
+void QtPlatform::ListenForLaterStarts(
+    std::function<forms::HandoverAnswer(std::string_view)> onRequest) {
+  const std::filesystem::path socket = LaterStartSocket();
+  if (socket.empty()) return;
+  auto listener = std::make_unique<LaterStartListener>();
+  std::string why;
+  if (!listener->Listen(socket, std::move(onRequest), why)) {
+    LogEvent("Later starts cannot reach this copy (" + why + ")");
+    return;
+  }
+  laterStarts_ = std::move(listener);
+}
+
+std::optional<forms::HandoverAnswer> QtPlatform::HandToRunningCopy(std::string_view request) {
+  const std::filesystem::path socket = LaterStartSocket();
+  if (socket.empty()) return std::nullopt;
+  return HandToCopyAt(socket, request);
 }
 
 void QtPlatform::LogEvent(std::string_view text) {

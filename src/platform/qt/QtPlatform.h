@@ -28,6 +28,7 @@
 
 #include "forms/Platform.h"
 #include "platform/qt/QtGlobalKeys.h"
+#include "platform/qt/QtHandover.h"
 #include "platform/qt/QtSound.h"
 #include "platform/qt/QtTimers.h"
 #include "platform/qt/QtTray.h"
@@ -51,11 +52,14 @@ class QtPlatform final : public forms::Platform {
   std::vector<std::string> ScreenNames() override;
   forms::OleColor SystemColor(int index) override;
   void DoEvents() override;
-  void Quit() override;
+  void Quit(int exitStatus) override;
   std::filesystem::path AppFolder() override;
   std::filesystem::path InstalledDataFolder() override;
   std::filesystem::path UserSettingsFolder() override;
   bool PrevInstance() override;
+  void ListenForLaterStarts(
+      std::function<forms::HandoverAnswer(std::string_view)> onRequest) override;
+  std::optional<forms::HandoverAnswer> HandToRunningCopy(std::string_view request) override;
   void LogEvent(std::string_view text) override;
   forms::HookResult HookControlEvents(forms::UserControl& control,
                                       forms::ControlEventHook& hook) override;
@@ -76,15 +80,23 @@ class QtPlatform final : public forms::Platform {
 
   // True once Quit was called; the caller then does not enter the event loop.
   bool QuitRequested() const { return quitRequested_; }
+  int ExitStatus() const { return exitStatus_; }
 
  private:
   TimerScheduler timers_;
   TrayIcon trayIcon_;
   GlobalKeys globalKeys_;
   SoundPlayer sounds_;
+  std::filesystem::path LaterStartSocket() const;
+
   std::unique_ptr<QLockFile> instanceLock_;
+  // Where the lock lies, and beside it the socket later starts reach this copy by; empty when
+  // there is no private folder for them.
+  std::filesystem::path runtimeFolder_;
+  std::unique_ptr<LaterStartListener> laterStarts_;
   std::optional<bool> otherInstance_;
   bool quitRequested_ = false;
+  int exitStatus_ = 0;
 };
 
 }  // namespace qtplatform

@@ -99,7 +99,9 @@ forms::Menu* ExecPopupMenu(forms::Menu& menu) {
     if (item->IsSeparator()) {
       popup.addSeparator();
     } else {
-      items[popup.addAction(ToQString(item->Caption()))] = item;
+      QAction* action = popup.addAction(ToQString(item->Caption()));
+      action->setEnabled(item->Enabled());
+      items[action] = item;
     }
   }
   QAction* chosen = popup.exec(QCursor::pos());

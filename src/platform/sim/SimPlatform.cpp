@@ -349,6 +349,10 @@ void SimPlatform::PointerOut(forms::UserControl& control) {
 
 void SimPlatform::ResetDesktop() {
   quitRequested_ = false;
+  exitStatus_ = 0;
+  runningCopyAnswer_.reset();
+  handedOver_.clear();
+  onLaterStart_ = nullptr;
   trayAvailable_ = true;
   balloons_.clear();
   menuChoices_.clear();
@@ -382,15 +386,18 @@ bool SimPlatform::ClickTray(forms::TrayClick click) {
 }
 
 forms::Menu* SimPlatform::PopupMenu(forms::Menu& menu) {
-  MenuPopupCall call{menu.Name(), {}};
-  for (const forms::Menu* item : menu.Items()) call.captions.push_back(item->Caption());
+  MenuPopupCall call{menu.Name(), {}, {}};
+  for (const forms::Menu* item : menu.Items()) {
+    call.captions.push_back(item->Caption());
+    if (!item->Enabled()) call.disabled.push_back(item->Name());
+  }
   menuPopups_.push_back(std::move(call));
   if (menuChoices_.empty()) return nullptr;
   const std::string choice = menuChoices_.front();
   menuChoices_.pop_front();
   if (choice.empty()) return nullptr;
   for (forms::Menu* item : menu.Items()) {
-    if (item->Name() == choice && !item->IsSeparator()) return item;
+    if (item->Name() == choice && !item->IsSeparator()) return item->Enabled() ? item : nullptr;
   }
   throw std::logic_error("no item " + choice + " in menu " + menu.Name());
 }
@@ -432,6 +439,19 @@ void SimPlatform::Click(forms::Image& image) {
 int SimPlatform::DragRequests(const forms::Form& form) const {
   auto it = drags_.find(&form);
   return it == drags_.end() ? 0 : it->second;
+}
+
+std::optional<forms::HandoverAnswer> SimPlatform::HandToRunningCopy(std::string_view request) {
+  handedOver_.emplace_back(request);
+  return runningCopyAnswer_;
+}
+
+std::optional<forms::HandoverAnswer> SimPlatform::LaterStart(std::string_view bytes) {
+  if (!onLaterStart_) return std::nullopt;
+  if (bytes.size() > forms::kMaxHandoverBytes) return forms::HandoverAnswer::Refused;
+  std::optional<forms::HandoverAnswer> answer;
+  forms::Dispatch([&] { answer = onLaterStart_(bytes); });
+  return answer;
 }
 
 }  // namespace sim

@@ -77,10 +77,12 @@ struct BalloonCall {
   forms::BalloonIcon icon = forms::BalloonIcon::None;
 };
 
-// A menu as it popped up: its name and the captions of its items ("-" for a separator).
+// A menu as it popped up: its name, the captions of its items ("-" for a separator) and the
+// names of those that were disabled.
 struct MenuPopupCall {
   std::string menu;
   std::vector<std::string> captions;
+  std::vector<std::string> disabled;
 };
 
 class SimPlatform : public forms::Platform {
@@ -99,11 +101,19 @@ class SimPlatform : public forms::Platform {
   std::vector<forms::PixelRect> Screens() override;
   forms::OleColor SystemColor(int index) override;
   void DoEvents() override { ++doEventsCalls_; }
-  void Quit() override { quitRequested_ = true; }
+  void Quit(int exitStatus) override {
+    quitRequested_ = true;
+    exitStatus_ = exitStatus;
+  }
   std::filesystem::path AppFolder() override { return appFolder_; }
   std::filesystem::path InstalledDataFolder() override { return installedDataFolder_; }
   std::filesystem::path UserSettingsFolder() override { return userSettingsFolder_; }
   bool PrevInstance() override { return prevInstance_; }
+  void ListenForLaterStarts(
+      std::function<forms::HandoverAnswer(std::string_view)> onRequest) override {
+    onLaterStart_ = std::move(onRequest);
+  }
+  std::optional<forms::HandoverAnswer> HandToRunningCopy(std::string_view request) override;
   void LogEvent(std::string_view text) override { eventLog_.emplace_back(text); }
   void LogErrorEvent(std::string_view text) override;
   forms::HookResult HookControlEvents(forms::UserControl& control,
@@ -200,8 +210,8 @@ class SimPlatform : public forms::Platform {
   const std::vector<BalloonCall>& Balloons() const { return balloons_; }
   // The mouse acts on the tray icon. Returns false when no icon is shown.
   bool ClickTray(forms::TrayClick click);
-  // The next popup menu chooses the item of this name; "" closes it without a choice. A menu
-  // with nothing queued closes without a choice.
+  // The next popup menu chooses the item of this name; "" closes it without a choice, and so
+  // does a press on a disabled item. A menu with nothing queued closes without a choice.
   void QueueMenuChoice(std::string itemName) { menuChoices_.push_back(std::move(itemName)); }
   const std::vector<MenuPopupCall>& MenuPopups() const { return menuPopups_; }
   // The next colour dialog confirms `color`, or is cancelled (nullopt). A dialog with nothing
@@ -243,6 +253,17 @@ class SimPlatform : public forms::Platform {
     userSettingsFolder_ = std::move(userSettingsFolder);
   }
   void SetPrevInstance(bool running) { prevInstance_ = running; }
+  // --- Later starts ----------------------------------------------------------------------------
+  // This program as a later start: the running copy answers its request so (nullopt: no answer).
+  void SetRunningCopyAnswer(std::optional<forms::HandoverAnswer> answer) {
+    runningCopyAnswer_ = answer;
+  }
+  // The requests this program handed to the running copy.
+  const std::vector<std::string>& HandedOver() const { return handedOver_; }
+  // This program as the running copy: a later start by the same user hands over `bytes`. The
+  // answer it gets; nullopt when the program does not listen. An oversized request is refused
+  // unread, as the real backends do.
+  std::optional<forms::HandoverAnswer> LaterStart(std::string_view bytes);
   const std::vector<std::string>& EventLog() const { return eventLog_; }
   void ClearEventLog() {
     eventLog_.clear();
@@ -251,6 +272,7 @@ class SimPlatform : public forms::Platform {
   // The event-log lines of the error type.
   const std::vector<std::string>& ErrorEvents() const { return errorEvents_; }
   bool QuitRequested() const { return quitRequested_; }
+  int ExitStatus() const { return exitStatus_; }
   int ModalRuns() const { return modalRuns_; }
   int DoEventsCalls() const { return doEventsCalls_; }
 
@@ -285,7 +307,11 @@ class SimPlatform : public forms::Platform {
   std::filesystem::path installedDataFolder_;
   std::filesystem::path userSettingsFolder_;
   bool prevInstance_ = false;
+  std::optional<forms::HandoverAnswer> runningCopyAnswer_;
+  std::vector<std::string> handedOver_;
+  std::function<forms::HandoverAnswer(std::string_view)> onLaterStart_;
   bool quitRequested_ = false;
+  int exitStatus_ = 0;
   int modalRuns_ = 0;
   int doEventsCalls_ = 0;
   std::vector<std::string> eventLog_;

@@ -32,7 +32,7 @@ list(FILTER WIN32_BACKEND_SOURCES EXCLUDE REGEX
 if(WIN32_BACKEND_SOURCES)
   add_library(timer_win32 STATIC ${WIN32_BACKEND_SOURCES})
   target_link_libraries(timer_win32 PUBLIC timer_core user32 gdi32 shell32 comdlg32 comctl32 winmm
-                                           dwmapi)
+                                           dwmapi advapi32)
   target_compile_definitions(timer_win32 PUBLIC UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX
                                                 _WIN32_WINNT=0x0601)
   add_executable(speaker-timer WIN32 src/platform/win32/WinMain.cpp ${WIN32_RESOURCE_RC})

@@ -14,6 +14,7 @@
 #include "forms/Resources.h"
 #include "forms/Runtime.h"
 #include "forms/Tray.h"
+#include "platform/win32/Win32Handover.h"
 #include "platform/win32/Win32Text.h"
 #include "platform/win32/Win32Window.h"
 
@@ -117,6 +118,7 @@ LRESULT CALLBACK Win32Platform::ProgramProc(HWND window, UINT message, WPARAM wP
 }
 
 LRESULT Win32Platform::HandleProgramMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_COPYDATA) return ReceiveLaterStart(wParam, lParam, onLaterStart_);
   if (message == kTimerDueMessage) {
     timers_->OnDue();
     return 0;
@@ -280,9 +282,10 @@ void Win32Platform::DoEvents() {
   }
 }
 
-void Win32Platform::Quit() {
+void Win32Platform::Quit(int exitStatus) {
   quitRequested_ = true;
-  PostQuitMessage(0);
+  exitStatus_ = exitStatus;
+  PostQuitMessage(exitStatus);
 }
 
 int Win32Platform::Run() {
@@ -294,7 +297,7 @@ int Win32Platform::Run() {
     TranslateMessage(&message);
     DispatchMessageW(&message);
   }
-  return 0;
+  return exitStatus_;
 }
 
 std::filesystem::path Win32Platform::AppFolder() {
@@ -317,6 +320,10 @@ bool Win32Platform::PrevInstance() {
     otherInstance_ = instanceMutex_ != nullptr && GetLastError() == ERROR_ALREADY_EXISTS;
   }
   return *otherInstance_;
+}
+
+std::optional<forms::HandoverAnswer> Win32Platform::HandToRunningCopy(std::string_view request) {
+  return HandToWindowOfClass(kProgramClass, programWindow_, request);
 }
 
 void Win32Platform::LogEvent(std::string_view text) {
@@ -420,7 +427,8 @@ forms::Menu* Win32Platform::PopupMenu(forms::Menu& menu) {
     if (items[i]->IsSeparator()) {
       AppendMenuW(popup, MF_SEPARATOR, 0, nullptr);
     } else {
-      AppendMenuW(popup, MF_STRING, i + 1, Wide(items[i]->Caption()).c_str());
+      const UINT state = items[i]->Enabled() ? MF_ENABLED : MF_GRAYED;
+      AppendMenuW(popup, MF_STRING | state, i + 1, Wide(items[i]->Caption()).c_str());
     }
   }
   POINT at;

@@ -12,7 +12,7 @@
 //      with EnumDisplayMonitors, the primary first, with its device name.
 //  [X] System colours (GetSysColor).
 //  [X] Single instance: a named mutex per logon session (Local\), which the system releases when
-//      the process dies.
+//      the process dies; later starts reach the running copy (see Win32Handover.h).
 //  [X] Application folder (beside the exe: settings and shipped pages), event processing,
 //      quitting, the event log (OutputDebugStringW and standard error).
 //  [X] Tray icon (Shell_NotifyIconW) with tooltip, balloon and clicks; added again when the
@@ -61,9 +61,14 @@ class Win32Platform final : public forms::Platform {
   std::vector<std::string> ScreenNames() override;
   forms::OleColor SystemColor(int index) override;
   void DoEvents() override;
-  void Quit() override;
+  void Quit(int exitStatus) override;
   std::filesystem::path AppFolder() override;
   bool PrevInstance() override;
+  void ListenForLaterStarts(
+      std::function<forms::HandoverAnswer(std::string_view)> onRequest) override {
+    onLaterStart_ = std::move(onRequest);
+  }
+  std::optional<forms::HandoverAnswer> HandToRunningCopy(std::string_view request) override;
   void LogEvent(std::string_view text) override;
   forms::HookResult HookControlEvents(forms::UserControl& control,
                                       forms::ControlEventHook& hook) override;
@@ -85,6 +90,7 @@ class Win32Platform final : public forms::Platform {
   // Runs the message loop until Quit; returns the exit status.
   int Run();
   bool QuitRequested() const { return quitRequested_; }
+  int ExitStatus() const { return exitStatus_; }
 
  private:
   static LRESULT CALLBACK ProgramProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -100,7 +106,9 @@ class Win32Platform final : public forms::Platform {
   std::unique_ptr<TimerScheduler> timers_;
   HANDLE instanceMutex_ = nullptr;
   std::optional<bool> otherInstance_;
+  std::function<forms::HandoverAnswer(std::string_view)> onLaterStart_;
   bool quitRequested_ = false;
+  int exitStatus_ = 0;
   // The tray icon as last asked for.
   bool trayShown_ = false;
   HICON trayIcon_ = nullptr;

@@ -61,7 +61,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE /*previous*/, PWSTR /*commandL
   win32::Win32Platform platform(instance);
   forms::SetPlatform(&platform);
   forms::Dispatch([&request] { app::Main(request); });
-  int status = 0;
+  int status = platform.ExitStatus();
   if (!platform.QuitRequested()) status = platform.Run();
   forms::Dispatch([] { app::ResetProgram(); });
   forms::CollectUnloadedForms();
