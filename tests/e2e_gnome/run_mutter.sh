@@ -303,9 +303,11 @@ start_user "$WORK/pipewire.log" pipewire
 require "PipeWire starts" wait_for 10 test -S "$RT/pipewire-0"
 start_user "$WORK/wireplumber.log" wireplumber
 
-# The command mutter runs inside its session only tells where the session is, then waits.
+# The command mutter runs inside its session only tells where the session is, then waits (it
+# outlives mutter: it is ended by its process id, which it leaves with the rest).
 cat >"$WORK/inside.sh" <<'INSIDE'
 #!/bin/sh
+echo "$$" >"$XDG_RUNTIME_DIR/inside.pid"
 echo "$DISPLAY" >"$XDG_RUNTIME_DIR/display.new" && mv "$XDG_RUNTIME_DIR/display.new" "$XDG_RUNTIME_DIR/display"
 echo "$WAYLAND_DISPLAY" >"$XDG_RUNTIME_DIR/wayland"
 exec sleep 100000
@@ -323,6 +325,7 @@ mutter_started() {
   return 1
 }
 require "mutter starts with XWayland" mutter_started
+PIDS+=("$(cat "$RT/inside.pid")")
 echo "XWayland display $(cat "$RT/display"), Wayland display $(cat "$RT/wayland")"
 
 # Input and screenshots.
