@@ -1,0 +1,520 @@
+#!/usr/bin/env bash
+# End-to-end checks on GNOME's compositor: the real program under mutter (headless, one virtual
+# 1280x800 monitor) through XWayland, above a full-screen native Wayland window that stands for a
+# speaker's slides (slide_window.py, which logs the clicks that reach it). Input and screenshots
+# come from mutter itself, through its remote-desktop and screen-cast interfaces on a private
+# session bus (remote_desktop.py; the frames travel through PipeWire).
+#
+# Checked: the setup window keeps its size, unmaximized, centred, with its see-through edges
+# showing the slide; a click on its countdown button opens the digits at the top right; after a
+# click on the slide the digits stay above the full-screen window; they show nothing but their
+# colour blended into the slide (no black box), and old digits are wiped as the seconds go by; a
+# click beside them reaches the slide, a right press on them reaches the program (the stop
+# question, which Escape answers No, and the countdown goes on); at time-up (a one-minute
+# countdown) the reminder shows its signboard without a surround.
+#
+# Usage: run_mutter.sh <path-to-speaker-timer>
+# mutter's XWayland refuses root: as root, the desktop and the program run as the user nobody.
+# Screenshots and logs go to $E2E_ARTIFACTS (default: a new temporary folder, printed at start).
+# Prints one line per check and ends with "N passed, N failed"; exits non-zero on any failure.
+# Where mutter cannot run at all (not installed) it says SKIPPED and exits 0.
+#
+# Needs: mutter, xwayland, dbus-daemon, pipewire, wireplumber, gst-launch-1.0 with the pipewire,
+# videoconvert and png elements, python3 with GTK 3 and cairo (python3-gi, python3-gi-cairo,
+# gir1.2-gtk-3.0), xwininfo and xprop (x11-utils), xdotool, ImageMagick, a CJK font.
+
+# Most functions here are called through check and wait_for, which shellcheck does not follow.
+# shellcheck disable=SC2317
+
+set -u -o pipefail
+
+if [ $# -lt 1 ] || [ ! -x "$1" ]; then
+  echo "usage: $0 <path-to-speaker-timer>" >&2
+  echo "0 passed, 1 failed"
+  exit 2
+fi
+for tool in mutter Xwayland; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "SKIPPED: $tool is not installed, so mutter cannot run here (scripts/install-deps.sh installs it)"
+    exit 0
+  fi
+done
+
+BINARY=$(readlink -f "$1")
+HERE=$(cd "$(dirname "$0")" && pwd)
+ROOT=$(cd "$HERE/../.." && pwd)
+# ended, now_ms, wait_ms, wait_for, windows_titled, window_shown, window_absent, copy_program.
+# shellcheck source=scripts/lib/desktop.sh
+source "$ROOT/scripts/lib/desktop.sh"
+# stop_pid, check, require, finish, equals.
+# shellcheck source=scripts/lib/checks.sh
+source "$ROOT/scripts/lib/checks.sh"
+
+SCREEN_W=1280
+SCREEN_H=800
+SLIDE_A='#D8C8A0' # the slide's pattern
+SLIDE_B='#C0AE84'
+DIGIT_BLUE='#0000C0' # the digits' own colour
+CREAM='#FFFFDD'      # the reminder's signboard
+SETUP_TITLE='^MaredoCorvaskBY:Lindqvar$'
+DIGITS_TITLE='^提示窗体$'
+POPUP_TITLE='^Form2$'
+QUESTION_TITLE='^提示$'
+COUNTDOWN_AT=(286 186) # the countdown button, relative to the setup window
+BTN_LEFT=272           # Linux input button codes
+BTN_RIGHT=273
+KEY_ESCAPE=0xff1b # X keysym
+
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/speaker-timer-mutter.XXXXXX")
+chmod 755 "$WORK"
+if [ -n "${E2E_ARTIFACTS:-}" ]; then
+  ART=$E2E_ARTIFACTS
+  mkdir -p "$ART"
+else
+  ART=$(mktemp -d "${TMPDIR:-/tmp}/speaker-timer-mutter-artifacts.XXXXXX")
+fi
+ART=$(readlink -f "$ART")
+echo "screenshots and logs: $ART"
+
+PASSED=0
+FAILED=0
+DETAIL=""
+PIDS=()
+
+# ---------------------------------------------------------------------------------------------
+# Running as the desktop's user
+
+RUN_AS=()
+if [ "$(id -u)" = 0 ]; then
+  RUN_AS=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+  # XWayland's sockets: mutter insists on the usual root-owned, world-writable folder and stops
+  # at start-up otherwise (a folder first made by an X server of an ordinary user is not).
+  install -d -m 1777 -o root -g root /tmp/.X11-unix
+fi
+RT="$WORK/runtime"
+mkdir -p "$WORK/home" "$WORK/shots" "$WORK/app"
+mkdir -m 700 "$RT"
+if [ "${#RUN_AS[@]}" -gt 0 ]; then chown nobody:nogroup "$RT" "$WORK/home" "$WORK/shots" "$WORK/app"; fi
+
+# The environment of everything that runs on the desktop: nothing of the caller's session, its
+# own session bus, and settings kept in memory.
+user_env() {
+  local display wayland auth
+  display=$(cat "$RT/display" 2>/dev/null)
+  wayland=$(cat "$RT/wayland" 2>/dev/null)
+  auth=$(compgen -G "$RT/.mutter-Xwaylandauth.*" | head -n 1)
+  exec env -i PATH=/usr/local/bin:/usr/bin:/bin HOME="$WORK/home" XDG_RUNTIME_DIR="$RT" LC_ALL=C.UTF-8 \
+    DBUS_SESSION_BUS_ADDRESS="unix:path=$RT/bus" GSETTINGS_BACKEND=memory \
+    XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=GNOME NO_AT_BRIDGE=1 \
+    ${display:+DISPLAY="$display"} ${wayland:+WAYLAND_DISPLAY="$wayland"} ${auth:+XAUTHORITY="$auth"} \
+    "$@"
+}
+USER_SHELL=(bash -c "$(declare -f user_env); RT='$RT' WORK='$WORK'"' user_env "$@"' _)
+as_user() { "${RUN_AS[@]}" "${USER_SHELL[@]}" "$@"; }
+# start_user LOG command...: in the background; sets STARTED to its process id.
+start_user() {
+  local log=$1
+  shift
+  (exec "${RUN_AS[@]}" "${USER_SHELL[@]}" "$@") >>"$log" 2>&1 &
+  STARTED=$!
+  disown "$STARTED"
+  PIDS+=("$STARTED")
+}
+
+# The desktop's tools, as its user (the helpers of scripts/lib/desktop.sh call them by name).
+xdotool() { as_user xdotool "$@"; }
+xwininfo() { as_user xwininfo "$@"; }
+xprop() { as_user xprop "$@"; }
+
+# ---------------------------------------------------------------------------------------------
+# Processes and checks
+
+cleanup() {
+  local i lock display
+  trap - EXIT INT TERM
+  exec 7>&-
+  cp "$WORK"/*.log "$WORK"/app/*.log "$WORK"/app/*.tsv "$ART"/ 2>/dev/null
+  for ((i = ${#PIDS[@]} - 1; i >= 0; i--)); do stop_pid "${PIDS[$i]}"; done
+  # mutter leaves the lock files and sockets of its X displays behind when it is ended.
+  if [ -n "${MUTTER:-}" ] && ended "$MUTTER"; then
+    for lock in /tmp/.X*-lock; do
+      [ "$(tr -d ' \n' <"$lock" 2>/dev/null)" = "$MUTTER" ] || continue
+      display=${lock#/tmp/.X}
+      rm -f "$lock" "/tmp/.X11-unix/X${display%-lock}"
+    done
+  fi
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+trap 'echo "FAIL  run interrupted"; FAILED=$((FAILED + 1)); finish' INT TERM
+
+# ---------------------------------------------------------------------------------------------
+# Windows, mutter's input and screenshots
+
+visible_window() { windows_titled "$1" | head -n 1; }
+has_window() { window_shown "$1"; }
+
+# Sets WX, WY, WW, WH to a window's place and size on the screen.
+window_geometry() {
+  local info
+  [ -n "$1" ] || return 1
+  info=$(xwininfo -id "$1" 2>/dev/null) || return 1
+  WX=$(awk '/Absolute upper-left X:/ {print $4}' <<<"$info")
+  WY=$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$info")
+  WW=$(awk '/Width:/ {print $2}' <<<"$info")
+  WH=$(awk '/Height:/ {print $2}' <<<"$info")
+  [ -n "$WX" ] && [ -n "$WY" ] && [ -n "$WW" ] && [ -n "$WH" ]
+}
+
+# The remote-desktop client reads its commands from a pipe that stays open for the whole run and
+# answers each with a line: "ok" or "error ...".
+remote_answers() {
+  local n
+  n=$(grep -c '^ok$\|^error' "$WORK/remote.log" 2>/dev/null)
+  echo "${n:-0}"
+}
+answered_since() { [ "$(remote_answers)" -gt "$1" ]; }
+remote() {
+  local before
+  before=$(remote_answers)
+  echo "$*" >&7
+  wait_for 25 answered_since "$before" || return 1
+  [ "$(grep '^ok$\|^error' "$WORK/remote.log" | tail -n 1)" = ok ]
+}
+pointer_reached() {
+  [ "$(xdotool getmouselocation --shell 2>/dev/null | awk -F= '/^[XY]=/ {printf "%s ", $2}')" = "$1 $2 " ]
+}
+# click_at X Y BUTTON [x11]: with "x11", first waits until XWayland sees the pointer there (it
+# only knows where the pointer is while it is over one of its windows).
+click_at() {
+  remote move "$1" "$2" || return 1
+  if [ "${4:-}" = x11 ] && ! wait_ms 3000 pointer_reached "$1" "$2"; then
+    # The first move after a while can reach XWayland late; once more.
+    remote move $(($1 + 1)) "$2" && remote move "$1" "$2"
+    wait_ms 3000 pointer_reached "$1" "$2" || {
+      DETAIL="XWayland did not see the pointer at $1,$2: $(xdotool getmouselocation 2>&1)"
+      return 1
+    }
+  fi
+  remote press "$3" && sleep 0.1 && remote release "$3"
+}
+
+shot() {
+  remote shot "$WORK/shots/$1.png" && cp "$WORK/shots/$1.png" "$ART/$1.png" && echo "$ART/$1.png"
+}
+screen_shows() {
+  local name=$1 seconds=$2
+  shift 2
+  wait_for "$seconds" screenshot_shows "$name" "$@"
+}
+screenshot_shows() {
+  local name=$1 predicate=$2
+  shift 2
+  SHOT=$(shot "$name") || return 1
+  "$predicate" "$SHOT" "$@"
+}
+
+count_colour() {
+  convert "$1" -crop "$2" +repage -alpha off -fill black +opaque "$3" -fill white -opaque "$3" \
+    -colorspace gray -format '%[fx:round(mean*w*h)]' info:
+}
+# Pixels of WxH+X+Y that differ from the slide alone.
+count_changed() {
+  convert "$1" "$SLIDE" -crop "$2" +repage -alpha off -compose difference -composite \
+    -fill white +opaque black -colorspace gray -format '%[fx:round(mean*w*h)]' info:
+}
+shows_slide() {
+  local n
+  n=$(count_changed "$1" "$2")
+  [ "$n" = 0 ] && return 0
+  DETAIL="$n pixels of $2 differ from the slide"
+  return 1
+}
+# Pixels inside WxH+X+Y that are no blend of the slide's pixel and the colour R G B (0-255):
+# some channel lies outside the two (with 3 levels to spare for rounding). A black box, or any
+# other colour, counts; the digits' smoothed edges do not.
+count_unblended() {
+  convert "$1" "$SLIDE" -crop "$2" +repage -alpha off -fx "
+      cr = $3 / 255; cg = $4 / 255; cb = $5 / 255; t = 3 / 255;
+      (u.r < min(v.r, cr) - t || u.r > max(v.r, cr) + t ||
+       u.g < min(v.g, cg) - t || u.g > max(v.g, cg) + t ||
+       u.b < min(v.b, cb) - t || u.b > max(v.b, cb) + t) ? 1 : 0" \
+    -format '%[fx:round(mean*w*h)]' info:
+}
+# ink_mask SHOT GEOMETRY OUT: white where the screenshot differs from the slide.
+ink_mask() {
+  convert "$1" "$SLIDE" -crop "$2" +repage -alpha off -compose difference -composite \
+    -fill white +opaque black "$3"
+}
+# Pixels white in the first mask and black in the second.
+count_gone() {
+  convert "$1" \( "$2" -negate \) -compose multiply -composite -colorspace gray \
+    -format '%[fx:round(mean*w*h)]' info:
+}
+# A pixel of the given colour inside WxH+X+Y whose eight neighbours have that colour too;
+# prints "x y" in screen coordinates.
+stroke_pixel() {
+  local shot=$1 colour=$2 x=$3 y=$4 w=$5 h=$6
+  convert "$shot" -crop "${w}x${h}+${x}+${y}" +repage -alpha off txt:- |
+    awk -F'[,: ]+' -v c="$colour" -v ox="$x" -v oy="$y" '
+      toupper($0) ~ c {hit[$1 "," $2] = 1; order[++n] = $1 "," $2}
+      END {
+        for (i = 1; i <= n; i++) {
+          split(order[i], p, ",")
+          ok = 1
+          for (dx = -1; dx <= 1; dx++) for (dy = -1; dy <= 1; dy++)
+            if (!(((p[1] + dx) "," (p[2] + dy)) in hit)) ok = 0
+          if (ok) {print p[1] + ox, p[2] + oy; exit}
+        }
+      }'
+}
+
+# ---------------------------------------------------------------------------------------------
+# The desktop: a session bus, PipeWire, then mutter with XWayland
+
+RUN_START=$(now_ms)
+for tool in dbus-daemon pipewire wireplumber gst-launch-1.0 python3 xwininfo xprop xdotool convert; do
+  command -v "$tool" >/dev/null || { echo "FAIL  tool $tool is installed"; FAILED=$((FAILED + 1)); }
+done
+as_user python3 -c 'import gi; gi.require_version("Gtk", "3.0"); from gi.repository import Gtk; import cairo' \
+  >/dev/null 2>&1 || { echo "FAIL  python3 has GTK 3 and cairo"; FAILED=$((FAILED + 1)); }
+[ "$FAILED" -eq 0 ] || finish
+
+# A bus that starts no services of its own: what the run needs, it starts itself, and nothing
+# (an accessibility bus, a portal) outlives the run.
+cat >"$WORK/bus.conf" <<CONF
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:path=$RT/bus</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+CONF
+chmod 644 "$WORK/bus.conf"
+start_user "$WORK/dbus.log" dbus-daemon --config-file="$WORK/bus.conf" --nofork --nopidfile
+require "a private session bus starts" wait_for 10 test -S "$RT/bus"
+start_user "$WORK/pipewire.log" pipewire
+require "PipeWire starts" wait_for 10 test -S "$RT/pipewire-0"
+start_user "$WORK/wireplumber.log" wireplumber
+
+# The command mutter runs inside its session only tells where the session is, then waits (it
+# outlives mutter: it is ended by its process id, which it leaves with the rest).
+cat >"$WORK/inside.sh" <<'INSIDE'
+#!/bin/sh
+echo "$$" >"$XDG_RUNTIME_DIR/inside.pid"
+echo "$DISPLAY" >"$XDG_RUNTIME_DIR/display.new" && mv "$XDG_RUNTIME_DIR/display.new" "$XDG_RUNTIME_DIR/display"
+echo "$WAYLAND_DISPLAY" >"$XDG_RUNTIME_DIR/wayland"
+exec sleep 100000
+INSIDE
+chmod 755 "$WORK/inside.sh"
+start_user "$WORK/mutter.log" mutter --wayland --headless --virtual-monitor "${SCREEN_W}x${SCREEN_H}" \
+  -- "$WORK/inside.sh"
+MUTTER=$STARTED
+mutter_ready() {
+  [ -s "$RT/display" ] && [ -s "$RT/wayland" ] && compgen -G "$RT/.mutter-Xwaylandauth.*" >/dev/null
+}
+mutter_started() {
+  wait_for 30 mutter_ready && return 0
+  DETAIL="$(grep -i 'error\|fail' "$WORK/mutter.log" | head -n 3 | tr '\n' ' ')"
+  return 1
+}
+require "mutter starts with XWayland" mutter_started
+PIDS+=("$(cat "$RT/inside.pid")")
+echo "XWayland display $(cat "$RT/display"), Wayland display $(cat "$RT/wayland")"
+
+# Input and screenshots.
+mkfifo -m 666 "$WORK/remote.in"
+# shellcheck disable=SC2016 # the inner shell expands them
+start_user "$WORK/remote.log" bash -c 'exec python3 "$0" <"$1"' "$HERE/remote_desktop.py" "$WORK/remote.in"
+exec 7>"$WORK/remote.in"
+remote_ready() { grep '^ready' "$WORK/remote.log" >/dev/null; }
+remote_started() {
+  wait_for 20 remote_ready && return 0
+  DETAIL="$(tail -n 3 "$WORK/remote.log" | tr '\n' ' ')"
+  return 1
+}
+require "a remote-desktop session with a screen cast starts" remote_started
+
+# The slides: a full-screen native Wayland window.
+start_user "$WORK/slide.log" env GDK_BACKEND=wayland python3 "$HERE/slide_window.py" "$SLIDE_A" "$SLIDE_B"
+slide_shown() { grep -x "shown ${SCREEN_W}x${SCREEN_H}" "$WORK/slide.log" >/dev/null; }
+require "a full-screen Wayland window shows the slide" wait_for 20 slide_shown
+convert -size 2x2 "xc:$SLIDE_A" -fill "$SLIDE_B" -draw 'point 1,0 point 0,1' -scale 1400% \
+  -write mpr:tile +delete -size "${SCREEN_W}x${SCREEN_H}" tile:mpr:tile "$WORK/pattern.png"
+slide_painted() {
+  SLIDE=$(shot slide) &&
+    [ "$(convert "$SLIDE" "$WORK/pattern.png" -alpha off -compose difference -composite \
+      -fill white +opaque black -colorspace gray -format '%[fx:round(mean*w*h)]' info:)" = 0 ]
+}
+require "the screen shows the slide and nothing else" wait_for 10 slide_painted
+slide_got_click() { grep -x "press $1 $2 $3" "$WORK/slide.log" >/dev/null; }
+echo "desktop ready after $(($(now_ms) - RUN_START)) ms"
+
+# ---------------------------------------------------------------------------------------------
+# The program, started as a person would: no platform named (it picks XWayland itself)
+
+copy_program "$BINARY" "$WORK/app/speaker-timer"
+# One minute, so that time-up comes within the run.
+printf '%s\r\n' "[配置]" "默认时间=1" | iconv -f UTF-8 -t GBK >"$WORK/app/SysSet.ini"
+if [ "${#RUN_AS[@]}" -gt 0 ]; then chown -R nobody:nogroup "$WORK/app"; fi
+start_user "$WORK/app/program.log" env SPEAKER_TIMER_TRACE="$WORK/app/trace.tsv" \
+  "$WORK/app/speaker-timer"
+PROGRAM=$STARTED
+
+echo "-- setup window"
+require "setup window appears" wait_for 20 has_window "$SETUP_TITLE"
+SETUP=$(visible_window "$SETUP_TITLE")
+not_maximized() {
+  local state
+  state=$(xprop -id "$SETUP" _NET_WM_STATE 2>/dev/null)
+  [[ $state != *MAXIMIZED* ]] && return 0
+  DETAIL="$state"
+  return 1
+}
+check "setup window is not maximized or tiled" not_maximized
+window_geometry "$SETUP"
+SETUP_X=$WX
+SETUP_Y=$WY
+check "setup window is 403x252" equals "${WW}x${WH}" 403x252
+check "setup window is centred on the screen" equals "$WX,$WY" \
+  "$(((SCREEN_W - 403) / 2)),$(((SCREEN_H - 252) / 2))"
+setup_drawn() { [ "$(count_changed "$1" "400x250+$SETUP_X+$SETUP_Y")" -gt 80000 ]; }
+setup_edges_see_through() {
+  local dx dy
+  setup_drawn "$1" || {
+    DETAIL="not drawn yet"
+    return 1
+  }
+  shows_slide "$1" "2x252+$((SETUP_X + 401))+$SETUP_Y" &&
+    shows_slide "$1" "403x2+$SETUP_X+$((SETUP_Y + 250))" || return 1
+  for dx in 0 397; do
+    for dy in 0 247; do
+      shows_slide "$1" "3x3+$((SETUP_X + dx))+$((SETUP_Y + dy))" || return 1
+    done
+  done
+}
+check "setup window is drawn, its see-through strips and corners show the slide" \
+  screen_shows 01-setup 10 setup_edges_see_through
+
+# ---------------------------------------------------------------------------------------------
+# The digits
+
+echo "-- countdown"
+press_countdown() {
+  has_window "$DIGITS_TITLE" && return 0
+  click_at $((SETUP_X + COUNTDOWN_AT[0])) $((SETUP_Y + COUNTDOWN_AT[1])) "$BTN_LEFT" x11 &&
+    wait_for 3 has_window "$DIGITS_TITLE"
+}
+# The first press after the pointer arrives can be taken for the window's activation: press again.
+require "a click on the countdown button opens the digits" wait_for 15 press_countdown
+COUNTDOWN_START=$(now_ms)
+DIGITS=$(visible_window "$DIGITS_TITLE")
+window_geometry "$DIGITS"
+DIGITS_GEOM="${WW}x${WH}+${WX}+${WY}"
+DIGITS_X=$WX
+DIGITS_Y=$WY
+DIGITS_W=$WW
+DIGITS_H=$WH
+check "digits window is at the top right (y=20, 33 px from the right edge)" \
+  equals "$WY,$((SCREEN_W - WX - WW))" "20,33"
+
+# The speaker goes back to the slides: a click on them, far from every window of the program,
+# gives the full-screen window the focus.
+SLIDE_CLICK=(200 600)
+click_at "${SLIDE_CLICK[@]}" "$BTN_LEFT"
+check "a click on the slide reaches it" wait_for 3 slide_got_click 1 "${SLIDE_CLICK[@]}"
+
+# Three looks, more than a second apart: each shows the digits over the slide and nothing else,
+# and each has wiped what the one before showed and the digits no longer cover.
+digits_over_slide() {
+  local drawn unblended
+  drawn=$(count_changed "$1" "$DIGITS_GEOM")
+  unblended=$(count_unblended "$1" "$DIGITS_GEOM" 0 0 192)
+  DETAIL="$drawn pixels drawn, $unblended of them no blend of the digit colour and the slide"
+  [ "$drawn" -gt 300 ] && [ "$unblended" = 0 ]
+}
+for i in 1 2 3; do
+  check "look $i: digits above the full-screen slide, blended into it (no black box)" \
+    screen_shows "02-digits-$i" 5 digits_over_slide
+  ink_mask "$SHOT" "$DIGITS_GEOM" "$WORK/ink-$i.png"
+  if [ "$i" -gt 1 ]; then
+    wiped=$(count_gone "$WORK/ink-$((i - 1)).png" "$WORK/ink-$i.png")
+    DETAIL="$wiped pixels of the last look show the slide again"
+    check "look $i: the old digits are wiped (no smear)" test "$wiped" -gt 20
+  fi
+  sleep 1
+done
+
+echo "-- clicks"
+# A corner of the digits window, where nothing is drawn.
+BESIDE_X=$((DIGITS_X + 2))
+BESIDE_Y=$((DIGITS_Y + 2))
+check "the point beside the digits shows the slide" shows_slide "$SHOT" "1x1+$BESIDE_X+$BESIDE_Y"
+click_at "$BESIDE_X" "$BESIDE_Y" "$BTN_LEFT"
+check "a click beside the digits reaches the slide below" \
+  wait_for 3 slide_got_click 1 "$BESIDE_X" "$BESIDE_Y"
+find_stroke() {
+  local p
+  p=$(stroke_pixel "$SHOT" "$DIGIT_BLUE" "$DIGITS_X" "$DIGITS_Y" "$DIGITS_W" "$DIGITS_H")
+  [ -n "$p" ] || { DETAIL="no stroke pixel of $DIGIT_BLUE"; return 1; }
+  read -r DX DY <<<"$p"
+}
+require "digits have a stroke to press on" find_stroke
+click_at "$DX" "$DY" "$BTN_RIGHT" x11
+check "a right press on a digit reaches the program: the stop question opens" \
+  wait_for 10 has_window "$QUESTION_TITLE"
+slide_missed_click() { ! slide_got_click "$@"; }
+check "the press on the digit did not reach the slide" slide_missed_click 3 "$DX" "$DY"
+shot 03-stop-question >/dev/null
+answer_no() {
+  window_absent "$QUESTION_TITLE" && return 0
+  remote key "$KEY_ESCAPE" && wait_for 2 window_absent "$QUESTION_TITLE"
+}
+check "Escape answers the question" wait_for 10 answer_no
+digits_count_on() {
+  ink_mask "$1" "$DIGITS_GEOM" "$WORK/ink-after.png" &&
+    [ "$(count_gone "$WORK/ink-3.png" "$WORK/ink-after.png")" -gt 20 ] && digits_over_slide "$1"
+}
+check "after No the digits are there and count on" screen_shows 04-after-no 5 digits_count_on
+
+# ---------------------------------------------------------------------------------------------
+# Time-up
+
+echo "-- reminder"
+# The countdown shows 01:00 and ends on its 60th tick; the start-up reminder (no tray here) has
+# long gone by then.
+remaining=$((65 - ($(now_ms) - COUNTDOWN_START) / 1000))
+require "reminder appears at time-up" wait_for "$remaining" has_window "$POPUP_TITLE"
+POPUP=$(visible_window "$POPUP_TITLE")
+popup_arrived() { window_geometry "$POPUP" && [ "$WY" = $((SCREEN_H - 122)) ]; }
+check "reminder rises to 122 px above the bottom edge" wait_for 10 popup_arrived
+POPUP_X=$WX
+POPUP_Y=$WY
+cream_shown() {
+  local n
+  n=$(count_colour "$1" "219x122+$POPUP_X+$POPUP_Y" "$CREAM")
+  DETAIL="$n cream pixels"
+  [ "$n" -gt 5000 ]
+}
+popup_cut_away() {
+  # Top row, left column, the strip right of the picture and the rows below it.
+  shows_slide "$1" "219x1+$POPUP_X+$POPUP_Y" &&
+    shows_slide "$1" "1x101+$POPUP_X+$POPUP_Y" &&
+    shows_slide "$1" "12x101+$((POPUP_X + 207))+$POPUP_Y" &&
+    shows_slide "$1" "219x16+$POPUP_X+$((POPUP_Y + 85))"
+}
+signboard_without_surround() { cream_shown "$1" && popup_cut_away "$1"; }
+check "signboard shows above the slide, and its cut-away parts show the slide (no surround)" \
+  screen_shows 05-reminder 5 signboard_without_surround
+
+stop_pid "$PROGRAM"
+check "program ends when asked to" ended "$PROGRAM"
+check "mutter ran to the end" running "$MUTTER"
+echo "total $(($(now_ms) - RUN_START)) ms"
+finish
