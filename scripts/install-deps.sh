@@ -11,6 +11,7 @@ packages=(
   libxcb1-dev libxcb-shape0-dev libwayland-dev
   xvfb xauth x11-utils openbox trayer xdotool imagemagick fonts-wqy-zenhei
   sway xwayland grim
+  dbus-daemon python3-gi
   clang-14 libclang-rt-14-dev clang-format valgrind
   dpkg-dev file lintian desktop-file-utils appstream
   g++-mingw-w64-x86-64-posix wine64 googletest
