@@ -12,7 +12,8 @@ packages=(
   xvfb xauth x11-utils openbox trayer xdotool imagemagick fonts-wqy-zenhei
   sway xwayland grim
   mutter dbus pipewire wireplumber gstreamer1.0-pipewire gstreamer1.0-tools
-  gstreamer1.0-plugins-base gstreamer1.0-plugins-good python3-gi python3-gi-cairo gir1.2-gtk-3.0
+  gstreamer1.0-plugins-base gstreamer1.0-plugins-good python3-gi python3-gi-cairo
+  dbus-daemon gir1.2-gtk-3.0
   clang-14 libclang-rt-14-dev clang-format valgrind
   dpkg-dev file lintian desktop-file-utils appstream
   g++-mingw-w64-x86-64-posix wine64 googletest
