@@ -212,6 +212,7 @@ void TrayIcon::ExportItems(forms::Menu& menu) {
     if (items[i]->IsSeparator()) continue;
     QAction* action = actions[static_cast<qsizetype>(i)];
     action->setText(ToQString(items[i]->Caption()));
+    action->setEnabled(items[i]->Enabled());
     exportedItems_[action] = items[i];
   }
 }
