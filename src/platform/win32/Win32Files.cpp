@@ -198,7 +198,6 @@ WriteError ErrorFor(WriteError::Cause cause, DWORD code) {
       break;
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL:
-    case ERROR_DISK_QUOTA_EXCEEDED:
       cause = WriteError::Cause::DiskFull;
       break;
     default:
