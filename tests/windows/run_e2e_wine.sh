@@ -3,8 +3,9 @@
 # private virtual desktop (Xvfb, openbox, trayer), driven with xdotool: the setup window, a bad
 # entry, a countdown's digits at the top right with no key-colour pixel showing, a click through a
 # see-through pixel to the window below, the settings file in code page 936, a second start
-# refused, a later start with a length handed to the running copy, and the reminder rising at the
-# bottom right and leaving.
+# refused, a later start with a length handed to the running copy, the reminder rising at the
+# bottom right and leaving, twice the DPI, a settings file saved as UTF-8 (read and written as
+# UTF-8), and a read-only one (one box 错误提示).
 # Usage: run_e2e_wine.sh [speaker-timer.exe]. Screenshots go to $E2E_ARTIFACTS (default: a
 # folder under the work folder, kept when a check fails).
 set -uo pipefail
@@ -331,5 +332,54 @@ corners_see_through() {
   done
 }
 check "its rounded corners stay see-through" corners_see_through
+
+# --- Settings faults -------------------------------------------------------------------------------
+# Each run below starts afresh once the copy before has ended.
+run_alone() {
+  stop_wine_prefix
+  "$WINE64" "$APPDIR/speaker-timer.exe" "$@" >"$WORK/alone.out" 2>"$WORK/alone.err" &
+  ALONE=$!
+  PIDS+=("$ALONE")
+}
+digits_in_colour() {
+  local n
+  window_geometry "$(visible_window "$DIGITS_TITLE")" || return 1
+  n=$(count_colour "$(shot "$1")" "${WW}x${WH}+${WX}+${WY}" "$2")
+  DETAIL="$n pixels of $2"
+  [ "$n" -gt 300 ]
+}
+settings_bytes_are() {
+  cmp -s <(printf '%s' "$1") "$APPDIR/SysSet.ini" ||
+    { DETAIL="SysSet.ini holds $(od -An -c "$APPDIR/SysSet.ini" | tr -s ' \n' ' ')"; return 1; }
+}
+
+echo "-- SysSet.ini saved as UTF-8 without the byte-order mark"
+printf '; 用记事本保存\r\n[配置]\r\n默认时间=7\r\n颜色=65280\r\n' >"$APPDIR/SysSet.ini"
+run_alone 1
+require "the countdown's digits appear" wait_for 30 has_window "$DIGITS_TITLE"
+sleep 1
+check "the digits have the colour stored in UTF-8" digits_in_colour 06-utf8-digits '#00FF00'
+check "the length is written in UTF-8 into the one section" \
+  settings_bytes_are $'; 用记事本保存\r\n[配置]\r\n默认时间=1\r\n颜色=65280\r\n'
+
+echo "-- a read-only SysSet.ini"
+printf '[配置]\r\n默认时间=5\r\n' | iconv -f UTF-8 -t GBK >"$APPDIR/SysSet.ini"
+cp "$APPDIR/SysSet.ini" "$WORK/read-only-before"
+# Wine shows a file without write permission as FILE_ATTRIBUTE_READONLY, for root too.
+chmod 444 "$APPDIR/SysSet.ini"
+run_alone 2
+check "a box 错误提示 appears" wait_for 30 has_window "$REFUSAL_TITLE"
+check "the digits run behind it" has_window "$DIGITS_TITLE"
+shot 07-read-only-settings >/dev/null
+check "the box closes" dismiss_box "$(visible_window "$REFUSAL_TITLE")" "$REFUSAL_TITLE"
+check "the box does not come again" eval '! wait_for 3 has_window "$REFUSAL_TITLE"'
+check "the program goes on" eval 'running "$ALONE" && has_window "$DIGITS_TITLE"'
+check "the file stays as it was" cmp -s "$WORK/read-only-before" "$APPDIR/SysSet.ini"
+said_once() {
+  DETAIL="standard error: $(tr -d '\r' <"$WORK/alone.err" | head -c 400)"
+  [ "$(grep -c 'Cannot write the settings file .*SysSet.ini' "$WORK/alone.err")" = 1 ]
+}
+check "standard error names the file once" said_once
+chmod 644 "$APPDIR/SysSet.ini"
 
 finish

@@ -210,6 +210,7 @@ forms::MessageBoxAnswer QtPlatform::ShowMessageBox(std::string_view text,
   QStringList buttonTexts;
   for (QAbstractButton* button : box.buttons()) buttonTexts << button->text();
   TraceMessageBox(ToUtf8(box.windowTitle()), ToUtf8(buttonTexts.join(QLatin1Char('|'))));
+  TraceMessageBoxText(ToUtf8(box.windowTitle()), ToUtf8(box.text()));
   box.exec();
   switch (box.standardButton(box.clickedButton())) {
     case QMessageBox::Yes:
