@@ -39,7 +39,7 @@ void CountdownWindow::OnLoad() {
   if (Running) {
     Tick();
   } else {
-    digits.SetCaption(FormatTime(0, 0, 0));
+    ShowTime(FormatTime(0, 0, 0));
   }
   PlaceWindow();
   tickTimer.SetEnabled(true);
@@ -51,7 +51,7 @@ void CountdownWindow::Tick() {
     return;
   }
   if (!Running) return;
-  digits.SetCaption(FormatTime(Hours, Minutes, Seconds));
+  ShowTime(FormatTime(Hours, Minutes, Seconds));
   SetSignalColor(WarningColor(TotalSeconds()));
   Seconds = Seconds - 1;
   if (Hours == 0 && Minutes == 0 && Seconds == -1) {
@@ -85,7 +85,7 @@ void CountdownWindow::TimeUp() {
 void CountdownWindow::TickOvertime() {
   const std::size_t shownLength = digits.Caption().size();
   OvertimeSeconds = *OvertimeSeconds + 1;
-  digits.SetCaption(FormatOvertime(*OvertimeSeconds));
+  ShowTime(FormatOvertime(*OvertimeSeconds));
   SetSignalColor(kAlarmColor);
   // The minus sign and the hours widen the text: the window grows leftwards from its right edge.
   if (digits.Caption().size() != shownLength) FitToDigits();
