@@ -1215,7 +1215,7 @@ in_work_area() {
 # area (a point is a few pixels of this text).
 nearly_work_area_wide() {
   DETAIL="window ${WW} px wide, work area ${WA_W} px"
-  [ $((WW * 100)) -ge $((WA_W * 95)) ]
+  [ "$WW" -le "$WA_W" ] && [ $((WW * 100)) -ge $((WA_W * 95)) ]
 }
 # The separate marks of a colour inside WxH+X+Y: each digit, each dot of a colon, a minus sign.
 # Text cut off at the screen's edge has fewer.
