@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -107,6 +108,10 @@ class Form {
   // Moves the window as little as possible so that all of it lies on the screen nearest to it
   // (see PlaceOnNearestScreen), judged by the whole pixels the window is shown in.
   void MoveOntoNearestScreen();
+  // The same with other areas in the place of the screens (their work areas, say).
+  void MoveOntoNearest(std::span<const PixelRect> areas);
+  // The whole pixels the window is shown in, on the desktop.
+  PixelRect PixelBounds() const;
   // Counts re-assertions of the always-on-top position (every KeepOnTop call).
   int TopmostRequests() const { return topmostRequests_; }
 

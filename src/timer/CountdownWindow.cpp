@@ -42,7 +42,7 @@ void CountdownWindow::OnLoad() {
   if (Running) {
     Tick();
   } else {
-    digits.SetCaption(FormatTime(0, 0, 0));
+    ShowTime(FormatTime(0, 0, 0));
   }
   PlaceWindow();
   tickTimer.SetEnabled(true);
@@ -57,7 +57,7 @@ void CountdownWindow::Tick() {
     if (BackToSetupAfterReminder && popup::reminderPopupIfLoaded() == nullptr) BackToSetup();
     return;
   }
-  digits.SetCaption(FormatTime(Hours, Minutes, Seconds));
+  ShowTime(FormatTime(Hours, Minutes, Seconds));
   SetSignalColor(WarningColor(TotalSeconds()));
   Seconds = Seconds - 1;
   if (Hours == 0 && Minutes == 0 && Seconds == -1) {
@@ -95,7 +95,7 @@ void CountdownWindow::TimeUp() {
 void CountdownWindow::TickOvertime() {
   const std::size_t shownLength = digits.Caption().size();
   OvertimeSeconds = *OvertimeSeconds + 1;
-  digits.SetCaption(FormatOvertime(*OvertimeSeconds));
+  ShowTime(FormatOvertime(*OvertimeSeconds));
   SetSignalColor(kAlarmColor);
   // The minus sign and the hours widen the text: the window grows leftwards from its right edge.
   if (digits.Caption().size() != shownLength) FitToDigits();

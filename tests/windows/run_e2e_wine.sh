@@ -4,8 +4,9 @@
 # entry, a countdown's digits at the top right with no key-colour pixel showing, a click through a
 # see-through pixel to the window below, the settings file in code page 936, a second start
 # refused, a later start with a length handed to the running copy, the reminder rising at the
-# bottom right and leaving, twice the DPI, a settings file saved as UTF-8 (read and written as
-# UTF-8), and a read-only one (one box 错误提示).
+# bottom right and leaving, digits too big for the screen (字号=400) drawn whole, bold and inside
+# its work area, twice the DPI, a settings file saved as UTF-8 (read and written as UTF-8), and a
+# read-only one (one box 错误提示).
 # Usage: run_e2e_wine.sh [speaker-timer.exe]. Screenshots go to $E2E_ARTIFACTS (default: a
 # folder under the work folder, kept when a check fails).
 set -uo pipefail
@@ -27,6 +28,8 @@ PIDS=()
 SCREEN_W=1280
 SCREEN_H=800
 KEY_COLOUR='#0000FF'
+DIGIT_BLUE='#0000C0'  # the digits' own colour
+DIGIT_RED='#FF0000'   # the overtime's
 # In the C locale Wine would write the Chinese window titles for X as Latin-1; xdotool matches
 # them as UTF-8.
 export LC_ALL=C.UTF-8
@@ -309,11 +312,120 @@ check "the digits are hidden at time up" digits_gone
 check "the reminder leaves by itself" wait_for 15 no_window "$POPUP_TITLE"
 check "the program still runs" running "$FIRST"
 
+# --- Big digits ------------------------------------------------------------------------------------
+echo "-- big digits"
+stop_pid "$FIRST"
+# The part of the screen that panels leave free, as the window manager tells it: x y w h.
+read -r WA_X WA_Y WA_W WA_H < <(xprop -root _NET_WORKAREA 2>/dev/null |
+  awk -F' = ' 'NF > 1 {gsub(/,/, "", $2); split($2, a, " "); print a[1], a[2], a[3], a[4]}')
+[ -n "${WA_H:-}" ] || read -r WA_X WA_Y WA_W WA_H <<<"0 0 $SCREEN_W $SCREEN_H"
+# start_big NAME SETTINGS ARGUMENTS...: a fresh copy with these settings; waits for its digits
+# (TITLE) and sets BIG to the copy and BIG_WINDOW, WX, WY, WW, WH to its digits window.
+start_big() {
+  local name=$1 settings=$2 title=$3
+  shift 3
+  printf '[配置]\r\n%b\r\n' "$settings" | iconv -f UTF-8 -t GBK >"$APPDIR/SysSet.ini"
+  "$WINE64" "$APPDIR/speaker-timer.exe" "$@" >"$WORK/$name.out" 2>"$WORK/$name.err" &
+  BIG=$!
+  PIDS+=("$BIG")
+  wait_for 30 has_window "$title" || return 1
+  BIG_WINDOW=$(visible_window "$title")
+  # Drawn a moment after it is mapped.
+  sleep 1.5
+  window_geometry "$BIG_WINDOW"
+}
+end_big() {
+  stop_pid "$BIG"
+  wait_for 10 no_window "$1"
+}
+in_work_area() {
+  DETAIL="window at ${WW}x${WH}+${WX}+${WY}, work area ${WA_W}x${WA_H}+${WA_X}+${WA_Y}"
+  [ "$WX" -ge "$WA_X" ] && [ "$WY" -ge "$WA_Y" ] && [ $((WX + WW)) -le $((WA_X + WA_W)) ] &&
+    [ $((WY + WH)) -le $((WA_Y + WA_H)) ]
+}
+# The largest size that fits: one point more would not, so the text is nearly as wide as the work
+# area.
+nearly_work_area_wide() {
+  DETAIL="window ${WW} px wide, work area ${WA_W} px"
+  [ "$WW" -le "$WA_W" ] && [ $((WW * 100)) -ge $((WA_W * 95)) ]
+}
+# whole_text NAME MARKS COLOUR: a screenshot shows as many separate marks of the digits' colour
+# (a digit, a dot of a colon, a minus sign) in the digits window as the text makes; text cut off
+# at the screen's edge has fewer.
+whole_text() {
+  local file marks
+  file=$(shot "$1")
+  marks=$(convert "$file" -crop "${WW}x${WH}+${WX}+${WY}" +repage -alpha off -fill black \
+    +opaque "$3" -fill white -opaque "$3" -colorspace gray \
+    -define connected-components:verbose=true -define connected-components:area-threshold=30 \
+    -connected-components 8 null: 2>/dev/null | awk 'NR > 1 && $NF ~ /255/ {n++} END {print n + 0}')
+  DETAIL="$marks marks in $file"
+  [ "$marks" = "$2" ]
+}
+# The share of the digits window the blue digits cover, in thousandths.
+ink() {
+  echo $(($(count_colour "$(shot "$1")" "${WW}x${WH}+${WX}+${WY}" "$DIGIT_BLUE") * 1000 / (WW * WH)))
+}
+
+start_big 06-digits-90 "" "$DIGITS_TITLE" 90 ||
+  echo "no digits for speaker-timer 90 at 42 pt"
+INK_42=$(ink 06-digits-90)
+end_big "$DIGITS_TITLE"
+
+if start_big 07-big-digits "字号=400" "$DIGITS_TITLE" 90; then
+  check "字号=400 with speaker-timer 90: the digits window lies wholly in the work area" in_work_area
+  check "the 01:30:00 too wide for the screen takes the largest size that fits" \
+    nearly_work_area_wide
+  check "字号=400: the digits 01:29:5x are whole on the screen" \
+    whole_text 07-big-digits 10 "$DIGIT_BLUE"
+  bold_as_at_42() {
+    local big
+    big=$(ink 07-big-digits-ink)
+    DETAIL="the digits cover $big‰ of their window, $INK_42‰ at 42 pt"
+    [ $((big * 100)) -ge $((INK_42 * 85)) ]
+  }
+  check "the big digits are as bold as at 42 pt" bold_as_at_42
+  check "the stored 字号 stays 400" grep -q "$(printf '字号=400' | iconv -f UTF-8 -t GBK)" \
+    "$APPDIR/SysSet.ini"
+else
+  check "字号=400 with speaker-timer 90 shows the digits" false
+fi
+end_big "$DIGITS_TITLE"
+
+if start_big 08-digits-61 "字号=300" "$DIGITS_TITLE" 61; then
+  check "字号=300 with speaker-timer 61: the digits window lies wholly in the work area" in_work_area
+  check "字号=300: the digits 01:00:5x are whole on the screen" \
+    whole_text 08-digits-61 10 "$DIGIT_BLUE"
+else
+  check "字号=300 with speaker-timer 61 shows the digits" false
+fi
+end_big "$DIGITS_TITLE"
+
+if start_big 09-big-overtime "字号=400\r\n超时计时=1" "$DIGITS_TITLE" 0; then
+  # The reminder rises at 00:00; -00:01 follows a second later and widens the window.
+  sleep 2
+  window_geometry "$BIG_WINDOW"
+  check "the overtime digits window lies wholly in the work area" in_work_area
+  check "the overtime digits -00:0x keep their minus sign on the screen" \
+    whole_text 09-big-overtime 7 "$DIGIT_RED"
+else
+  check "字号=400 with overtime shows the digits" false
+fi
+end_big "$DIGITS_TITLE"
+
+if start_big 10-big-countup "字号=400" '^Form1$' --count-up; then
+  check "the big count-up window lies wholly in the work area" in_work_area
+  check "the big count-up digits 00:0x are whole on the screen" \
+    whole_text 10-big-countup 6 "$DIGIT_BLUE"
+else
+  check "字号=400 with --count-up shows the digits" false
+fi
+end_big '^Form1$'
+
 # --- Twice the DPI -----------------------------------------------------------------------------
 echo "-- 192 dpi"
 # The prefix ends with the program; new processes then read the screen's DPI afresh.
 stop_wine_prefix
-wait_for 10 ended "$FIRST"
 "$WINE64" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 192 /f \
   >"$WORK/reg.log" 2>&1
 "$WINESERVER" -w

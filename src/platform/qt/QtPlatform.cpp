@@ -273,6 +273,17 @@ std::vector<forms::PixelRect> QtPlatform::Screens() {
   return screens;
 }
 
+std::vector<forms::PixelRect> QtPlatform::WorkAreas() {
+  const std::vector<const QScreen*> ordered = ScreensInOrder();
+  if (ordered.empty()) return Platform::WorkAreas();
+  const QPoint origin = ordered.front()->geometry().topLeft();
+  std::vector<forms::PixelRect> areas;
+  for (const QScreen* screen : ordered) {
+    areas.push_back(FromQRect(screen->availableGeometry().translated(-origin)));
+  }
+  return areas;
+}
+
 std::vector<std::string> QtPlatform::ScreenNames() {
   std::vector<std::string> names;
   for (const QScreen* screen : ScreensInOrder()) names.push_back(ToUtf8(screen->name()));

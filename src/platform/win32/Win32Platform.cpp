@@ -227,21 +227,28 @@ namespace {
 
 struct MonitorList {
   std::vector<forms::PixelRect> areas;
+  // What the taskbar and the application bars leave free of each monitor.
+  std::vector<forms::PixelRect> workAreas;
   std::vector<std::string> names;
 };
+
+forms::PixelRect Logical(const RECT& rect) {
+  return forms::PixelRect{ToLogical(rect.left), ToLogical(rect.top), ToLogical(rect.right),
+                          ToLogical(rect.bottom)};
+}
 
 BOOL CALLBACK AddMonitor(HMONITOR monitor, HDC /*dc*/, LPRECT /*area*/, LPARAM data) {
   auto& list = *reinterpret_cast<MonitorList*>(data);
   MONITORINFOEXW info{};
   info.cbSize = sizeof info;
   if (!GetMonitorInfoW(monitor, &info)) return TRUE;
-  const forms::PixelRect area{ToLogical(info.rcMonitor.left), ToLogical(info.rcMonitor.top),
-                              ToLogical(info.rcMonitor.right), ToLogical(info.rcMonitor.bottom)};
   std::wstring name = info.szDevice;
   // "\\.\DISPLAY1" reads better as "DISPLAY1".
   if (name.rfind(L"\\\\.\\", 0) == 0) name = name.substr(4);
   const bool primary = (info.dwFlags & MONITORINFOF_PRIMARY) != 0;
-  list.areas.insert(primary ? list.areas.begin() : list.areas.end(), area);
+  list.areas.insert(primary ? list.areas.begin() : list.areas.end(), Logical(info.rcMonitor));
+  list.workAreas.insert(primary ? list.workAreas.begin() : list.workAreas.end(),
+                        Logical(info.rcWork));
   list.names.insert(primary ? list.names.begin() : list.names.end(), Utf8(name));
   return TRUE;
 }
@@ -259,6 +266,12 @@ std::vector<forms::PixelRect> Win32Platform::Screens() {
   MonitorList list = Monitors();
   if (list.areas.empty()) return forms::Platform::Screens();
   return list.areas;
+}
+
+std::vector<forms::PixelRect> Win32Platform::WorkAreas() {
+  MonitorList list = Monitors();
+  if (list.workAreas.empty()) return forms::Platform::WorkAreas();
+  return list.workAreas;
 }
 
 std::vector<std::string> Win32Platform::ScreenNames() {
