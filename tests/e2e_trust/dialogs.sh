@@ -187,9 +187,10 @@ check "the About window stays loaded behind the tray" wait_for 5 find_tray_icon
 check "选项 chosen from the tray menu" choose_in_tray_menu o
 require "the options dialog opens" wait_for 10 shown "$OPTIONS_TITLE"
 OPTIONS=$(window_of "$OPTIONS_TITLE")
-eval "$(xdotool getwindowgeometry --shell "$OPTIONS")"
+X=$(xwininfo -id "$OPTIONS" | awk '/Absolute upper-left X:/ {print $4}')
+Y=$(xwininfo -id "$OPTIONS" | awk '/Absolute upper-left Y:/ {print $4}')
 # The first check box's row: its mark and the start of its caption.
-BOX_GEOM="160x24+$((X + 12))+$((Y + 14))"
+BOX_GEOM="200x28+$((X + 10))+$((Y + 12))"
 activate "$OPTIONS"
 sleep 0.5
 import -window root -crop "$BOX_GEOM" "$ART/box-focused.png" 2>/dev/null
