@@ -288,6 +288,16 @@ void Form::KeyEvent(KeyEventType type, int keyCode, int shift) {
   if (focus != nullptr && focus->Kind() == ControlKind::UserControl) {
     static_cast<UserControl*>(focus)->KeyEvent(type, keyCode, shift);
   }
+  if (keyCode == kKeyEscape) {
+    if (type == KeyEventType::Down && (shift & (kCtrlMask | kAltMask)) == 0) {
+      if (cancelButton_ != nullptr && cancelButton_->Visible()) {
+        PressButton(*cancelButton_);
+      } else if (closesOnEscape_) {
+        CloseRequested();
+      }
+    }
+    return;
+  }
   const bool pressKey = keyCode == kKeySpace || keyCode == kKeyReturn;
   if (focus != nullptr && IsPushButton(*focus)) {
     if (!pressKey) return;

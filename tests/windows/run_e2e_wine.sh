@@ -6,7 +6,11 @@
 # refused, a later start with a length handed to the running copy, the reminder rising at the
 # bottom right and leaving, digits too big for the screen (字号=400) drawn whole, bold and inside
 # its work area, twice the DPI, a settings file saved as UTF-8 (read and written as UTF-8), and a
-# read-only one (one box 错误提示).
+# read-only one (one box 错误提示). Also: --help, --version and bad arguments told in a message
+# box when started as a shortcut does (tests/windows/launcher/DetachedStart.cpp, built beside the
+# exe); keys typed with no click reaching the entry, also after the user was in another window;
+# the colour dialog and the stop question chosen from the tray menu in front of the program's
+# floating windows, with the keyboard; Esc closing the About window.
 # Usage: run_e2e_wine.sh [speaker-timer.exe]. Screenshots go to $E2E_ARTIFACTS (default: a
 # folder under the work folder, kept when a check fails).
 set -uo pipefail
@@ -136,6 +140,51 @@ mkdir -p "$APPDIR"
 cp "$EXE" "$APPDIR/speaker-timer.exe"
 cp "$(dirname "$EXE")"/*.html "$APPDIR/" 2>/dev/null
 
+# --- Messages of the command line ------------------------------------------------------------------
+# Started as a shortcut does (no console, no standard handles), the program shows its text in a
+# message box; from a console it prints it there. The exit status is the same either way.
+echo "-- messages of the command line"
+DETACHED="$(dirname "$EXE")/detached_start.exe"
+MESSAGE_TITLE='^speaker-timer$'
+told_in_box() {
+  local arguments=$1 expected=$2 status=$3 text="$WORK/box-text.txt" box launcher
+  rm -f "$text"
+  # shellcheck disable=SC2086
+  "$WINE64" "$DETACHED" "$(winepath_of "$WORK")\\box-text.txt" \
+    "$(winepath_of "$APPDIR/speaker-timer.exe")" $arguments >"$WORK/detached.out" 2>&1 &
+  launcher=$!
+  PIDS+=("$launcher")
+  wait_for 20 has_window "$MESSAGE_TITLE" ||
+    { DETAIL="no message box; the program ended: $(ended "$launcher" && echo yes || echo no)"; return 1; }
+  box=$(visible_window "$MESSAGE_TITLE")
+  wait_for 5 test -s "$text"
+  grep -F -- "$expected" "$text" >/dev/null ||
+    { DETAIL="the box says: $(tr '\r\n' '  ' <"$text" 2>/dev/null)"; dismiss_box "$box" "$MESSAGE_TITLE"; return 1; }
+  dismiss_box "$box" "$MESSAGE_TITLE" || { DETAIL="the box does not close"; return 1; }
+  wait_for 10 ended "$launcher" || { DETAIL="the program does not end"; return 1; }
+  wait "$launcher"
+  equals "$?" "$status"
+}
+if [ -f "$DETACHED" ]; then
+  check "--help from a shortcut shows the usage in a box, status 0" told_in_box --help "--count-up" 0
+  check "--version from a shortcut shows the version in a box, status 0" \
+    told_in_box --version "speaker-timer 1" 0
+  check "abc from a shortcut is told in a box, status 2" told_in_box abc "speaker-timer: " 2
+  check "--bogus from a shortcut is told in a box, status 2" told_in_box --bogus "--bogus" 2
+else
+  check "the launcher detached_start.exe is built beside the exe" test -f "$DETACHED"
+fi
+from_console() {
+  "$WINE64" cmd /c "$(winepath_of "$APPDIR/speaker-timer.exe")" --version \
+    >"$WORK/console.out" 2>&1
+  local status=$?
+  grep -F "speaker-timer 1" "$WORK/console.out" >/dev/null ||
+    { DETAIL="the console shows: $(tr '\r\n' '  ' <"$WORK/console.out")"; return 1; }
+  no_window "$MESSAGE_TITLE" || { DETAIL="a message box shows"; return 1; }
+  equals "$status" 0
+}
+check "--version from a console prints there, no box" from_console
+
 # --- Start-up --------------------------------------------------------------------------------------
 echo "-- start-up"
 START_MS=$(now_ms)
@@ -154,6 +203,89 @@ setup_drawn() {
   [ "$n" -gt 80000 ]
 }
 check "setup window is drawn" wait_for 10 setup_drawn
+
+# --- Keys with no click ----------------------------------------------------------------------------
+# The entry has the keyboard whenever the setup window is active: a bad length typed at once and
+# Enter bring the warning, also after the user was in another window and came back.
+echo "-- keys reach the entry"
+SETUP=$(visible_window "$SETUP_TITLE")
+keys_reach_entry() {
+  xdotool type --delay 50 abc
+  xdotool key Return
+  wait_for 5 has_window "$WARNING_TITLE" || { DETAIL="no warning: the keys went nowhere"; return 1; }
+  dismiss_box "$(visible_window "$WARNING_TITLE")" "$WARNING_TITLE"
+}
+check "typed at start-up with no click, the keys reach the entry" keys_reach_entry
+away_and_back() {
+  activate "$(visible_window '^e2e-desk$')" || { DETAIL="the other window takes no focus"; return 1; }
+  sleep 0.5
+  activate "$SETUP" || { DETAIL="the setup window takes no focus"; return 1; }
+  sleep 0.5
+  keys_reach_entry
+}
+check "after another window had the keyboard, the keys reach the entry again" away_and_back
+
+# --- The tray menu's dialogs in front ---------------------------------------------------------------
+echo "-- dialogs in front"
+# The program's icon in trayer's panel (Wine docks it as a window of explorer.exe); ICON_X and
+# ICON_Y are its middle.
+find_tray_icon() {
+  local line size place w h x y
+  line=$(xwininfo -root -tree | sed -n '/("panel" "trayer")/,$p' | grep '("explorer.exe"' | head -n 1)
+  [ -n "$line" ] || { DETAIL="no icon in the tray"; return 1; }
+  size=$(awk '{print $(NF-1)}' <<<"$line")
+  place=$(awk '{print $NF}' <<<"$line")
+  w=${size%%x*}
+  h=${size#*x}
+  h=${h%%+*}
+  x=${place#+}
+  y=${x#*+}
+  x=${x%%+*}
+  ICON_X=$((x + w / 2))
+  ICON_Y=$((y + h / 2))
+}
+# The open tray menu: an untitled window of the program; MENU_X and MENU_Y are its corner.
+menu_open() {
+  local line place x
+  line=$(xwininfo -root -tree | grep '(has no name): ("speaker-timer.exe"' |
+    awk '{split($(NF-1), s, "x"); if (s[1] > 50) print}' | head -n 1)
+  [ -n "$line" ] || return 1
+  place=$(awk '{print $NF}' <<<"$line")
+  x=${place#+}
+  MENU_Y=${x#*+}
+  MENU_X=${x%%+*}
+}
+# choose_in_tray_menu ITEM SEPARATORS: clicks the ITEMth item (from 0) of the tray menu, with
+# SEPARATORS separators above it (items 17 pixels, separators 9, a border of 3).
+choose_in_tray_menu() {
+  find_tray_icon || return 1
+  xdotool mousemove "$ICON_X" "$ICON_Y" click 3
+  wait_for 5 menu_open || { DETAIL="no menu at $ICON_X,$ICON_Y"; return 1; }
+  sleep 0.3
+  xdotool mousemove $((MENU_X + 40)) $((MENU_Y + 3 + 17 * $1 + 9 * $2 + 8))
+  sleep 0.2
+  xdotool click 1
+}
+# WINDOW is above OTHER in the window manager's stacking order, and has the keyboard.
+in_front_with_keyboard() {
+  local stacking id a='' b='' i=0
+  stacking=$(xprop -root _NET_CLIENT_LIST_STACKING 2>/dev/null | sed 's/.*# //; s/,//g')
+  for id in $stacking; do
+    i=$((i + 1))
+    [ "$((id))" = "$1" ] && a=$i
+    [ "$((id))" = "$2" ] && b=$i
+  done
+  DETAIL="stacking positions ${a:-none} (dialog) and ${b:-none}, active $(xdotool getactivewindow 2>/dev/null)"
+  [ -n "$a" ] && [ -n "$b" ] && [ "$a" -gt "$b" ] && is_active "$1"
+}
+COLOUR_TITLE='^Color$'
+check "设置计时数字颜色 chosen from the tray menu opens the colour dialog" \
+  eval 'choose_in_tray_menu 3 1 && wait_for 10 has_window "$COLOUR_TITLE"'
+shot 01-colour-over-setup >/dev/null
+check "the colour dialog is in front of the setup window, with the keyboard" \
+  wait_for 5 in_front_with_keyboard "$(visible_window "$COLOUR_TITLE")" "$SETUP"
+xdotool key Escape
+check "Esc closes the colour dialog" wait_for 5 no_window "$COLOUR_TITLE"
 
 # --- A bad entry -----------------------------------------------------------------------------------
 echo "-- bad entry"
@@ -233,6 +365,34 @@ drag_digits() {
 check "the digits are dragged by a stroke" drag_digits
 window_geometry "$DIGITS"
 DIGITS_GEOM="${WW}x${WH}+${WX}+${WY}"
+
+# The About window from the tray over the countdown, then 计时停止: the question comes in front of
+# the About window with the keyboard; No keeps the countdown, and Esc closes the About window.
+ABOUT_TITLE='^关于本程序$'
+check "关于 chosen from the tray menu shows the About window" \
+  eval 'choose_in_tray_menu 6 2 && wait_for 10 has_window "$ABOUT_TITLE"'
+ABOUT=$(visible_window "$ABOUT_TITLE")
+check "计时停止 chosen from the tray menu asks its question" \
+  eval 'choose_in_tray_menu 0 0 && wait_for 10 has_window "$WARNING_TITLE"'
+shot 03-question-over-about >/dev/null
+check "the question is in front of the About window, with the keyboard" \
+  wait_for 5 in_front_with_keyboard "$(visible_window "$WARNING_TITLE")" "$ABOUT"
+answer_no() {
+  local box
+  box=$(visible_window "$WARNING_TITLE")
+  [ -n "$box" ] || return 1
+  xdotool windowactivate --sync "$box" 2>/dev/null
+  xdotool key n
+  wait_for 5 no_window "$WARNING_TITLE"
+}
+check "No answers the question" answer_no
+check "the countdown goes on" has_window "$DIGITS_TITLE"
+close_about_with_esc() {
+  activate "$ABOUT" || { DETAIL="the About window takes no focus"; return 1; }
+  xdotool key Escape
+  wait_for 5 no_window "$ABOUT_TITLE"
+}
+check "Esc closes the About window" close_about_with_esc
 
 # --- The settings file -----------------------------------------------------------------------------
 expected_settings() { printf '[配置]\r\n默认时间=1\r\n' | iconv -f UTF-8 -t GBK; }

@@ -189,8 +189,12 @@ void Win32Platform::AfterShownWindowsAppear(std::function<void()> task) {
 }
 
 HWND Win32Platform::DialogOwner() const {
+  // The active window, when it is one the user sees. After the tray menu it is the program's
+  // hidden window, which would leave the box to open behind the program's own windows that float
+  // on top: the form window active last owns it then, so the box comes in front of it.
   const HWND active = GetActiveWindow();
-  return active != nullptr && IsWindowVisible(active) ? active : nullptr;
+  if (active != nullptr && active != programWindow_ && IsWindowVisible(active)) return active;
+  return LastActivatedFormWindow();
 }
 
 forms::MessageBoxAnswer Win32Platform::ShowMessageBox(std::string_view text,
@@ -457,6 +461,23 @@ forms::Menu* Win32Platform::PopupMenu(forms::Menu& menu) {
   return items[static_cast<std::size_t>(chosen) - 1];
 }
 
+namespace {
+
+// The colour dialog floats above the program's always-on-top windows, as its message boxes do
+// (MB_TOPMOST), and comes to the front with the keyboard.
+UINT_PTR CALLBACK ColourDialogHook(HWND dialog, UINT message, WPARAM /*wParam*/,
+                                   LPARAM /*lParam*/) {
+  if (message == WM_INITDIALOG) {
+    SetWindowPos(dialog, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    SetForegroundWindow(dialog);
+    // The dialog gives the keyboard to its first control.
+    return TRUE;
+  }
+  return 0;
+}
+
+}  // namespace
+
 std::optional<forms::OleColor> Win32Platform::ChooseColor(forms::OleColor initial) {
   static COLORREF customColors[16] = {};
   CHOOSECOLORW dialog{};
@@ -464,7 +485,8 @@ std::optional<forms::OleColor> Win32Platform::ChooseColor(forms::OleColor initia
   dialog.hwndOwner = DialogOwner();
   dialog.rgbResult = ToColorRef(initial);
   dialog.lpCustColors = customColors;
-  dialog.Flags = CC_RGBINIT | CC_FULLOPEN | CC_ANYCOLOR;
+  dialog.Flags = CC_RGBINIT | CC_FULLOPEN | CC_ANYCOLOR | CC_ENABLEHOOK;
+  dialog.lpfnHook = ColourDialogHook;
   if (!ChooseColorW(&dialog)) return std::nullopt;
   return static_cast<forms::OleColor>(dialog.rgbResult & 0x00FFFFFFu);
 }
