@@ -219,4 +219,20 @@ int ToVirtualKey(int qtKey) {
   }
 }
 
+Qt::Alignment ToQtAlignment(forms::Alignment alignment) {
+  switch (alignment) {
+    case forms::Alignment::Right:
+      return Qt::AlignRight;
+    case forms::Alignment::Center:
+      return Qt::AlignHCenter;
+    case forms::Alignment::Left:
+      break;
+  }
+  return Qt::AlignLeft;
+}
+
+QColor Resolved(forms::OleColor color) {
+  return ToQColor(forms::DrawnColor(color));
+}
+
 }  // namespace qtplatform

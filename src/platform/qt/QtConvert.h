@@ -7,6 +7,7 @@
 //  [X] Bitmaps: forms::Bitmap -> QImage (transparent pixels -> alpha 0).
 //  [X] Regions: forms::Region -> QRegion; rectangles: QRect -> forms::PixelRect.
 //  [X] Mouse buttons, keyboard modifiers and keys -> the handlers' masks and key codes.
+//  [X] Text alignments -> Qt::Alignment.
 #pragma once
 
 #include <QColor>
@@ -21,6 +22,7 @@
 
 #include "forms/Bitmap.h"
 #include "forms/Color.h"
+#include "forms/Control.h"
 #include "forms/Font.h"
 #include "forms/PixelRect.h"
 #include "forms/Region.h"
@@ -57,5 +59,10 @@ int ToShiftMask(Qt::KeyboardModifiers modifiers);
 // The classic virtual-key code of a Qt key (13 Enter, 27 Escape, 32 Space, 37-40 arrows, letters
 // and digits as their upper-case characters...); 0 for keys without one.
 int ToVirtualKey(int qtKey);
+
+// Text alignment: left, right, centred.
+Qt::Alignment ToQtAlignment(forms::Alignment alignment);
+// A colour as it is drawn: system colours resolved.
+QColor Resolved(forms::OleColor color);
 
 }  // namespace qtplatform

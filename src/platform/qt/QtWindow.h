@@ -6,9 +6,10 @@
 //  [X] Position and client size in twips; moves by the window manager or a drag are written back.
 //  [X] Background colour, picture unscaled at the top-left (see QtPicture.h for screens of
 //      other scales), labels (font, colour, alignment, word wrap, opaque or transparent
-//      background).
+//      background); painted in QtWindowPaint.cpp.
 //  [X] Text boxes (QLineEdit, QPlainTextEdit when multi-line), command buttons (QPushButton) and
-//      user controls (see QtUserControl.h); the user's focus changes go back to the form.
+//      user controls (see QtUserControl.h); the user's focus changes go back to the form. The
+//      child widgets, check boxes and drop-down lists too, are kept in QtWindowControls.cpp.
 //  [X] Frames drawn as the style's group box; image controls as child widgets that report left
 //      clicks; text boxes locked (read-only) and with the scroll bars asked for.
 //  [X] Key colour and window region, in the device pixels of the window's screen: where no
@@ -99,7 +100,6 @@ class FormWindow : public QWidget {
   void SyncButton(forms::CommandButton& button);
   void SyncImage(forms::Image& image);
   void SyncUserControl(forms::UserControl& control);
-  // QtChoices.cpp
   void SyncCheckBox(forms::CheckBox& box);
   void SyncComboBox(forms::ComboBox& box);
   void SyncVisibility();

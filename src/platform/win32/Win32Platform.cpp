@@ -14,8 +14,10 @@
 #include "forms/Resources.h"
 #include "forms/Runtime.h"
 #include "forms/Tray.h"
+#include "platform/win32/Win32Convert.h"
 #include "platform/win32/Win32Handover.h"
 #include "platform/win32/Win32Text.h"
+#include "platform/win32/Win32UserControl.h"
 #include "platform/win32/Win32Window.h"
 
 #undef ChooseColor

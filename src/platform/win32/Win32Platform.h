@@ -4,7 +4,7 @@
 // Implemented features:
 //  [X] Window peers (see Win32Window.h) and drift-free timers (see Win32Timers.h).
 //  [X] Work put off until the shown windows have painted (a WM_TIMER of the program window).
-//  [X] Hooks on user controls' windows by subclassing, pointer departures (see Win32Window.h).
+//  [X] Hooks on user controls' windows by subclassing, pointer departures (see Win32UserControl.h).
 //  [X] Message boxes (MessageBoxW): warning with OK, question with Yes and No; on top.
 //  [X] Text measuring with GDI in the font asked for, lines separated by "\n" or "\r\n".
 //  [X] Primary screen size in the core's pixels (those of a 96-dpi screen, 15 twips each; the

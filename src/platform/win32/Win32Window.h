@@ -8,9 +8,10 @@
 //      pixels are those of a 96-dpi screen: pictures are drawn pixel for pixel at 100 %, each
 //      picture pixel as a block of device pixels above it, text at the real DPI); moves by the
 //      user written back.
-//  [X] Painting with GDI into a DIB section: the form's surface (background and picture, from the
-//      core's bitmap), labels (GDI text in the label's font, colour, alignment, word wrap, outline,
-//      opaque or transparent background), frames (etched border and caption), image controls.
+//  [X] Painting with GDI into a DIB section (Win32WindowPaint.cpp, with Win32Canvas): the form's
+//      surface (background and picture, from the core's bitmap), labels (GDI text in the label's
+//      font, colour, alignment, word wrap, outline, opaque or transparent background), frames
+//      (etched border and caption), image controls.
 //  [X] Key colour with the system's colour key (WS_EX_LAYERED + LWA_COLORKEY): those pixels are
 //      neither shown nor hit; label text on such a window is drawn without antialiasing. A window
 //      region with SetWindowRgn. Never both on one window: a form with a region is shaped by the
@@ -20,15 +21,11 @@
 //  [X] Mouse press, move, release and double click on the body; image clicks; close requests;
 //      activation; dragging by the body (the window follows the mouse under capture).
 //  [X] Child controls: text boxes (EDIT), command buttons and check boxes (BUTTON), combo boxes
-//      (COMBOBOX), user controls (a window class of ours, see below); the user's edits, clicks,
-//      choices and focus changes go back to the form.
+//      (COMBOBOX), user controls (Win32UserControl.h); the user's edits, clicks, choices and focus
+//      changes go back to the form (Win32WindowControls.cpp).
 //  [X] Keyboard: Tab and Shift+Tab, Esc, Enter outside multi-line text boxes and open lists, and
 //      Space on buttons go to the form (Form::KeyEvent); the focus the form names is given to its
 //      control's window, and given back on every activation; the focus is always drawn.
-//  [X] User controls: the control's picture and text runs, its region, its pointer; mouse,
-//      click, double click, keys and focus; hooks by real window subclassing (SetWindowSubclass),
-//      with the "no such window" and "another process" checks; pointer departures with
-//      TrackMouseEvent.
 //  [X] Modal run in a nested message loop, the opener disabled meanwhile.
 //  [ ] Resizing by the user is not written back to the form.
 //  [ ] A window moved onto a screen of another DPI keeps the scale of the primary screen
@@ -42,16 +39,18 @@
 #include <optional>
 #include <string>
 
-#include "forms/ControlEvents.h"
 #include "forms/Form.h"
 #include "forms/Frame.h"
 #include "forms/Platform.h"
-#include "forms/UserControl.h"
 
 namespace win32 {
 
-// Registers the window classes; once, before the first window.
+// Registers the window classes (the forms' and the user controls'); once, before the first window.
 void RegisterWindowClasses(HINSTANCE instance, HWND programWindow);
+// The instance and the program's hidden window that RegisterWindowClasses was given: what windows
+// are made with, and the owner of the windows kept out of the taskbar.
+HINSTANCE WindowInstance();
+HWND HiddenProgramWindow();
 
 // Handles the keys the form acts on itself (Tab, Enter, Space on its controls' windows); true if
 // `message` was one of them and needs no further handling.
@@ -134,19 +133,5 @@ class Win32WindowPeer final : public forms::WindowPeer {
   bool focusOnActivate_ = false;
   bool inModalLoop_ = false;
 };
-
-// Hooks on user controls' windows (Platform::HookControlEvents and its kin).
-forms::HookResult HookControlWindow(forms::UserControl& control, forms::ControlEventHook& hook);
-void UnhookControlWindow(forms::UserControl& control, forms::ControlEventHook& hook);
-void RequestPointerLeft(forms::UserControl& control);
-void EndControlWindow(forms::UserControl& control);
-
-// A colour as GDI wants it: the core's colours are 0x00BBGGRR already; system colours resolved.
-COLORREF ToColorRef(forms::OleColor color);
-// A core region as a GDI region (the caller owns it).
-HRGN ToRegion(const forms::Region& region);
-// A 32-bit icon from a picture, scaled to `size` pixels square (the caller owns it); null if the
-// picture is empty.
-HICON IconFromPicture(const forms::Bitmap& picture, int size);
 
 }  // namespace win32
