@@ -16,7 +16,8 @@ using tray::kHideKeys;
 using tray::kPauseKeys;
 using tray::kStopKeys;
 
-const std::set<KeyChord> kAllKeys = {kPauseKeys, kHideKeys, kStopKeys};
+const std::set<KeyChord> kAllKeys = {kPauseKeys, kHideKeys, kStopKeys, tray::kAddMinuteKeys,
+                                     tray::kTakeMinuteKeys};
 const std::set<KeyChord> kNoKeys;
 
 class ShortcutsTest : public TrayTest {

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QColorDialog>
+#include <QDateTime>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -317,6 +318,16 @@ std::filesystem::path QtPlatform::InstalledDataFolder() {
 std::filesystem::path QtPlatform::UserSettingsFolder() {
   const std::filesystem::path configHome = posix::ConfigHome();
   return configHome.empty() ? configHome : configHome / kProgramName;
+}
+
+std::int64_t QtPlatform::LocalTimeMs() {
+  const QDateTime now = QDateTime::currentDateTime();
+  return now.toMSecsSinceEpoch() + static_cast<std::int64_t>(now.offsetFromUtc()) * 1000;
+}
+
+void QtPlatform::PrintError(std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stderr);
+  std::fflush(stderr);
 }
 
 bool QtPlatform::PrevInstance() {
