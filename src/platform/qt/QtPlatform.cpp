@@ -411,6 +411,7 @@ bool QtPlatform::TrayAvailable() {
 }
 
 void QtPlatform::ShowTrayIcon(std::string_view picture, std::string_view tooltip) {
+  TraceTrayTooltip(std::string(tooltip));
   trayIcon_.Show(picture, tooltip);
 }
 
