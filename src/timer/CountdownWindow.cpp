@@ -93,6 +93,7 @@ void CountdownWindow::Tick() {
     // Cleared first: the reminder's slide-in lets other events run, and a tick arriving then must
     // not count below zero.
     Running = false;
+    SetTotalSeconds(-1);
     TimeUp();
   } else {
     SetTotalSeconds(shown - 1);

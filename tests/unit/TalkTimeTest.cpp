@@ -205,17 +205,18 @@ TEST_F(TalkTimeTest, WithoutATrayTheMenuSaysTheEndOnItsFirstLine) {
 }
 
 TEST_F(TalkTimeTest, ALaterStartAdjustsTheRunningTimerOrSaysNoneRuns) {
-  const std::string more =
-      app::EncodeHandover({.action = app::StartAction::Adjust, .adjustSeconds = 60});
+  const std::string more = app::EncodeHandover(
+      {.action = app::StartAction::Adjust, .length = "", .adjustSeconds = 60, .problem = ""});
   EXPECT_EQ(more, "speaker-timer/1\tadjust\t+60s\n");
   StartProgram();
   EXPECT_EQ(sim_.LaterStart(more), forms::HandoverAnswer::NothingRunning);
   StartCountdown("10");
   EXPECT_EQ(sim_.LaterStart(more), forms::HandoverAnswer::Taken);
   EXPECT_EQ(Digits(), "11:00");
-  EXPECT_EQ(sim_.LaterStart(
-                app::EncodeHandover({.action = app::StartAction::Adjust, .adjustSeconds = -30})),
-            forms::HandoverAnswer::Taken);
+  EXPECT_EQ(
+      sim_.LaterStart(app::EncodeHandover(
+          {.action = app::StartAction::Adjust, .length = "", .adjustSeconds = -30, .problem = ""})),
+      forms::HandoverAnswer::Taken);
   EXPECT_EQ(Digits(), "10:30");
   // Only what this program writes.
   for (const char* bad : {"speaker-timer/1\tadjust\t+0s\n", "speaker-timer/1\tadjust\t60\n",
