@@ -119,8 +119,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::optional<int> minus = timer::ReadAdjustment("-" + text);
   FUZZ_CHECK(plus.has_value() == minus.has_value() && (!plus || *plus == -*minus),
              "more and less read the same length", what());
-  if (plus && !text.empty() && text.front() != '+' && text.front() != '-' &&
-      text.front() != ' ' && text.front() != '\t') {
+  if (plus && !text.empty() && text.front() != '+' && text.front() != '-' && text.front() != ' ' &&
+      text.front() != '\t') {
     FUZZ_CHECK(length && !length->untilClock, "an adjustment is a length with a sign", what());
   }
 
