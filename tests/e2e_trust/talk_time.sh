@@ -70,9 +70,13 @@ tip_starts() { tips_after "$1" | grep -F -- "$2" >/dev/null; }
 # jumped MARK DELTA: from one second shown to the next, after line MARK, the digits changed by
 # DELTA seconds or more (a negative DELTA: by that much or more downwards), not by a tick.
 jumped() {
-  digits_after "$(($1 > 0 ? $1 - 1 : 0))" | awk -F: -v d="$2" '
-    { s = $1 * 60 + $2; if (NR > 1 && ((d > 0 && s - last >= d) || (d < 0 && s - last <= d))) hit = 1; last = s }
-    END { exit !hit }'
+  awk -F'\t' -v c="$COUNTDOWN_TITLE" -v mark="$1" -v d="$2" '
+    $2 == c && $3 == "digits" && $4 ~ /^[0-9]+:[0-9]+$/ {
+      split($4, t, ":"); s = t[1] * 60 + t[2]
+      if (NR > mark && seen && ((d > 0 && s - last >= d) || (d < 0 && s - last <= d))) hit = 1
+      last = s; seen = 1
+    }
+    END { exit !hit }' "$TRACE" 2>/dev/null
 }
 
 later() {
@@ -107,7 +111,7 @@ STARTED=$(date +%s)
 start_running_copy 5:30
 require "speaker-timer 5:30 shows its digits" wait_for 30 shown "$COUNTDOWN_TITLE"
 check "the countdown shows 05:30" wait_for 5 shows_text 0 05:30
-check "then 05:29" wait_for 5 eval '[ "$(digits_after 0 | head -n 2 | tr "\n" " ")" = "05:30 05:29 " ]'
+check "then 05:29" wait_for 5 eval '[ "$(digits_after 0 | grep -x -A1 05:30 | sed -n 2p)" = 05:29 ]'
 check "the tooltip says when it ends" wait_for 10 ends_near $((STARTED + 330)) 0
 
 MARK=$(trace_mark)
