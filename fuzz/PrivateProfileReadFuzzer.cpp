@@ -96,7 +96,7 @@ void CheckOnDisk(const std::string& file, const std::vector<fuzz::ProfileName>& 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string file(reinterpret_cast<const char*>(data), size);
   const std::string original = file;
-  const bool utf8 = fuzz::StartsWithUtf8Bom(file);
+  const bool utf8 = settings::ReadsAsUtf8(file);
 
   std::vector<fuzz::ProfileName> names = fuzz::ScanNames(file, 24);
   names.push_back({"配置", "默认时间"});

@@ -77,10 +77,10 @@ std::string ReadBackForm(std::string_view value) {
   return std::string(value);
 }
 
-// Whether the writer may refuse: some text has no form in the file's encoding or could not be
-// read back as written.
+// Whether the writer may refuse: some text has no form in the file's encoding (UTF-8 or code page
+// 936, as the reader decides) or could not be read back as written.
 bool WriteMustBeRefused(const Input& input) {
-  const bool utf8 = fuzz::StartsWithUtf8Bom(input.file);
+  const bool utf8 = settings::ReadsAsUtf8(input.file);
   const auto encode = [utf8](std::string_view text) -> std::optional<std::string> {
     if (utf8) return settings::IsValidUtf8(text) ? std::optional(std::string(text)) : std::nullopt;
     return settings::Utf8ToGbk(text);
@@ -102,7 +102,9 @@ bool WriteMustBeRefused(const Input& input) {
     }
     return false;
   };
-  return has(*section, ']') || has(*key, '=');
+  if (has(*section, ']') || has(*key, '=')) return true;
+  // A header added to a code page 936 file must not make the file read as UTF-8.
+  return !utf8 && settings::ReadsAsUtf8(input.file + "\r\n[" + *section + "]\r\n");
 }
 
 std::size_t Count(std::string_view text, char c) {

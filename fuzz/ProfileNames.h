@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "settings/Gbk.h"
+#include "settings/PrivateProfile.h"
 
 namespace fuzz {
 
@@ -25,8 +26,8 @@ inline bool StartsWithUtf8Bom(std::string_view bytes) {
 
 // Every header and key line of `file`, in file order; at most `limit` of them.
 inline std::vector<ProfileName> ScanNames(std::string_view file, std::size_t limit = 64) {
-  const bool utf8 = StartsWithUtf8Bom(file);
-  if (utf8) file.remove_prefix(3);
+  const bool utf8 = settings::ReadsAsUtf8(file);
+  if (StartsWithUtf8Bom(file)) file.remove_prefix(3);
   const auto trim = [](std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
     while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);

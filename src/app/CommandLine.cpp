@@ -59,7 +59,9 @@ std::string_view UsageText() {
 }
 
 std::string_view VersionText() {
-  return "speaker-timer " SPEAKER_TIMER_VERSION "\n";
+  return "speaker-timer " SPEAKER_TIMER_VERSION
+         "\n"
+         "License: MIT <https://opensource.org/licenses/MIT>\n";
 }
 
 }  // namespace app

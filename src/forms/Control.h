@@ -44,6 +44,7 @@ enum class KeyEventType { Down, Up, Press };
 // Key codes of the keys the forms act on (the classic virtual-key numbers).
 constexpr int kKeyTab = 9;
 constexpr int kKeyReturn = 13;
+constexpr int kKeyEscape = 27;
 constexpr int kKeySpace = 32;
 
 using MouseHandler = std::function<void(int button, int shift, float x, float y)>;

@@ -166,16 +166,21 @@ void Form::StartDrag() {
 }
 
 void Form::MoveOntoNearestScreen() {
-  const int twipsPerPixelX = screen::TwipsPerPixelX();
-  const int twipsPerPixelY = screen::TwipsPerPixelY();
-  const int leftPixels = TwipsToPixels(left_, twipsPerPixelX);
-  const int topPixels = TwipsToPixels(top_, twipsPerPixelY);
-  const PixelRect window{leftPixels, topPixels, leftPixels + PixelWidth(),
-                         topPixels + PixelHeight()};
-  const PixelRect placed = PlaceOnNearestScreen(window, GetPlatform().Screens());
+  MoveOntoNearest(GetPlatform().Screens());
+}
+
+PixelRect Form::PixelBounds() const {
+  const int leftPixels = TwipsToPixels(left_, screen::TwipsPerPixelX());
+  const int topPixels = TwipsToPixels(top_, screen::TwipsPerPixelY());
+  return PixelRect{leftPixels, topPixels, leftPixels + PixelWidth(), topPixels + PixelHeight()};
+}
+
+void Form::MoveOntoNearest(std::span<const PixelRect> areas) {
+  const PixelRect window = PixelBounds();
+  const PixelRect placed = PlaceOnNearestScreen(window, areas);
   // An edge that needs no move keeps its place to the twip.
-  Move(placed.left == leftPixels ? left_ : placed.left * twipsPerPixelX,
-       placed.top == topPixels ? top_ : placed.top * twipsPerPixelY);
+  Move(placed.left == window.left ? left_ : placed.left * screen::TwipsPerPixelX(),
+       placed.top == window.top ? top_ : placed.top * screen::TwipsPerPixelY());
 }
 
 Bitmap Form::Surface() const {
@@ -282,6 +287,16 @@ void Form::KeyEvent(KeyEventType type, int keyCode, int shift) {
   Control* const focus = focusControl_;
   if (focus != nullptr && focus->Kind() == ControlKind::UserControl) {
     static_cast<UserControl*>(focus)->KeyEvent(type, keyCode, shift);
+  }
+  if (keyCode == kKeyEscape) {
+    if (type == KeyEventType::Down && (shift & (kCtrlMask | kAltMask)) == 0) {
+      if (cancelButton_ != nullptr && cancelButton_->Visible()) {
+        PressButton(*cancelButton_);
+      } else if (closesOnEscape_) {
+        CloseRequested();
+      }
+    }
+    return;
   }
   const bool pressKey = keyCode == kKeySpace || keyCode == kKeyReturn;
   if (focus != nullptr && IsPushButton(*focus)) {

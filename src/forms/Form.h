@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -107,6 +108,10 @@ class Form {
   // Moves the window as little as possible so that all of it lies on the screen nearest to it
   // (see PlaceOnNearestScreen), judged by the whole pixels the window is shown in.
   void MoveOntoNearestScreen();
+  // The same with other areas in the place of the screens (their work areas, say).
+  void MoveOntoNearest(std::span<const PixelRect> areas);
+  // The whole pixels the window is shown in, on the desktop.
+  PixelRect PixelBounds() const;
   // Counts re-assertions of the always-on-top position (every KeepOnTop call).
   int TopmostRequests() const { return topmostRequests_; }
 
@@ -128,14 +133,21 @@ class Form {
   // command button or a push-button user control; null for none.
   Control* DefaultButton() const { return defaultButton_; }
   void SetDefaultButton(Control* button) { defaultButton_ = button; }
+  // The button Esc presses wherever the focus is (a dialog's 取消); null for none.
+  Control* CancelButton() const { return cancelButton_; }
+  void SetCancelButton(Control* button) { cancelButton_ = button; }
+  // Whether Esc asks a window without a cancel button to close, as its close box does.
+  bool ClosesOnEscape() const { return closesOnEscape_; }
+  void SetClosesOnEscape(bool closes) { closesOnEscape_ = closes; }
 
   // --- Called by the backend, inside forms::Dispatch ---------------------------------------------
   // A mouse event at a pixel of the client area: routed to the label under it, or to the form.
   void MouseEvent(MouseEventType type, int button, int shift, int xPixels, int yPixels);
   // A key went down, came up or typed a character while the window had the keyboard focus; the
   // text boxes' own editing keys stay with the desktop. Tab and Shift+Tab move the focus along
-  // the tab order. Other keys go to the focus control when it is a user control; then Space or
-  // Enter pressed and released on a push button clicks it, after its own KeyUp; Enter going down
+  // the tab order. Other keys go to the focus control when it is a user control; then Esc going
+  // down presses the cancel button (or closes a window that closes on Esc), Space or Enter
+  // pressed and released on a push button clicks it, after its own KeyUp, and Enter going down
   // anywhere else presses the default button.
   void KeyEvent(KeyEventType type, int keyCode, int shift);
   // Moves the focus to the next or the previous control of the tab order, round from the last to
@@ -191,6 +203,8 @@ class Form {
   std::vector<Timer*> timers_;
   Control* focusControl_ = nullptr;
   Control* defaultButton_ = nullptr;
+  Control* cancelButton_ = nullptr;
+  bool closesOnEscape_ = false;
   // The button that Space or Enter (pressedKey_) went down on; its release there clicks it.
   Control* keyPressedOn_ = nullptr;
   int pressedKey_ = 0;

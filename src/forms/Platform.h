@@ -101,6 +101,10 @@ class Platform {
   // (the primary screen's top-left corner is 0, 0), the primary screen first. The default is the
   // primary screen alone.
   virtual std::vector<PixelRect> Screens();
+  // The part of each screen that windows may use, without the panels, docks and taskbars the
+  // desktop keeps there: in the order and the coordinates of Screens(). The default is the whole
+  // of each screen.
+  virtual std::vector<PixelRect> WorkAreas() { return Screens(); }
   // The screens' names in the order of Screens(), as the desktop calls them (may be empty).
   virtual std::vector<std::string> ScreenNames() { return {}; }
   virtual OleColor SystemColor(int index) = 0;

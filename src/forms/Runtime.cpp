@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "forms/Form.h"
+#include "forms/ScreenPlacement.h"
 
 namespace forms {
 namespace {
@@ -117,6 +118,23 @@ Area AreaOf(int index) {
   const int x = TwipsPerPixelX();
   const int y = TwipsPerPixelY();
   return {pixels.left * x, pixels.top * y, pixels.right * x, pixels.bottom * y};
+}
+
+PixelRect WorkAreaOf(int index) {
+  std::vector<PixelRect> areas = GetPlatform().WorkAreas();
+  // A desktop that reports no work area for a screen leaves the whole screen to windows.
+  if (std::vector<PixelRect> screens = GetPlatform().Screens(); areas.size() != screens.size()) {
+    areas = std::move(screens);
+  }
+  const bool there = index >= 0 && index < static_cast<int>(areas.size());
+  if (there) return areas[static_cast<std::size_t>(index)];
+  if (!areas.empty()) return areas.front();
+  return PixelRect{0, 0, Width() / TwipsPerPixelX(), Height() / TwipsPerPixelY()};
+}
+
+int NearestTo(const PixelRect& window) {
+  const std::vector<PixelRect> screens = GetPlatform().Screens();
+  return static_cast<int>(NearestScreen(window, screens).value_or(0));
 }
 
 std::vector<std::string> Descriptions() {

@@ -53,6 +53,12 @@ struct Area {
 };
 // Screen `index` (0 is the primary screen); a screen that is not there gives the primary one.
 Area AreaOf(int index);
+// The part of screen `index` that windows may use (Platform::WorkAreas), in pixels; a screen
+// that is not there gives the primary one's.
+PixelRect WorkAreaOf(int index);
+// The index of the screen nearest to `window` (pixels), as PlaceOnNearestScreen judges it; 0
+// when no screen has any area.
+int NearestTo(const PixelRect& window);
 // "1: NAME (1920×1080)" for each screen, the primary first.
 std::vector<std::string> Descriptions();
 // `handler` runs (inside Dispatch) whenever a screen is added, removed or changes its size;

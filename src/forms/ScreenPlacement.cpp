@@ -20,28 +20,6 @@ std::int64_t SquaredGap(const PixelRect& a, const PixelRect& b) {
   return dx * dx + dy * dy;
 }
 
-std::optional<PixelRect> NearestScreen(const PixelRect& window,
-                                       std::span<const PixelRect> screens) {
-  std::optional<PixelRect> mostOverlap;
-  std::int64_t largestOverlap = 0;
-  std::optional<PixelRect> closest;
-  std::int64_t shortestGap = 0;
-  for (const PixelRect& screen : screens) {
-    if (screen.Empty()) continue;
-    const std::int64_t overlap = OverlapArea(window, screen);
-    if (overlap > largestOverlap) {
-      largestOverlap = overlap;
-      mostOverlap = screen;
-    }
-    const std::int64_t gap = SquaredGap(window, screen);
-    if (!closest || gap < shortestGap) {
-      shortestGap = gap;
-      closest = screen;
-    }
-  }
-  return mostOverlap ? mostOverlap : closest;
-}
-
 // The start of a span of `length` moved as little as possible into [low, high); a span longer
 // than that starts at `low`.
 int Fit(int start, int length, int low, int high) {
@@ -50,11 +28,35 @@ int Fit(int start, int length, int low, int high) {
 
 }  // namespace
 
+std::optional<std::size_t> NearestScreen(const PixelRect& window,
+                                         std::span<const PixelRect> screens) {
+  std::optional<std::size_t> mostOverlap;
+  std::int64_t largestOverlap = 0;
+  std::optional<std::size_t> closest;
+  std::int64_t shortestGap = 0;
+  for (std::size_t i = 0; i < screens.size(); ++i) {
+    const PixelRect& screen = screens[i];
+    if (screen.Empty()) continue;
+    const std::int64_t overlap = OverlapArea(window, screen);
+    if (overlap > largestOverlap) {
+      largestOverlap = overlap;
+      mostOverlap = i;
+    }
+    const std::int64_t gap = SquaredGap(window, screen);
+    if (!closest || gap < shortestGap) {
+      shortestGap = gap;
+      closest = i;
+    }
+  }
+  return mostOverlap ? mostOverlap : closest;
+}
+
 PixelRect PlaceOnNearestScreen(const PixelRect& window, std::span<const PixelRect> screens) {
-  const std::optional<PixelRect> screen = NearestScreen(window, screens);
-  if (!screen) return window;
-  const int left = Fit(window.left, window.Width(), screen->left, screen->right);
-  const int top = Fit(window.top, window.Height(), screen->top, screen->bottom);
+  const std::optional<std::size_t> nearest = NearestScreen(window, screens);
+  if (!nearest) return window;
+  const PixelRect& screen = screens[*nearest];
+  const int left = Fit(window.left, window.Width(), screen.left, screen.right);
+  const int top = Fit(window.top, window.Height(), screen.top, screen.bottom);
   return PixelRect{left, top, left + window.Width(), top + window.Height()};
 }
 

@@ -1,11 +1,18 @@
 // Where a window belongs when the user lets go of it: wholly on one of the desktop's screens.
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <span>
 
 #include "forms/PixelRect.h"
 
 namespace forms {
+
+// The index of the screen nearest to `window`, as PlaceOnNearestScreen judges it; nullopt when no
+// screen has any area.
+std::optional<std::size_t> NearestScreen(const PixelRect& window,
+                                         std::span<const PixelRect> screens);
 
 // `window` moved as little as possible so that all of it lies on the screen nearest to it.
 //

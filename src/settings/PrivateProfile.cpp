@@ -9,6 +9,7 @@ namespace {
 
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 constexpr std::string_view kNewLine = "\r\n";
+constexpr std::string_view kEncodingSectionGbk = "\xC5\xE4\xD6\xC3";  // 配置 in code page 936
 
 enum class Encoding { kGbk, kUtf8 };
 
@@ -16,11 +17,6 @@ struct Text {
   Encoding encoding;
   std::size_t bodyStart;  // first byte after the byte-order mark, if any
 };
-
-Text DetectEncoding(std::string_view fileBytes) {
-  if (fileBytes.starts_with(kUtf8Bom)) return {Encoding::kUtf8, kUtf8Bom.size()};
-  return {Encoding::kGbk, 0};
-}
 
 // Only ASCII delimiters are searched for. In UTF-8 no byte of a multi-byte character is ASCII, so
 // stepping byte by byte is safe; in code page 936 a trail byte may look like `]` or a letter, so
@@ -119,6 +115,25 @@ std::vector<Line> SplitLines(Encoding encoding, std::string_view fileBytes, std:
     begin = end;
   }
   return lines;
+}
+
+bool HasSection(Encoding encoding, std::string_view fileBytes, std::string_view section) {
+  for (const Line& line : SplitLines(encoding, fileBytes, 0)) {
+    if (line.kind == Line::Kind::kSection && NamesEqual(encoding, line.name, section)) return true;
+  }
+  return false;
+}
+
+// A file with the mark is UTF-8. Without it, a file is code page 936 unless the program's own
+// section is there only when the bytes are read as UTF-8: an editor (Notepad, for one) saved it
+// that way, and reading it as code page 936 would lose every setting.
+Text DetectEncoding(std::string_view fileBytes) {
+  if (fileBytes.starts_with(kUtf8Bom)) return {Encoding::kUtf8, kUtf8Bom.size()};
+  if (!HasSection(Encoding::kGbk, fileBytes, kEncodingSectionGbk) &&
+      HasSection(Encoding::kUtf8, fileBytes, kEncodingSection)) {
+    return {Encoding::kUtf8, 0};
+  }
+  return {Encoding::kGbk, 0};
 }
 
 struct Location {
@@ -233,7 +248,14 @@ std::optional<std::string> WriteProfileString(std::string_view fileBytes, std::s
   if (!lines.empty() && lines.back().end == lines.back().contentEnd) result += kNewLine;
   result += "[" + *sectionName + "]" + std::string(kNewLine);
   result += keyLine;
+  // A new header whose bytes read as the program's section in UTF-8 would turn the whole file
+  // into UTF-8, and nothing in it, this key included, would read as before.
+  if (DetectEncoding(result).encoding != text.encoding) return std::nullopt;
   return result;
+}
+
+bool ReadsAsUtf8(std::string_view fileBytes) {
+  return DetectEncoding(fileBytes).encoding == Encoding::kUtf8;
 }
 
 }  // namespace settings

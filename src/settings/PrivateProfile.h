@@ -1,6 +1,7 @@
-// Reading and writing of private-profile (INI) text held in memory. The text is code page 936
-// unless it begins with the UTF-8 byte-order mark, in which case it is UTF-8. Names, values and
-// defaults passed in and returned are UTF-8.
+// Reading and writing of private-profile (INI) text held in memory. The text is UTF-8 when it
+// begins with the UTF-8 byte-order mark, or when a `[配置]` header is there only when its bytes
+// are read as UTF-8 (a file an editor saved as UTF-8 without the mark); otherwise it is code page
+// 936. Names, values and defaults passed in and returned are UTF-8.
 //
 // Layout understood:
 //   - A line is ended by CR LF, LF or CR; the last line may have no line end.
@@ -21,6 +22,12 @@
 #include <string_view>
 
 namespace settings {
+
+// The section whose header decides the encoding of a text without the byte-order mark.
+inline constexpr std::string_view kEncodingSection = "配置";
+
+// Whether the text is read and written as UTF-8 (see above).
+bool ReadsAsUtf8(std::string_view fileBytes);
 
 // Looks up `key` in `section` and returns its value, or `defaultValue` when the section or key is
 // not there or a name has no form in the text's encoding.
@@ -46,7 +53,8 @@ std::string GetProfileString(std::string_view fileBytes, std::string_view sectio
 //
 // Returns nullopt, and nothing should be written, when a name or the value has no form in the
 // text's encoding or could not be read back as written: an empty name, a line break or NUL in any
-// of them, a `]` in the section name, a `=` in the key name or a key name starting with `[` or `;`.
+// of them, a `]` in the section name, a `=` in the key name or a key name starting with `[` or `;`,
+// or a new section header that would make the text read as UTF-8.
 std::optional<std::string> WriteProfileString(std::string_view fileBytes, std::string_view section,
                                               std::string_view key, std::string_view value);
 

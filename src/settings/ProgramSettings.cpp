@@ -5,17 +5,24 @@
 
 #include "forms/Runtime.h"
 #include "settings/NumberText.h"
+#include "settings/PrivateProfile.h"
 #include "settings/SettingsFile.h"
 #include "settings/SystemFiles.h"
 
 namespace settings {
+
+static_assert(kSettingsSection == kEncodingSection,
+              "the program's own section decides the encoding of a file without the mark");
+
 namespace {
 
 // Each problem with the settings file is told once a run: the program reads and writes the file
 // often, and the user needs to hear of it once.
+std::set<std::string> gLogged;
+bool gBoxShown = false;
+
 void LogOnce(const std::string& line) {
-  static std::set<std::string> told;
-  if (told.insert(line).second) forms::app::LogEvent(line);
+  if (gLogged.insert(line).second) forms::app::LogEvent(line);
 }
 
 // A FIFO, a device or a folder in the file's place is neither read nor written: reading a FIFO
@@ -27,6 +34,54 @@ bool UsableAsSettingsFile(const std::filesystem::path& path) {
       " is not a regular file (a FIFO, a device, a folder or a loop of links): the settings are "
       "neither read from it nor written to it");
   return false;
+}
+
+// The path as UTF-8, the program's text encoding, on every system (string() gives the ANSI code
+// page on Windows).
+std::string Utf8Path(const std::filesystem::path& path) {
+  const std::u8string text = path.u8string();
+  return std::string(text.begin(), text.end());
+}
+
+std::string ReasonInWords(const WriteError& error) {
+  std::string reason;
+  switch (error.cause) {
+    case WriteError::Cause::NoPermission:
+      reason = "没有写入权限(文件或它所在的文件夹是只读的,或属于其他用户)";
+      break;
+    case WriteError::Cause::ReadOnlyDisk:
+      reason = "磁盘是只读的";
+      break;
+    case WriteError::Cause::DiskFull:
+      reason = "磁盘已满";
+      break;
+    case WriteError::Cause::NotRegularFile:
+      reason = "这个位置上不是普通文件(而是文件夹、设备或管道)";
+      break;
+    case WriteError::Cause::Unreadable:
+      reason = "文件无法读取,其中原有的内容无法保留";
+      break;
+    case WriteError::Cause::TextNotEncodable:
+      reason = "设置的文字无法用这个文件的编码写入";
+      break;
+    case WriteError::Cause::Other:
+      reason = "写入失败";
+      break;
+  }
+  if (!error.systemText.empty()) reason += "(" + error.systemText + ")";
+  return reason;
+}
+
+// The speaker hears once a run, the first time a change cannot be stored, which file it is and
+// why; the program goes on with the values it has. The box comes after what the handler that
+// wrote puts on screen.
+void TellOnce(const std::filesystem::path& path, const WriteError& error) {
+  if (gBoxShown) return;
+  gBoxShown = true;
+  forms::Defer([message = "无法把设置保存到文件\n" + Utf8Path(path) +
+                          "\n原因:" + ReasonInWords(error) + "\n本次运行中更改的设置不会被记住。"] {
+    forms::MsgBox(message, forms::MessageBoxKind::Warning, "错误提示");
+  });
 }
 
 }  // namespace
@@ -50,14 +105,29 @@ std::string ReadIni(std::string_view section, std::string_view key, std::string_
 void WriteIni(std::string_view section, std::string_view key, std::string_view value,
               std::string_view file) {
   const std::filesystem::path folder = SettingsFolder();
-  if (!UsableAsSettingsFile(folder / file)) return;
-  constexpr std::string_view kNotRemembered = ": settings changed in this run are not remembered";
-  if (!CreatePrivateFolder(folder)) {
-    LogOnce("Cannot make the settings folder " + folder.string() + std::string(kNotRemembered));
-  } else if (!WriteIniAt(folder, section, key, value, file)) {
-    LogOnce("Cannot write the settings file " + (folder / file).string() +
-            " (is it or its folder read-only?)" + std::string(kNotRemembered));
+  const std::filesystem::path path = folder / file;
+  if (!UsableAsSettingsFile(path)) {
+    TellOnce(path, {WriteError::Cause::NotRegularFile, std::string()});
+    return;
   }
+  constexpr std::string_view kNotRemembered = ": settings changed in this run are not remembered";
+  WriteError error;
+  if (!CreatePrivateFolder(folder, &error)) {
+    LogOnce("Cannot make the settings folder " + folder.string() + " (" + error.systemText + ")" +
+            std::string(kNotRemembered));
+    TellOnce(path, error);
+  } else if (!WriteIniAt(folder, section, key, value, file, &error)) {
+    LogOnce("Cannot write the settings file " + path.string() +
+            (error.systemText.empty() ? " (is it or its folder read-only?)"
+                                      : " (" + error.systemText + ")") +
+            std::string(kNotRemembered));
+    TellOnce(path, error);
+  }
+}
+
+void ForgetToldProblems() {
+  gLogged.clear();
+  gBoxShown = false;
 }
 
 std::optional<forms::OleColor> StoredDigitColor() {

@@ -26,11 +26,15 @@ std::filesystem::path SettingsFolder();
 
 // Reads a value from `file` in the settings folder; "Null" when absent. Never fails.
 std::string ReadIni(std::string_view section, std::string_view key, std::string_view file);
-// Writes a value, creating the settings folder first if need be. A failure (a read-only folder,
-// for example) is said once in the event log and is otherwise silent: the program goes on with
-// the value it has.
+// Writes a value, creating the settings folder first if need be. A failure (a read-only file or
+// folder, a full disk, for example) is said once in the event log, and the first failure of a run
+// also in a message box naming the file and the reason; the program goes on with the value it has.
 void WriteIni(std::string_view section, std::string_view key, std::string_view value,
               std::string_view file);
+
+// Forgets which problems with the settings file have been told, as at the start of a run (tests
+// start many runs in one process).
+void ForgetToldProblems();
 
 // The stored digit colour; nullopt when none is stored or the stored text is not a number (that
 // case also leaves an event-log line).

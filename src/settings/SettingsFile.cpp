@@ -22,12 +22,21 @@ std::string ReadIniAt(const std::filesystem::path& folder, std::string_view sect
 }
 
 bool WriteIniAt(const std::filesystem::path& folder, std::string_view section, std::string_view key,
-                std::string_view value, std::string_view fileName) {
+                std::string_view value, std::string_view fileName, WriteError* error) {
+  const auto fail = [error](WriteError::Cause cause) {
+    if (error != nullptr) *error = {cause, std::string()};
+    return false;
+  };
   const std::filesystem::path path = folder / fileName;
   std::string content;
-  if (ReadFileBytes(path, content) == FileReadStatus::Failed) return false;
+  if (ReadFileBytes(path, content) == FileReadStatus::Failed) {
+    // What the file holds cannot be kept when it cannot be read.
+    return fail(KindOfFile(path) == FileKind::Other ? WriteError::Cause::NotRegularFile
+                                                    : WriteError::Cause::Unreadable);
+  }
   const std::optional<std::string> updated = WriteProfileString(content, section, key, value);
-  return updated.has_value() && ReplaceFileAtomically(path, *updated);
+  if (!updated) return fail(WriteError::Cause::TextNotEncodable);
+  return ReplaceFileAtomically(path, *updated, error);
 }
 
 }  // namespace settings

@@ -24,15 +24,37 @@ enum class FileReadStatus { Ok, Missing, Failed };
 // a writer, and a device may act on being opened, so those (and folders) are Failed at once.
 FileReadStatus ReadFileBytes(const std::filesystem::path& path, std::string& content);
 
-// Replaces the file at `path` with `bytes` so that readers see either the old or the new content
-// (see SettingsFile.h). A symbolic link stays a link: the file it points to is replaced, in that
-// file's folder, and created there when it does not exist yet. Refuses a path that names anything
-// but a regular file or nothing.
-bool ReplaceFileAtomically(const std::filesystem::path& path, std::string_view bytes);
+// Why something could not be written: the kind of cause, which the program words for the user,
+// and the system's own description of the error.
+struct WriteError {
+  enum class Cause {
+    NoPermission,      // a read-only file or folder, or one of another user
+    ReadOnlyDisk,      // a file system mounted read-only, a write-protected disk
+    DiskFull,          // no space left, or over the user's quota
+    NotRegularFile,    // a folder, a device or a FIFO in the file's place
+    Unreadable,        // the old file could not be read, so its content could not be kept
+    TextNotEncodable,  // the text has no form in the file's encoding
+    Other,
+  };
+  Cause cause = Cause::Other;
+  std::string systemText;  // empty when the system gave none
+};
+
+// Replaces the file at `path` with `bytes` so that readers see either the old or the new content:
+// a temporary file is written and flushed in the same folder and then renamed over the target.
+// An existing file's permission bits are kept, and a symbolic link stays a link: the file it points
+// to is replaced, in its own folder, and created there when it does not exist yet. A file the user
+// may not write (read-only) is not replaced, nor is anything but a regular file. On failure returns
+// false, says why in `error` when given, removes the temporary file and leaves the old file
+// untouched. After a replacement, the temporary files of earlier writers that were killed before
+// their rename (and whose processes have ended) are removed.
+bool ReplaceFileAtomically(const std::filesystem::path& path, std::string_view bytes,
+                           WriteError* error = nullptr);
 
 // Makes `folder` and any missing folders above it, each readable and writable by the user alone;
-// true when `folder` is a folder afterwards (also when it was one already).
-bool CreatePrivateFolder(const std::filesystem::path& folder);
+// true when `folder` is a folder afterwards (also when it was one already). On failure says why
+// in `error` when given.
+bool CreatePrivateFolder(const std::filesystem::path& folder, WriteError* error = nullptr);
 
 // Converts UTF-8 to code page 936 (`toCodePage936`) or back. On an invalid or unconvertible
 // sequence: nullopt when `replacement` is null; otherwise `replacement` stands for the character

@@ -41,7 +41,7 @@ void CountUpWindow::OnLoad() {
 }
 
 void CountUpWindow::Tick() {
-  digits.SetCaption(FormatTime(Hours, Minutes, Seconds));
+  ShowTime(FormatTime(Hours, Minutes, Seconds));
   if (!reminded_ && PastTarget(TotalSeconds())) {
     reminded_ = true;
     SetSignalColor(kAlarmColor);
@@ -55,7 +55,9 @@ void CountUpWindow::Tick() {
     digits.SetAutoSize(true);
     digits.Move(0, 0);
     SetWidth(digits.Width());
-    SetLeft(Left() - 1000 * Options().digitPoints / settings::kDefaultDigitPoints);
+    const int shownPoints = static_cast<int>(digits.GetFont().size);
+    SetLeft(Left() - 1000 * shownPoints / settings::kDefaultDigitPoints);
+    KeepInWorkArea();
   }
   Seconds = Seconds + 1;
   if (Seconds >= 60) {

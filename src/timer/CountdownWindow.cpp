@@ -60,7 +60,7 @@ void CountdownWindow::OnLoad() {
   if (Running) {
     Tick();
   } else {
-    digits.SetCaption(FormatTime(0, 0, 0));
+    ShowTime(FormatTime(0, 0, 0));
   }
   PlaceWindow();
   tickTimer.SetEnabled(true);
@@ -87,7 +87,7 @@ void CountdownWindow::Tick() {
     countAt_ = TotalSeconds();
   }
   const int shown = TotalSeconds();
-  digits.SetCaption(FormatTime(Hours, Minutes, Seconds));
+  ShowTime(FormatTime(Hours, Minutes, Seconds));
   SetSignalColor(WarningColor(shown));
   if (shown == 0) {
     // Cleared first: the reminder's slide-in lets other events run, and a tick arriving then must
@@ -121,7 +121,7 @@ void CountdownWindow::TimeUp() {
 void CountdownWindow::TickOvertime() {
   const std::size_t shownLength = digits.Caption().size();
   OvertimeSeconds = *OvertimeSeconds + 1;
-  digits.SetCaption(FormatOvertime(*OvertimeSeconds));
+  ShowTime(FormatOvertime(*OvertimeSeconds));
   SetSignalColor(kAlarmColor);
   // The minus sign and the hours widen the text: the window grows leftwards from its right edge.
   if (digits.Caption().size() != shownLength) FitToDigits();
@@ -148,7 +148,7 @@ void CountdownWindow::AdjustBy(int seconds) {
   if (left <= 0) {
     const std::size_t shownLength = digits.Caption().size();
     OvertimeSeconds = -left;
-    digits.SetCaption(FormatOvertime(*OvertimeSeconds));
+    ShowTime(FormatOvertime(*OvertimeSeconds));
     if (digits.Caption().size() != shownLength) FitToDigits();
     NotifyEndChanged();
     return;
@@ -166,7 +166,7 @@ void CountdownWindow::AdjustBy(int seconds) {
 void CountdownWindow::ShowLeft(int secondsLeft) {
   const std::size_t shownLength = digits.Caption().size();
   SetTotalSeconds(secondsLeft);
-  digits.SetCaption(FormatTime(Hours, Minutes, Seconds));
+  ShowTime(FormatTime(Hours, Minutes, Seconds));
   SetSignalColor(WarningColor(secondsLeft));
   if (digits.Caption().size() != shownLength) FitToDigits();
   SetTotalSeconds(secondsLeft - 1);

@@ -1,5 +1,7 @@
 #include "timer/TimerWindow.h"
 
+#include <span>
+
 #include "forms/Sound.h"
 #include "popup/ShowReminder.h"
 
@@ -20,6 +22,33 @@ forms::OleColor OutlineColorFor(forms::OleColor color) {
   return brightness < 128 ? forms::kWhite : forms::kBlack;
 }
 
+forms::Font DigitFont(int points) {
+  return forms::SongTi(points, true);
+}
+
+int FittingDigitPoints(int points, std::string_view text, int ringPixels,
+                       const forms::PixelRect& area) {
+  const auto fits = [&](int size) {
+    const forms::TextExtent extent = forms::GetPlatform().MeasureText(DigitFont(size), text);
+    return extent.width + ringPixels <= area.Width() && extent.height + ringPixels <= area.Height();
+  };
+  if (fits(points)) return points;
+  // Text grows with its size: the largest size that fits lies below `points`.
+  int best = 1;
+  int low = 1;
+  int high = points - 1;
+  while (low <= high) {
+    const int middle = low + (high - low) / 2;
+    if (fits(middle)) {
+      best = middle;
+      low = middle + 1;
+    } else {
+      high = middle - 1;
+    }
+  }
+  return best;
+}
+
 std::string TwoDigits(int value) {
   return value < 10 ? "0" + std::to_string(value) : std::to_string(value);
 }
@@ -36,7 +65,7 @@ TimerWindow::TimerWindow(std::string caption)
   // The digits float over the speaker's slides: showing or clicking them must not take the
   // keyboard away from the presentation.
   SetActivatesOnShow(false);
-  digits.SetFont(forms::SongTi(settings::kDefaultDigitPoints, true));
+  digits.SetFont(DigitFont(settings::kDefaultDigitPoints));
   digits.SetForeColor(kDesignDigitColor);
   digits.SetBackTransparent(true);
   digits.SetAlignment(forms::Alignment::Right);
@@ -53,7 +82,8 @@ void TimerWindow::PrepareWindow() {
   KeepOnTop();
   options_ = gLinks.options ? gLinks.options() : settings::Options{};
   popup::SetReminderScreen(options_.screen);
-  digits.SetFont(forms::SongTi(options_.digitPoints, true));
+  fittedFor_.reset();
+  digits.SetFont(DigitFont(options_.digitPoints));
   signalColor_.reset();
   ShowDigitColor();
   if (gLinks.runningChanged) gLinks.runningChanged(this);
@@ -63,12 +93,14 @@ void TimerWindow::ApplyOptions(const settings::Options& options) {
   const bool screenChanged = options.screen != options_.screen;
   options_ = options;
   popup::SetReminderScreen(options_.screen);
-  digits.SetFont(forms::SongTi(options_.digitPoints, true));
   OptionsChanged();
+  // The outline's ring counts in the size that fits.
   ShowDigitColor();
+  fittedFor_.reset();
   if (screenChanged) {
     PlaceWindow();
   } else {
+    FitDigitSize(WorkArea());
     FitToDigits();
   }
   if (gLinks.runningChanged) gLinks.runningChanged(this);
@@ -126,21 +158,55 @@ void TimerWindow::ShowDigitColor() {
   digits.SetOutline(options_.outline ? std::optional(OutlineColorFor(shown)) : std::nullopt);
 }
 
+forms::PixelRect TimerWindow::WorkArea() const {
+  return forms::screen::WorkAreaOf(forms::screen::NearestTo(PixelBounds()));
+}
+
+bool TimerWindow::FitDigitSize(const forms::PixelRect& area) {
+  const std::string& text = digits.Caption();
+  const bool fitsNow = digits.Width() <= area.Width() * forms::screen::TwipsPerPixelX() &&
+                       digits.Height() <= area.Height() * forms::screen::TwipsPerPixelY();
+  if (fitsNow && fittedFor_ && fittedFor_->length == text.size() && fittedFor_->area == area) {
+    return false;
+  }
+  const int ring = digits.Outline() ? 2 * forms::kOutlinePixels : 0;
+  const int points = FittingDigitPoints(options_.digitPoints, text, ring, area);
+  fittedFor_ = FittedFor{text.size(), area};
+  if (digits.GetFont() == DigitFont(points)) return false;
+  digits.SetFont(DigitFont(points));
+  return true;
+}
+
+void TimerWindow::ShowTime(std::string text) {
+  digits.SetCaption(std::move(text));
+  if (FitDigitSize(WorkArea())) FitToDigits();
+}
+
 void TimerWindow::FitToDigits() {
   const int right = Left() + Width();
   digits.Move(0, 0);
   SetWidth(digits.Width());
   SetHeight(digits.Height());
   SetLeft(right - Width());
+  KeepInWorkArea();
+}
+
+void TimerWindow::KeepInWorkArea() {
+  const forms::PixelRect area = WorkArea();
+  MoveOntoNearest(std::span(&area, 1));
 }
 
 void TimerWindow::PlaceWindow() {
+  const forms::PixelRect area = forms::screen::WorkAreaOf(options_.screen);
+  FitDigitSize(area);
   SetWidth(digits.Width());
   SetHeight(digits.Height());
   digits.Move(0, 0);
   const forms::screen::Area screen = forms::screen::AreaOf(options_.screen);
   SetTop(screen.top + 300);
   SetLeft(screen.right - Width() - 500);
+  // A panel or taskbar there keeps its place: the digits come as close as its work area allows.
+  MoveOntoNearest(std::span(&area, 1));
 }
 
 void TimerWindow::BackToSetup() {

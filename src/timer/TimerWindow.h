@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "forms/Form.h"
 #include "settings/Options.h"
@@ -28,6 +29,14 @@ constexpr const char* kChimeSound = "chime.wav";
 // The outline that reads on any slide around digits of `color`: white around dark digits, black
 // around light ones.
 forms::OleColor OutlineColorFor(forms::OleColor color);
+
+// The digits' font: bold 宋体 at `points`.
+forms::Font DigitFont(int points);
+// The size in points to draw the digits' `text` in: `points`, or where the text (with
+// `ringPixels` more on each axis, an outline's ring) would not fit in `area` at that size, the
+// largest size at which it does; 1 at least.
+int FittingDigitPoints(int points, std::string_view text, int ringPixels,
+                       const forms::PixelRect& area);
 
 // "07" for 7, "42" for 42, "100" for 100.
 std::string TwoDigits(int value);
@@ -89,7 +98,8 @@ class TimerWindow : public forms::Form {
   // The user's colour as set (the key colour included), whatever warning colour shows now.
   forms::OleColor DigitColor() const { return userColor_; }
   // Fits the window to the digits and puts it 300 twips from the top and 500 twips from the right
-  // edge of the chosen screen (the primary one when that screen is gone).
+  // edge of the chosen screen (the primary one when that screen is gone), or as near to there as
+  // that screen's work area allows.
   void PlaceWindow();
   void OnDigitsPressed(int button, int shift, float x, float y);
   // Ends this timer and shows the setup window (TimerWindowLinks::backToSetup).
@@ -108,8 +118,14 @@ class TimerWindow : public forms::Form {
   // A colour that overrides the user's while it is set (a warning, the overtime, a target
   // reached); nullopt gives the user's colour back.
   void SetSignalColor(std::optional<forms::OleColor> color);
-  // Widens or narrows the window to its digits, keeping its right edge.
+  // Shows `text` as the digits, at the size that fits their screen (see FitDigitSize); when that
+  // size changes, the window fits the digits anew.
+  void ShowTime(std::string text);
+  // Widens or narrows the window to its digits, keeping its right edge where the work area of its
+  // screen allows.
   void FitToDigits();
+  // Moves the window as little as possible into the work area of the screen it is on.
+  void KeepInWorkArea();
   // The talk time is up (or the count-up target reached): the reminder rises, with the chime if
   // the speaker wants one.
   void RaiseReminder();
@@ -126,7 +142,19 @@ class TimerWindow : public forms::Form {
 
  private:
   void ShowDigitColor();
+  // The work area of the screen that holds the window.
+  forms::PixelRect WorkArea() const;
+  // Gives the digits the speaker's size, or where their text would not fit in `area` at it, the
+  // largest size that does. The size stays while the text keeps its length and still fits, so
+  // the digits do not change size from one second to the next. True if the size changed.
+  bool FitDigitSize(const forms::PixelRect& area);
 
+  // What the digits' size was last fitted to: the length of the text and the area.
+  struct FittedFor {
+    std::size_t length = 0;
+    forms::PixelRect area;
+  };
+  std::optional<FittedFor> fittedFor_;
   settings::Options options_;
   forms::OleColor userColor_ = kDesignDigitColor;
   std::optional<forms::OleColor> signalColor_;

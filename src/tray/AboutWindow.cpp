@@ -102,6 +102,8 @@ AboutWindow::AboutWindow()
   // The setup window floats on top of everything; the About window, shown from it or from the
   // tray, must come in front of it, not behind.
   KeepOnTop();
+  // Esc closes it as its close box does: it has no button to press.
+  SetClosesOnEscape(true);
 
   // Frame and labels let the background picture show through.
   frame.Move(kFrameLeft, kFrameTop, 4155, 2775);

@@ -108,6 +108,9 @@ OptionsWindow::OptionsWindow()
   cancelButton.SetCaption("取消");
   cancelButton.SetTabIndex(10);
   cancelButton.onClick = [this] { OnCancelClicked(); };
+  // The keys every dialog has: Enter is 确定 and Esc is 取消, wherever the focus is.
+  SetDefaultButton(&okButton);
+  SetCancelButton(&cancelButton);
 
   Move(0, 0, kWidth, buttonsTop + 390 + kMargin);
 }
@@ -130,6 +133,8 @@ void OptionsWindow::OnLoad() {
   shortcutsBox.SetChecked(stored_.shortcuts);
   chimeBox.SetChecked(stored_.chime);
   Move((forms::screen::Width() - Width()) / 2, (forms::screen::Height() - Height()) / 2);
+  // The keyboard starts on the first field, as in any dialog.
+  SetFocusControl(&overtimeBox);
 }
 
 std::optional<settings::Options> OptionsWindow::OptionsShown() {

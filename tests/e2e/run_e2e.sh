@@ -1200,6 +1200,103 @@ check "描边=1 draws a white ring around the dark digits" \
 
 end_copy
 
+echo "-- big digits"
+# The part of the screen that panels leave free, as the window manager tells it: x y w h.
+read -r WA_X WA_Y WA_W WA_H < <(xprop -root _NET_WORKAREA 2>/dev/null |
+  awk -F' = ' 'NF > 1 {gsub(/,/, "", $2); split($2, a, " "); print a[1], a[2], a[3], a[4]}')
+[ -n "${WA_H:-}" ] || read -r WA_X WA_Y WA_W WA_H <<<"0 0 $SCREEN_W $SCREEN_H"
+in_work_area() {
+  window_geometry "$1" || { DETAIL="window $1 has gone"; return 1; }
+  DETAIL="window at ${WW}x${WH}+${WX}+${WY}, work area ${WA_W}x${WA_H}+${WA_X}+${WA_Y}"
+  [ "$WX" -ge "$WA_X" ] && [ "$WY" -ge "$WA_Y" ] && [ $((WX + WW)) -le $((WA_X + WA_W)) ] &&
+    [ $((WY + WH)) -le $((WA_Y + WA_H)) ]
+}
+# The largest size that fits: one point more would not, so the text is nearly as wide as the work
+# area (a point is a few pixels of this text).
+nearly_work_area_wide() {
+  DETAIL="window ${WW} px wide, work area ${WA_W} px"
+  [ "$WW" -le "$WA_W" ] && [ $((WW * 100)) -ge $((WA_W * 95)) ]
+}
+# The separate marks of a colour inside WxH+X+Y: each digit, each dot of a colon, a minus sign.
+# Text cut off at the screen's edge has fewer.
+count_marks() {
+  convert "$1" -crop "$2" +repage -alpha off -fill black +opaque "$3" -fill white -opaque "$3" \
+    -colorspace gray -define connected-components:verbose=true \
+    -define connected-components:area-threshold=30 -connected-components 8 null: 2>/dev/null |
+    awk 'NR > 1 && $NF ~ /255/ {n++} END {print n + 0}'
+}
+# The marks a text makes: a digit or a minus sign one, a colon two.
+marks_of() {
+  local digits colons minus
+  digits=$(tr -cd '0-9' <<<"$1")
+  colons=$(tr -cd ':' <<<"$1")
+  minus=$(tr -cd '-' <<<"$1")
+  echo $((${#digits} + 2 * ${#colons} + ${#minus}))
+}
+# The digits on screen are whole: as many marks as the text shown makes, in the digits' colour
+# only, over the desktop.
+digits_whole() {
+  local file=$1 colour=$2 geometry=$3 text marks
+  text=$(trace_of "$MARK" "$4" digits | tail -n 1 | cut -f2)
+  marks=$(count_marks "$file" "$geometry" "$colour")
+  digits_clean "$file" "$colour" "$geometry" || return 1
+  DETAIL="$DETAIL; $marks marks for the text '$text'"
+  [ -n "$text" ] && [ "$marks" = "$(marks_of "$text")" ]
+}
+# The share of a window's pixels the digits cover, in thousandths: bold digits cover about half
+# again as much as regular ones, at every size.
+ink_of() { echo $(($(count_colour "$1" "$2" "$3") * 1000 / ($4 * $5))); }
+
+start_with "" 90
+check "speaker-timer 90 counts down from 01:30:00" \
+  wait_for 5 texts_are "$MARK" 提示窗体 1 "01:30:00 "
+window_geometry "$DIGITS"
+SHOT=$(shot 22a-digits-90)
+INK_42=$(ink_of "$SHOT" "${WW}x${WH}+${WX}+${WY}" "$DIGIT_BLUE" "$WW" "$WH")
+end_copy
+
+start_with "字号=400" 90
+check "字号=400 with speaker-timer 90: the digits window lies wholly in the work area" \
+  in_work_area "$DIGITS"
+check "the 01:30:00 too wide for the screen takes the largest size that fits" nearly_work_area_wide
+check "字号=400: the digits are whole on the screen (01:29:5x, not :29:57)" \
+  screen_shows 22b-big-digits 5 digits_whole "$DIGIT_BLUE" "${WW}x${WH}+${WX}+${WY}" 提示窗体
+bold_as_at_42() {
+  local ink
+  ink=$(ink_of "$SHOT" "${WW}x${WH}+${WX}+${WY}" "$DIGIT_BLUE" "$WW" "$WH")
+  DETAIL="the digits cover $ink‰ of their window, $INK_42‰ at 42 pt"
+  [ $((ink * 100)) -ge $((INK_42 * 85)) ]
+}
+check "the big digits are as bold as at 42 pt" bold_as_at_42
+check "the stored 字号 stays 400" settings_have "字号=400"
+end_copy
+
+start_with "字号=300" 61
+check "字号=300 with speaker-timer 61: the digits window lies wholly in the work area" \
+  in_work_area "$DIGITS"
+check "字号=300: the digits 01:00:5x are whole on the screen" \
+  screen_shows 22c-digits-61 5 digits_whole "$DIGIT_BLUE" "${WW}x${WH}+${WX}+${WY}" 提示窗体
+end_copy
+
+start_with "字号=400 超时计时=1" 0
+overtime_shown() { trace_texts "$MARK" 提示窗体 digits | grep -q '^-00:0'; }
+check "字号=400 with overtime counts -00:0x" wait_for 6 overtime_shown
+check "the overtime digits window lies wholly in the work area" in_work_area "$DIGITS"
+check "the overtime digits keep their minus sign on the screen" \
+  screen_shows 22d-big-overtime 5 digits_whole "$DIGIT_RED" "${WW}x${WH}+${WX}+${WY}" 提示窗体
+end_copy
+
+write_settings "[配置]" "字号=400"
+MARK=$(trace_mark)
+start_app --count-up
+require "字号=400 with --count-up shows the digits" wait_for 15 has_window "$COUNTUP_TITLE"
+BIG_COUNTUP=$(visible_window "$COUNTUP_TITLE")
+check "the big count-up window lies wholly in the work area" in_work_area "$BIG_COUNTUP"
+check "the big count-up digits are whole on the screen" \
+  screen_shows 22e-big-countup 5 digits_whole "$DIGIT_BLUE" "${WW}x${WH}+${WX}+${WY}" Form1
+stop_pid "$APP"
+wait_for 10 no_window "$COUNTUP_TITLE"
+
 # ---------------------------------------------------------------------------------------------
 # The tray menu, chosen with the pointer and the keyboard as a person does
 

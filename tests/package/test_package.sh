@@ -92,7 +92,8 @@ contains() {
 }
 
 check "package version is the project's" same "$(field Version)" "$VERSION"
-check "the program reports the same version" same "$("$PROGRAM" --version)" "speaker-timer $VERSION"
+check "the program reports the same version" same "$("$PROGRAM" --version | head -n 1)" "speaker-timer $VERSION"
+check "and its licence" same "$("$PROGRAM" --version | tail -n 1)" "License: MIT <https://opensource.org/licenses/MIT>"
 depends=$(field Depends)
 for library in libc6 libqt6core6 libqt6gui6 libqt6widgets6 libstdc++6; do
   check "depends on $library (dpkg-shlibdeps)" contains "$depends" "$library ("
@@ -129,14 +130,12 @@ icon_size() { identify -format '%wx%h' "$ROOT/usr/share/icons/hicolor/$1/apps/sp
 for size in 16 48 256; do check "the ${size}x$size icon is that size" same "$(icon_size "${size}x$size")" "${size}x$size"; done
 check "the About page shows the version" grep -F "[${VERSION}说明]" "$ROOT/usr/share/speaker-timer/about.html"
 check "the desktop entry validates" desktop-file-validate "$ROOT/usr/share/applications/$APP_ID.desktop"
-check "the AppStream file validates" appstreamcli validate --no-net \
+# With its network checks: it names no address (the project has none yet), so none can fail.
+check "the AppStream file validates" appstreamcli validate \
   "$ROOT/usr/share/metainfo/$APP_ID.metainfo.xml"
-# The AppStream screenshots are the README's pictures, published under the project's address.
-metainfo_pictures() {
-  sed -n 's|.*<image>.*/docs/\([^<]*\)</image>.*|\1|p' "$ROOT/usr/share/metainfo/$APP_ID.metainfo.xml"
-}
-check "the AppStream file shows four screenshots" same "$(metainfo_pictures | wc -l)" 4
-for picture in $(metainfo_pictures); do check "its screenshot $picture is in docs/" test -s "$SOURCE/docs/$picture"; done
+check "the AppStream file names the MIT licence" \
+  grep -F "<project_license>MIT</project_license>" "$ROOT/usr/share/metainfo/$APP_ID.metainfo.xml"
+check "the copyright file names it too" grep -Fx "License: Expat" "$ROOT/usr/share/doc/speaker-timer/copyright"
 check "the desktop entry has a Chinese name" grep -x 'Name\[zh_CN\]=演讲计时器' \
   "$ROOT/usr/share/applications/$APP_ID.desktop"
 

@@ -92,6 +92,38 @@ TEST_F(QtWindowTest, DigitsAtEachScaleShowOnlyTheirOwnColourOverTheKey) {
   }
 }
 
+// 宋体 and its stand-ins have no bold face: Qt's font engine emboldens them, but left that out at
+// 64 pixels and more, and big digits came out thin.
+TEST_F(QtWindowTest, DigitsAreAsBoldAtFourHundredPointsAsAtFortyTwo) {
+  timer::SetTalkLength(10);
+  timer::CountdownWindow& form = timer::countdownWindow();
+  FormWindow& window = WindowOf(form);
+  const QRgb digits = ToQColor(forms::DrawnColor(form.digits.ForeColor())).rgb();
+  // The share of the digits' box that their strokes cover: the same text at any size covers the
+  // same share, in the same weight.
+  const auto inkShare = [&](const forms::Font& font) {
+    form.digits.SetFont(font);
+    form.Move(0, 0, form.digits.Width(), form.digits.Height());
+    const QImage content = RenderedContent(window, 1);
+    int drawn = 0;
+    for (int y = 0; y < content.height(); ++y) {
+      for (int x = 0; x < content.width(); ++x) {
+        drawn += (content.pixel(x, y) | 0xFF000000u) == digits;
+      }
+    }
+    return static_cast<double>(drawn) / (content.width() * content.height());
+  };
+  const double at42 = inkShare(timer::DigitFont(42));
+  forms::Font regular = timer::DigitFont(42);
+  regular.bold = false;
+  // Bold covers about half again as much as the regular weight.
+  ASSERT_GT(at42, inkShare(regular) * 1.3);
+  for (const int points : {64, 100, 400}) {
+    SCOPED_TRACE(points);
+    EXPECT_NEAR(inkShare(timer::DigitFont(points)), at42, at42 / 10);
+  }
+}
+
 // The reminder's shape is made from its 1x picture; at each scale it must cut exactly the key
 // colour of the picture the screen shows.
 TEST_F(QtWindowTest, TheRemindersShapeFitsItsSignboardAtEachScale) {

@@ -123,6 +123,25 @@ TEST_F(AboutWindowTest, TheSetupWindowShowsItModal) {
   EXPECT_TRUE(setup::setupWindow().Visible());
 }
 
+TEST_F(AboutWindowTest, EscClosesItAsTheCloseBoxDoes) {
+  StartProgram();
+  // Opened from the menu (modeless) and from the setup window (modal): Esc hides it either way.
+  Choose("aboutItem");
+  sim_.PressKey(About(), forms::kKeyEscape);
+  EXPECT_FALSE(About().Visible());
+  EXPECT_NE(tray::aboutWindowIfLoaded(), nullptr);
+  sim_.Press(setup::setupWindow().aboutLink, forms::kLeftButton);
+  EXPECT_TRUE(About().Visible());
+  About().SetFocusControl(&About().aboutText);
+  sim_.PressKey(About(), forms::kKeyEscape);
+  EXPECT_FALSE(About().Visible());
+  EXPECT_TRUE(setup::setupWindow().Visible());
+  // Enter has nothing to press there.
+  Choose("aboutItem");
+  sim_.PressKey(About(), forms::kKeyReturn);
+  EXPECT_TRUE(About().Visible());
+}
+
 TEST_F(AboutWindowTest, LinksOpenTheTwoPagesBesideTheProgram) {
   StartProgram();
   Choose("aboutItem");

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ProgramFixture.h"
+#include "settings/ProgramSettings.h"
 #include "setup/SetupWindow.h"
 #include "timer/CountdownWindow.h"
 
@@ -12,12 +13,18 @@ namespace {
 
 using setup::setupWindow;
 
-class CrashSafetyTest : public ProgramTest {};
+class CrashSafetyTest : public ProgramTest {
+ protected:
+  void SetUp() override {
+    ProgramTest::SetUp();
+    settings::ForgetToldProblems();
+  }
+};
 
 // A settings file that cannot be replaced (here a folder with something in it stands in its
 // place, which stops root too) does not stop a countdown: the length is simply not remembered,
-// without a message, and nothing in the way is touched.
-TEST_F(CrashSafetyTest, CountdownStartsSilentlyWhenTheSettingsCannotBeWritten) {
+// a warning says so once, and nothing in the way is touched.
+TEST_F(CrashSafetyTest, CountdownStartsWhenTheSettingsCannotBeWritten) {
   std::filesystem::create_directory(SettingsPath());
   std::ofstream(SettingsPath() / "inside") << "keep";
   StartProgram();
@@ -25,7 +32,8 @@ TEST_F(CrashSafetyTest, CountdownStartsSilentlyWhenTheSettingsCannotBeWritten) {
 
   setupWindow().lengthEntry.SetText("25");
   sim_.Click(setupWindow().countdownButton);
-  EXPECT_TRUE(sim_.MessageBoxes().empty());
+  ASSERT_EQ(sim_.MessageBoxes().size(), 1u);
+  EXPECT_EQ(sim_.MessageBoxes()[0].kind, forms::MessageBoxKind::Warning);
   EXPECT_TRUE(timer::countdownWindow().Visible());
   EXPECT_EQ(timer::countdownWindow().digits.Caption(), "25:00");
   EXPECT_EQ(sim_.EventLog().size(), 1u);

@@ -250,6 +250,50 @@ TEST_F(FormKeysTest, AButtonIsClickedOnlyByAKeyThatWentDownOnIt) {
                        "first EnterFocus", "first KeyUp 32"}));
 }
 
+TEST_F(FormKeysTest, EscPressesTheCancelButtonWhereverTheFocusIs) {
+  KeysForm& f = *form_;
+  f.SetCancelButton(&f.first);
+  const struct {
+    const char* focus;
+    Log expected;
+  } cases[] = {
+      {"entry", {"first Click"}},
+      {"notes", {"first Click"}},
+      // A user control hears the key before its form acts on it.
+      {"plain", {"plain KeyDown 27", "first Click", "plain KeyUp 27"}},
+      // Esc on another push button cancels; it does not press the button it is on.
+      {"second", {"second KeyDown 27", "first Click", "second KeyUp 27"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.focus);
+    f.SetFocusControl(Named(c.focus));
+    log_.clear();
+    sim_.PressKey(f, forms::kKeyEscape);
+    EXPECT_EQ(log_, c.expected);
+    EXPECT_EQ(f.FocusControl(), Named(c.focus));
+  }
+  // Ctrl+Esc and Alt+Esc belong to the desktop; a hidden cancel button is not pressed.
+  f.SetFocusControl(&f.entry);
+  log_.clear();
+  sim_.PressKey(f, forms::kKeyEscape, forms::kCtrlMask);
+  sim_.PressKey(f, forms::kKeyEscape, forms::kAltMask);
+  f.first.SetVisible(false);
+  sim_.PressKey(f, forms::kKeyEscape);
+  EXPECT_TRUE(log_.empty());
+  EXPECT_TRUE(f.IsLoaded());
+}
+
+TEST_F(FormKeysTest, EscClosesOnlyAWindowThatClosesOnEsc) {
+  KeysForm& f = *form_;
+  f.SetFocusControl(&f.entry);
+  sim_.PressKey(f, forms::kKeyEscape);
+  EXPECT_TRUE(f.IsLoaded());
+  EXPECT_TRUE(f.Visible());
+  f.SetClosesOnEscape(true);
+  sim_.PressKey(f, forms::kKeyEscape);
+  EXPECT_FALSE(f.IsLoaded());
+}
+
 TEST_F(FormKeysTest, AnUnloadedFormIgnoresKeys) {
   KeysForm& f = *form_;
   f.SetFocusControl(&f.first);

@@ -82,6 +82,45 @@ TEST_F(OptionsWindowTest, CancelChangesNothing) {
   EXPECT_EQ(timer::countdownWindow().digits.GetFont().size, 60);
 }
 
+TEST_F(OptionsWindowTest, EnterIsOkAndEscIsCancelWhereverTheFocusIs) {
+  WriteSettings("[配置]\n字号=60\n");
+  StartProgram();
+  // Esc from the first field, where the keyboard starts: nothing changes.
+  OpenDialog();
+  EXPECT_EQ(optionsWindow().FocusControl(), &optionsWindow().overtimeBox);
+  optionsWindow().digitSizeEntry.SetText("100");
+  sim_.PressKey(optionsWindow(), forms::kKeyEscape);
+  EXPECT_EQ(tray::optionsWindowIfLoaded(), nullptr);
+  EXPECT_FALSE(Stored("字号=100"));
+
+  // Enter on a check box, in a number field and on the list: stored as 确定 does.
+  const struct {
+    const char* focus;
+    const char* size;
+  } cases[] = {{"chimeBox", "90"}, {"digitSizeEntry", "91"}, {"screenList", "92"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.focus);
+    OpenDialog();
+    tray::OptionsWindow& dialog = optionsWindow();
+    dialog.digitSizeEntry.SetText(c.size);
+    for (forms::Control* control : dialog.Controls()) {
+      if (control->Name() == c.focus) dialog.SetFocusControl(control);
+    }
+    ASSERT_EQ(dialog.FocusControl()->Name(), c.focus);
+    sim_.PressKey(dialog, forms::kKeyReturn);
+    EXPECT_EQ(tray::optionsWindowIfLoaded(), nullptr);
+    EXPECT_TRUE(Stored(std::string("字号=") + c.size));
+  }
+
+  // Enter or Space on 取消 is 取消, not 确定.
+  OpenDialog();
+  optionsWindow().digitSizeEntry.SetText("120");
+  optionsWindow().SetFocusControl(&optionsWindow().cancelButton);
+  sim_.PressKey(optionsWindow(), forms::kKeyReturn);
+  EXPECT_EQ(tray::optionsWindowIfLoaded(), nullptr);
+  EXPECT_FALSE(Stored("字号=120"));
+}
+
 TEST_F(OptionsWindowTest, RefusesANumberOutOfRangeAndStoresNothing) {
   const struct {
     const char* field;

@@ -218,22 +218,34 @@ TEST(GetProfileStringTest, FindsValuesByTheLookupRules) {
   }
 }
 
-TEST(GetProfileStringTest, ReadsUtf8AfterByteOrderMarkOnly) {
+// A file is UTF-8 after the mark, or without it when its [配置] is found only by reading the bytes
+// as UTF-8 (an editor saved it so); anything else is code page 936.
+TEST(GetProfileStringTest, ReadsUtf8AfterTheMarkOrWhereOnlyUtf8HoldsTheSection) {
   const std::string utf8Body = "[配置]\r\n默认时间=二十五\r\n";
   struct Case {
     const char* name;
     std::string file;
+    std::string section;
+    std::string key;
     std::string expected;
   };
   const std::vector<Case> cases = {
-      {"GBK without mark", Gbk(utf8Body), "二十五"},
-      {"UTF-8 after mark", kBom + utf8Body, "二十五"},
-      {"GBK after mark", kBom + Gbk(utf8Body), "Null"},
-      {"UTF-8 without mark", utf8Body, "Null"},
-      {"mark only", kBom, "Null"},
+      {"GBK without mark", Gbk(utf8Body), kSection, kTimeKey, "二十五"},
+      {"UTF-8 after mark", kBom + utf8Body, kSection, kTimeKey, "二十五"},
+      {"GBK after mark", kBom + Gbk(utf8Body), kSection, kTimeKey, "Null"},
+      {"UTF-8 without mark", utf8Body, kSection, kTimeKey, "二十五"},
+      {"UTF-8 without mark, spaced header after another section",
+       "[其他]\nA=1\n[ 配置 ]\n默认时间 = 二十五\n", kSection, kTimeKey, "二十五"},
+      // A file the program once wrote into as code page 936: the GBK section is the one found.
+      {"UTF-8 section, then a GBK one", utf8Body + Gbk("[配置]\r\n默认时间=十\r\n"), kSection,
+       kTimeKey, "十"},
+      // Only the program's own section decides, and then for the whole file.
+      {"UTF-8 without mark, other section only", "[其他]\r\n键=五\r\n", "其他", "键", "Null"},
+      {"UTF-8 without mark, other section", utf8Body + "[其他]\r\n键=五\r\n", "其他", "键", "五"},
+      {"mark only", kBom, kSection, kTimeKey, "Null"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(GetProfileString(c.file, kSection, kTimeKey, "Null"), c.expected) << c.name;
+    EXPECT_EQ(GetProfileString(c.file, c.section, c.key, "Null"), c.expected) << c.name;
   }
   EXPECT_EQ(GetProfileString(kBom + "[A]\nKey=1\n", "a", "KEY", "Null"), "1");
 }
@@ -368,7 +380,8 @@ TEST(WriteProfileStringTest, WhatIsWrittenReadsBack) {
   EXPECT_EQ(GetProfileString(file, "其他", "A", "Null"), "1");
 }
 
-TEST(WriteProfileStringTest, FileWithByteOrderMarkStaysUtf8) {
+// A UTF-8 file, with or without its mark, is written in UTF-8 and keeps its single section.
+TEST(WriteProfileStringTest, Utf8FileStaysUtf8) {
   struct Case {
     const char* name;
     std::string before;
@@ -381,6 +394,11 @@ TEST(WriteProfileStringTest, FileWithByteOrderMarkStaysUtf8) {
       {"characters outside code page 936", kBom + "[配置]\n", "😀", kBom + "[配置]\n默认时间=😀\r\n"},
       {"foreign bytes elsewhere kept", kBom + "[其他]\r\nA=\xFF\xFE\r\n[配置]\r\n默认时间=1\r\n",
        "2", kBom + "[其他]\r\nA=\xFF\xFE\r\n[配置]\r\n默认时间=2\r\n"},
+      {"replace without mark", "[配置]\r\n默认时间=10\r\n颜色=255\r\n", "二十",
+       "[配置]\r\n默认时间=二十\r\n颜色=255\r\n"},
+      {"new key without mark", "; 我的设置\n[配置]\n颜色=255", "25",
+       "; 我的设置\n[配置]\n颜色=255\r\n默认时间=25\r\n"},
+      {"characters outside code page 936 without mark", "[配置]\n", "😀", "[配置]\n默认时间=😀\r\n"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(WriteProfileString(c.before, kSection, kTimeKey, c.value), c.after) << c.name;
@@ -414,6 +432,8 @@ TEST(WriteProfileStringTest, RefusesTextThatWouldNotReadBack) {
       {"] in section", gbkFile, "a]b", kTimeKey, "1"},
       {"empty key", gbkFile, kSection, " ", "1"},
       {"empty section", gbkFile, "", kTimeKey, "1"},
+      // Its code page 936 bytes are 配置 in UTF-8: the file would turn UTF-8 and read otherwise.
+      {"header that would make the file UTF-8", Gbk("[其他]\r\nA=1\r\n"), "閰嶇疆", kTimeKey, "1"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(WriteProfileString(c.file, c.section, c.key, c.value), std::nullopt) << c.name;

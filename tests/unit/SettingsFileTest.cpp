@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -194,6 +196,72 @@ TEST_F(SettingsFileTest, ReadOnlyFolderStopsAnOrdinaryUserToo) {
 }
 #endif
 
+#ifndef _WIN32  // fork() is POSIX's; Win32FilesTest has the Windows side
+// A file the user may not write (read-only, or another user's) is left as it is even in a folder
+// that would let it be replaced, as the system's own profile functions leave it, and the failure
+// says why. Root writes anything, so as root an ordinary user (a child process) tries.
+TEST_F(SettingsFileTest, ReadOnlyFileIsNotReplacedAndTheReasonIsSaid) {
+  const std::string bytes = Gbk("[配置]\r\n默认时间=10\r\n");
+  WriteRaw(IniPath(), bytes);
+  fs::permissions(folder_, fs::perms::all);
+  fs::permissions(IniPath(),
+                  fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  const auto attempt = [this] {
+    WriteError error;
+    if (WriteIniAt(folder_, kSection, kTimeKey, "25", kFileName, &error)) return 11;
+    if (error.cause != WriteError::Cause::NoPermission) return 12;
+    if (error.systemText != std::strerror(EACCES)) return 13;
+    return 0;
+  };
+  int result = 0;
+  if (::geteuid() == 0) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      constexpr uid_t kNobody = 65534;
+      if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) _exit(10);
+      _exit(attempt());
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    result = WEXITSTATUS(status);
+  } else {
+    result = attempt();
+  }
+  EXPECT_EQ(result, 0)
+      << "10: could not give up root, 11: written, 12: wrong cause, 13: wrong system text";
+  EXPECT_EQ(ReadRaw(IniPath()), bytes);
+  EXPECT_EQ(FolderEntries(), std::set<std::string>{"SysSet.ini"});
+}
+#endif
+
+// Each kind of failure names its cause, for the message the user sees.
+TEST_F(SettingsFileTest, FailedWritesNameTheirCause) {
+  WriteError error;
+  EXPECT_FALSE(WriteIniAt(folder_ / "missing", kSection, kTimeKey, "25", kFileName, &error));
+  EXPECT_EQ(error.cause, WriteError::Cause::Other);
+  EXPECT_FALSE(error.systemText.empty());
+
+  WriteRaw(IniPath(), Gbk("[配置]\r\n"));
+  error = {};
+  EXPECT_FALSE(WriteIniAt(folder_, kSection, kTimeKey, "😀", kFileName, &error));
+  EXPECT_EQ(error.cause, WriteError::Cause::TextNotEncodable);
+
+  fs::remove(IniPath());
+  fs::create_directory(IniPath());
+  error = {};
+  EXPECT_FALSE(WriteIniAt(folder_, kSection, kTimeKey, "25", kFileName, &error));
+  EXPECT_EQ(error.cause, WriteError::Cause::NotRegularFile);
+
+  // A file where the folder should be: making the folder fails, with the system's words.
+  fs::remove(IniPath());
+  WriteRaw(IniPath(), "");
+  error = {};
+  EXPECT_FALSE(CreatePrivateFolder(IniPath() / "sub", &error));
+  EXPECT_FALSE(error.systemText.empty());
+}
+
 TEST_F(SettingsFileTest, UnreadableFileIsNotOverwritten) {
   const std::string bytes = Gbk("[配置]\r\n颜色=255\r\n");
   WriteRaw(IniPath(), bytes);
@@ -343,6 +411,11 @@ TEST_F(SettingsFileTest, FileShapesReadAndWriteAsThePrivateProfileFunctionsDo) {
   const std::vector<Case> cases = {
       {"UTF-8 with byte-order mark", bom + "[配置]\r\n默认时间=二十五\r\n", kTimeKey, "二十五",
        "三十", bom + "[配置]\r\n默认时间=三十\r\n"},
+      // Notepad's UTF-8 without the mark: read and written as UTF-8, no second section added.
+      {"UTF-8 without mark, replace", "[配置]\r\n默认时间=二十五\r\n颜色=255\r\n", kTimeKey,
+       "二十五", "三十", "[配置]\r\n默认时间=三十\r\n颜色=255\r\n"},
+      {"UTF-8 without mark, new key", "; 计时器\r\n[配置]\r\n默认时间=5\r\n", kColourKey, "Null",
+       "255", "; 计时器\r\n[配置]\r\n默认时间=5\r\n颜色=255\r\n"},
       {"CR LF and LF mixed, replace", Gbk("[配置]\n默认时间=1\r\n颜色=2\n"), kTimeKey, "1", "25",
        Gbk("[配置]\n默认时间=25\r\n颜色=2\n")},
       {"CR LF and LF mixed, new key", Gbk("[配置]\r\n颜色=2\n\r\n[其他]\n"), kTimeKey, "Null", "25",

@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -35,6 +37,8 @@ class SettingsLocationTest : public ProgramTest {
     fs::create_directories(dataFolder_);
     sim_.SetAppFolder(programFolder_);
     sim_.SetInstalled({}, {});
+    // Each test is a run of its own.
+    settings::ForgetToldProblems();
   }
 
   void Install() { sim_.SetInstalled(dataFolder_, userFolder_); }
@@ -144,18 +148,49 @@ TEST_F(SettingsLocationTest, UnwritableSettingsFolderIsSaidOnceAndTheTimerRuns) 
   EXPECT_EQ(timer::countdownWindow().digits.Caption(), "03:00");
   sim_.AdvanceBy(2000);
   EXPECT_EQ(timer::countdownWindow().digits.Caption(), "02:58");
-  EXPECT_TRUE(sim_.MessageBoxes().empty());
+  // The speaker is told in a box that names the file and the reason.
+  ASSERT_EQ(sim_.MessageBoxes().size(), 1u);
+  const auto& box = sim_.MessageBoxes()[0];
+  EXPECT_EQ(box.kind, forms::MessageBoxKind::Warning);
+  EXPECT_EQ(box.title, "错误提示");
+  EXPECT_NE(box.text.find((userFolder_ / "SysSet.ini").string()), std::string::npos) << box.text;
+  EXPECT_NE(box.text.find("原因:"), std::string::npos) << box.text;
+#ifndef _WIN32
+  EXPECT_NE(box.text.find("(" + std::string(std::strerror(ENOTDIR)) + ")"), std::string::npos)
+      << box.text;
+#endif
   ASSERT_EQ(sim_.EventLog().size(), 1u);
   EXPECT_NE(sim_.EventLog()[0].find("Cannot make the settings folder " + userFolder_.string()),
             std::string::npos);
 
-  // More writes in the same run add nothing to the log.
+  // More writes in the same run add nothing to the log and show no second box.
   settings::WriteIni(settings::kSettingsSection, settings::kKeyDigitColor, "255",
                      settings::kSettingsFile);
   settings::WriteIni(settings::kSettingsSection, settings::kKeyTalkLength, "4",
                      settings::kSettingsFile);
   EXPECT_EQ(sim_.EventLog().size(), 1u);
+  EXPECT_EQ(sim_.MessageBoxes().size(), 1u);
   EXPECT_TRUE(fs::is_empty(programFolder_));
+}
+
+// SysSet.ini saved by an editor as UTF-8, with or without the mark: the program reads its values
+// and writes into it in UTF-8, keeping the mark and the one section.
+TEST_F(SettingsLocationTest, AUtf8SettingsFileIsReadAndWrittenAsUtf8) {
+  for (const std::string mark : {"", "\xEF\xBB\xBF"}) {
+    SCOPED_TRACE(mark.empty() ? "without mark" : "with mark");
+    TearDown();
+    SetUp();
+    const fs::path path = programFolder_ / "SysSet.ini";
+    std::ofstream(path, std::ios::binary)
+        << mark + "; 用记事本保存\r\n[配置]\r\n默认时间=7\r\n颜色=65280\r\n";
+    StartProgram();
+    EXPECT_EQ(setupWindow().lengthEntry.Text(), "7");
+    StartCountdown("3");
+    EXPECT_EQ(timer::countdownWindow().digits.ForeColor(), 65280u);
+    EXPECT_EQ(Bytes(path), mark + "; 用记事本保存\r\n[配置]\r\n默认时间=3\r\n颜色=65280\r\n");
+    EXPECT_TRUE(sim_.MessageBoxes().empty());
+    EXPECT_TRUE(sim_.EventLog().empty());
+  }
 }
 
 #ifndef _WIN32  // FIFOs and links to devices are POSIX's
@@ -186,6 +221,8 @@ TEST_F(SettingsLocationTest, ASettingsPathThatIsNoRegularFileIsLeftAlone) {
     EXPECT_EQ(timer::countdownWindow().digits.Caption(), "03:00");
     EXPECT_EQ(LogLinesContaining("not a regular file"), 1);
     EXPECT_EQ(sim_.EventLog().size(), 1u);
+    ASSERT_EQ(sim_.MessageBoxes().size(), 1u);
+    EXPECT_NE(sim_.MessageBoxes()[0].text.find(path.string()), std::string::npos);
     EXPECT_FALSE(fs::is_regular_file(path));
   }
 }

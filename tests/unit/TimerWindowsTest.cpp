@@ -7,6 +7,7 @@
 #include "ProgramFixture.h"
 #include "ScreenDrops.h"
 #include "app/Program.h"
+#include "settings/Options.h"
 #include "setup/SetupWindow.h"
 #include "timer/CountUpWindow.h"
 #include "timer/CountdownWindow.h"
@@ -310,6 +311,162 @@ TEST_F(DigitsDragTest, CountUpDigitsLetGoOffTheScreenComeBack) {
     sim_.Click(setup::setupWindow().countUpButton);
     return countUpWindow();
   });
+}
+
+// Big digits on a 1280 x 800 screen whose bottom 40 pixels a taskbar keeps. The headless text
+// metrics: an em of size x 4/3 pixels, each digit or colon half an em wide plus a pixel for bold,
+// a line an em and a quarter tall.
+class BigDigitsTest : public ProgramTest {
+ protected:
+  static constexpr forms::PixelRect kScreen{0, 0, 1280, 800};
+  static constexpr forms::PixelRect kWorkArea{0, 0, 1280, 760};
+
+  void SetUp() override {
+    ProgramTest::SetUp();
+    sim_.SetScreens({kScreen});
+    sim_.SetWorkAreas({kWorkArea});
+  }
+
+  void Start(const std::string& options, const std::string& length, bool countUp = false) {
+    WriteSettings("[配置]\n" + options);
+    StartProgram();
+    setup::setupWindow().lengthEntry.SetText(length);
+    sim_.Click(countUp ? setup::setupWindow().countUpButton : setup::setupWindow().countdownButton);
+  }
+
+  // The whole window lies in the work area, and the whole text in the window.
+  static void ExpectWholeAndInside(const timer::TimerWindow& form,
+                                   const forms::PixelRect& area = kWorkArea) {
+    const forms::PixelRect window = form.PixelBounds();
+    EXPECT_GE(window.left, area.left);
+    EXPECT_GE(window.top, area.top);
+    EXPECT_LE(window.right, area.right);
+    EXPECT_LE(window.bottom, area.bottom);
+    EXPECT_GE(form.digits.Left(), 0);
+    EXPECT_GE(form.digits.Top(), 0);
+    EXPECT_LE(form.digits.Left() + form.digits.Width(), form.Width());
+    EXPECT_LE(form.digits.Top() + form.digits.Height(), form.Height());
+  }
+
+  // The digits are drawn at the chosen size where their text fits, else at the largest that does.
+  static void ExpectFittedSize(const timer::TimerWindow& form, int chosen,
+                               const forms::PixelRect& area = kWorkArea) {
+    const int ring = form.digits.Outline() ? 2 * forms::kOutlinePixels : 0;
+    EXPECT_EQ(form.digits.GetFont(), timer::DigitFont(timer::FittingDigitPoints(
+                                         chosen, form.digits.Caption(), ring, area)))
+        << form.digits.Caption();
+    EXPECT_EQ(form.Options().digitPoints, chosen);  // the speaker's choice stays as set
+  }
+};
+
+TEST_F(BigDigitsTest, TextTooWideOrTallIsDrawnAtTheLargestSizeThatFits) {
+  const forms::PixelRect low{0, 0, 1920, 400};
+  const struct {
+    int points;
+    const char* text;
+    int ring;
+    forms::PixelRect area;
+    int expected;
+  } cases[] = {
+      {42, "01:30:00", 0, kWorkArea, 42},
+      {300, "59:59", 0, kWorkArea, 300},     // 1005 x 500 pixels: fits as it is
+      {400, "29:57", 0, kWorkArea, 383},     // 1335 pixels wide at 400; 1280 at 383
+      {300, "01:01:00", 0, kWorkArea, 239},  // 1608 pixels wide at 300; 1280 at 239
+      {400, "-00:01", 0, kWorkArea, 319},    // the minus sign counts
+      {400, "29:57", 4, kWorkArea, 382},     // and so does an outline's ring
+      {400, "00:00", 0, low, 240},           // too tall: 666 pixels at 400, 400 at 240
+      {400, "00:00", 0, {0, 0, 2, 2}, 1},    // nothing fits: the smallest size
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.text) + " at " + std::to_string(c.points));
+    EXPECT_EQ(timer::FittingDigitPoints(c.points, c.text, c.ring, c.area), c.expected);
+  }
+}
+
+TEST_F(BigDigitsTest, CountdownWithHoursStaysWholeOnTheScreen) {
+  Start("字号=400\n", "90");
+  timer::CountdownWindow& form = countdownWindow();
+  EXPECT_EQ(form.digits.Caption(), "01:30:00");
+  EXPECT_LT(form.digits.GetFont().size, 400);
+  ExpectFittedSize(form, 400);
+  ExpectWholeAndInside(form);
+  const int left = form.Left();
+  sim_.AdvanceBy(1000);
+  EXPECT_EQ(form.digits.Caption(), "01:29:59");
+  EXPECT_EQ(form.Left(), left);  // the same size from one second to the next
+  sim_.AdvanceBy(30 * 60'000);
+  EXPECT_EQ(form.digits.Caption(), "59:59");
+  ExpectFittedSize(form, 400);
+  ExpectWholeAndInside(form);
+  EXPECT_EQ(settings::ReadOptions().digitPoints, 400);
+}
+
+TEST_F(BigDigitsTest, DigitsTakeTheirSizeBackWhenTheHoursGo) {
+  Start("字号=300\n", "61");
+  timer::CountdownWindow& form = countdownWindow();
+  ExpectFittedSize(form, 300);
+  EXPECT_EQ(form.digits.GetFont().size, 239);
+  ExpectWholeAndInside(form);
+  sim_.AdvanceBy(61'000);
+  EXPECT_EQ(form.digits.Caption(), "59:59");
+  EXPECT_EQ(form.digits.GetFont().size, 300);
+  EXPECT_EQ(form.Width(), form.digits.Width());
+  EXPECT_EQ(form.Height(), form.digits.Height());
+  ExpectWholeAndInside(form);
+}
+
+TEST_F(BigDigitsTest, OvertimeKeepsItsMinusSignOnTheScreen) {
+  Start("字号=400\n超时计时=1\n", "0");
+  timer::CountdownWindow& form = countdownWindow();
+  for (const char* shown : {"-00:01", "-1:00:01"}) {
+    sim_.AdvanceBy(shown[1] == '0' ? 1000 : 3600'000);
+    ASSERT_EQ(form.digits.Caption(), shown);
+    ExpectFittedSize(form, 400);
+    ExpectWholeAndInside(form);
+  }
+}
+
+TEST_F(BigDigitsTest, CountUpStaysWholeOnTheScreenWhenTheHoursAppear) {
+  Start("字号=400\n", "10", true);
+  timer::CountUpWindow& form = countUpWindow();
+  ExpectWholeAndInside(form);
+  sim_.AdvanceBy(3600'000);
+  EXPECT_EQ(form.digits.Caption(), "01:00:00");
+  ExpectFittedSize(form, 400);
+  ExpectWholeAndInside(form);
+}
+
+TEST_F(BigDigitsTest, TheChosenScreensWorkAreaHoldsTheDigits) {
+  const forms::PixelRect second{1280, 0, 1280 + 800, 600};
+  const forms::PixelRect secondWork{1280, 30, 1280 + 800, 600};
+  sim_.SetScreens({kScreen, second});
+  sim_.SetWorkAreas({kWorkArea, secondWork});
+  Start("字号=400\n显示器=1\n", "90");
+  ExpectFittedSize(countdownWindow(), 400, secondWork);
+  ExpectWholeAndInside(countdownWindow(), secondWork);
+}
+
+TEST_F(BigDigitsTest, PanelsPushTheDigitsOnlyAsFarAsTheyMust) {
+  const struct {
+    const char* what;
+    forms::PixelRect workArea;
+    int top, right;  // pixels
+  } cases[] = {
+      {"no panel", kScreen, 20, 1280 - 33},
+      {"a panel along the top", {0, 50, 1280, 800}, 50, 1280 - 33},
+      {"a taskbar at the right", {0, 0, 1200, 800}, 20, 1200},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    sim_.SetWorkAreas({c.workArea});
+    Start("", "10");
+    const forms::PixelRect window = countdownWindow().PixelBounds();
+    EXPECT_EQ(window.top, c.top);
+    EXPECT_EQ(window.right, c.right);
+    EXPECT_EQ(countdownWindow().digits.GetFont().size, settings::kDefaultDigitPoints);
+  }
 }
 
 TEST(TimeTextTest, Formats) {

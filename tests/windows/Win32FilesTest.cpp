@@ -92,7 +92,10 @@ TEST_F(Win32FilesTest, KindsAndReadsOfPlainAndMissingFiles) {
 TEST_F(Win32FilesTest, AReadOnlyFileIsNotReplacedAndNoTemporaryStays) {
   WriteRaw(IniPath(), "old");
   ASSERT_TRUE(SetFileAttributesW(IniPath().c_str(), FILE_ATTRIBUTE_READONLY));
-  EXPECT_FALSE(settings::ReplaceFileAtomically(IniPath(), "new"));
+  settings::WriteError error;
+  EXPECT_FALSE(settings::ReplaceFileAtomically(IniPath(), "new", &error));
+  EXPECT_EQ(error.cause, settings::WriteError::Cause::NoPermission);
+  EXPECT_FALSE(error.systemText.empty());
   EXPECT_EQ(ReadRaw(IniPath()), "old");
   EXPECT_EQ(FolderEntries(), std::set<std::wstring>{L"SysSet.ini"});
 }

@@ -4,8 +4,14 @@
 # entry, a countdown's digits at the top right with no key-colour pixel showing, a click through a
 # see-through pixel to the window below, the settings file in code page 936, a second start
 # refused, a later start with a length handed to the running copy, the reminder rising at the
-# bottom right and leaving, a minute more from a script (`+1`, also with no copy running) and a
-# countdown to a clock time (`@HH:MM`) whose reminder rises at that minute.
+# bottom right and leaving, a minute more from a script (`+1`, also with no copy running), a
+# countdown to a clock time (`@HH:MM`) whose reminder rises at that minute, digits too big for the
+# screen (字号=400) drawn whole, bold and inside its work area, twice the DPI, a settings file saved as UTF-8 (read and written as UTF-8), and a
+# read-only one (one box 错误提示). Also: --help, --version and bad arguments told in a message
+# box when started as a shortcut does (tests/windows/launcher/DetachedStart.cpp, built beside the
+# exe); keys typed with no click reaching the entry, also after the user was in another window;
+# the colour dialog and the stop question chosen from the tray menu in front of the program's
+# floating windows, with the keyboard; Esc closing the About window.
 # Usage: run_e2e_wine.sh [speaker-timer.exe]. Screenshots go to $E2E_ARTIFACTS (default: a
 # folder under the work folder, kept when a check fails).
 set -uo pipefail
@@ -27,6 +33,8 @@ PIDS=()
 SCREEN_W=1280
 SCREEN_H=800
 KEY_COLOUR='#0000FF'
+DIGIT_BLUE='#0000C0'  # the digits' own colour
+DIGIT_RED='#FF0000'   # the overtime's
 # In the C locale Wine would write the Chinese window titles for X as Latin-1; xdotool matches
 # them as UTF-8.
 export LC_ALL=C.UTF-8
@@ -152,6 +160,51 @@ check "speaker-timer +1 with no copy running ends with status 1" later_ends_with
 check "and says so in one line on standard error" \
   eval '[ "$(tr -d "\r" <"$WORK/later.err" | grep -c .)" = 1 ]'
 
+# --- Messages of the command line ------------------------------------------------------------------
+# Started as a shortcut does (no console, no standard handles), the program shows its text in a
+# message box; from a console it prints it there. The exit status is the same either way.
+echo "-- messages of the command line"
+DETACHED="$(dirname "$EXE")/detached_start.exe"
+MESSAGE_TITLE='^speaker-timer$'
+told_in_box() {
+  local arguments=$1 expected=$2 status=$3 text="$WORK/box-text.txt" box launcher
+  rm -f "$text"
+  # shellcheck disable=SC2086
+  "$WINE64" "$DETACHED" "$(winepath_of "$WORK")\\box-text.txt" \
+    "$(winepath_of "$APPDIR/speaker-timer.exe")" $arguments >"$WORK/detached.out" 2>&1 &
+  launcher=$!
+  PIDS+=("$launcher")
+  wait_for 20 has_window "$MESSAGE_TITLE" ||
+    { DETAIL="no message box; the program ended: $(ended "$launcher" && echo yes || echo no)"; return 1; }
+  box=$(visible_window "$MESSAGE_TITLE")
+  wait_for 5 test -s "$text"
+  grep -F -- "$expected" "$text" >/dev/null ||
+    { DETAIL="the box says: $(tr '\r\n' '  ' <"$text" 2>/dev/null)"; dismiss_box "$box" "$MESSAGE_TITLE"; return 1; }
+  dismiss_box "$box" "$MESSAGE_TITLE" || { DETAIL="the box does not close"; return 1; }
+  wait_for 10 ended "$launcher" || { DETAIL="the program does not end"; return 1; }
+  wait "$launcher"
+  equals "$?" "$status"
+}
+if [ -f "$DETACHED" ]; then
+  check "--help from a shortcut shows the usage in a box, status 0" told_in_box --help "--count-up" 0
+  check "--version from a shortcut shows the version in a box, status 0" \
+    told_in_box --version "speaker-timer 1" 0
+  check "abc from a shortcut is told in a box, status 2" told_in_box abc "speaker-timer: " 2
+  check "--bogus from a shortcut is told in a box, status 2" told_in_box --bogus "--bogus" 2
+else
+  check "the launcher detached_start.exe is built beside the exe" test -f "$DETACHED"
+fi
+from_console() {
+  "$WINE64" cmd /c "$(winepath_of "$APPDIR/speaker-timer.exe")" --version \
+    >"$WORK/console.out" 2>&1
+  local status=$?
+  grep -F "speaker-timer 1" "$WORK/console.out" >/dev/null ||
+    { DETAIL="the console shows: $(tr '\r\n' '  ' <"$WORK/console.out")"; return 1; }
+  no_window "$MESSAGE_TITLE" || { DETAIL="a message box shows"; return 1; }
+  equals "$status" 0
+}
+check "--version from a console prints there, no box" from_console
+
 # --- Start-up --------------------------------------------------------------------------------------
 echo "-- start-up"
 START_MS=$(now_ms)
@@ -170,6 +223,89 @@ setup_drawn() {
   [ "$n" -gt 80000 ]
 }
 check "setup window is drawn" wait_for 10 setup_drawn
+
+# --- Keys with no click ----------------------------------------------------------------------------
+# The entry has the keyboard whenever the setup window is active: a bad length typed at once and
+# Enter bring the warning, also after the user was in another window and came back.
+echo "-- keys reach the entry"
+SETUP=$(visible_window "$SETUP_TITLE")
+keys_reach_entry() {
+  xdotool type --delay 50 abc
+  xdotool key Return
+  wait_for 5 has_window "$WARNING_TITLE" || { DETAIL="no warning: the keys went nowhere"; return 1; }
+  dismiss_box "$(visible_window "$WARNING_TITLE")" "$WARNING_TITLE"
+}
+check "typed at start-up with no click, the keys reach the entry" keys_reach_entry
+away_and_back() {
+  activate "$(visible_window '^e2e-desk$')" || { DETAIL="the other window takes no focus"; return 1; }
+  sleep 0.5
+  activate "$SETUP" || { DETAIL="the setup window takes no focus"; return 1; }
+  sleep 0.5
+  keys_reach_entry
+}
+check "after another window had the keyboard, the keys reach the entry again" away_and_back
+
+# --- The tray menu's dialogs in front ---------------------------------------------------------------
+echo "-- dialogs in front"
+# The program's icon in trayer's panel (Wine docks it as a window of explorer.exe); ICON_X and
+# ICON_Y are its middle.
+find_tray_icon() {
+  local line size place w h x y
+  line=$(xwininfo -root -tree | sed -n '/("panel" "trayer")/,$p' | grep '("explorer.exe"' | head -n 1)
+  [ -n "$line" ] || { DETAIL="no icon in the tray"; return 1; }
+  size=$(awk '{print $(NF-1)}' <<<"$line")
+  place=$(awk '{print $NF}' <<<"$line")
+  w=${size%%x*}
+  h=${size#*x}
+  h=${h%%+*}
+  x=${place#+}
+  y=${x#*+}
+  x=${x%%+*}
+  ICON_X=$((x + w / 2))
+  ICON_Y=$((y + h / 2))
+}
+# The open tray menu: an untitled window of the program; MENU_X and MENU_Y are its corner.
+menu_open() {
+  local line place x
+  line=$(xwininfo -root -tree | grep '(has no name): ("speaker-timer.exe"' |
+    awk '{split($(NF-1), s, "x"); if (s[1] > 50) print}' | head -n 1)
+  [ -n "$line" ] || return 1
+  place=$(awk '{print $NF}' <<<"$line")
+  x=${place#+}
+  MENU_Y=${x#*+}
+  MENU_X=${x%%+*}
+}
+# choose_in_tray_menu ITEM SEPARATORS: clicks the ITEMth item (from 0) of the tray menu, with
+# SEPARATORS separators above it (items 17 pixels, separators 9, a border of 3).
+choose_in_tray_menu() {
+  find_tray_icon || return 1
+  xdotool mousemove "$ICON_X" "$ICON_Y" click 3
+  wait_for 5 menu_open || { DETAIL="no menu at $ICON_X,$ICON_Y"; return 1; }
+  sleep 0.3
+  xdotool mousemove $((MENU_X + 40)) $((MENU_Y + 3 + 17 * $1 + 9 * $2 + 8))
+  sleep 0.2
+  xdotool click 1
+}
+# WINDOW is above OTHER in the window manager's stacking order, and has the keyboard.
+in_front_with_keyboard() {
+  local stacking id a='' b='' i=0
+  stacking=$(xprop -root _NET_CLIENT_LIST_STACKING 2>/dev/null | sed 's/.*# //; s/,//g')
+  for id in $stacking; do
+    i=$((i + 1))
+    [ "$((id))" = "$1" ] && a=$i
+    [ "$((id))" = "$2" ] && b=$i
+  done
+  DETAIL="stacking positions ${a:-none} (dialog) and ${b:-none}, active $(xdotool getactivewindow 2>/dev/null)"
+  [ -n "$a" ] && [ -n "$b" ] && [ "$a" -gt "$b" ] && is_active "$1"
+}
+COLOUR_TITLE='^Color$'
+check "设置计时数字颜色 chosen from the tray menu opens the colour dialog" \
+  eval 'choose_in_tray_menu 3 1 && wait_for 10 has_window "$COLOUR_TITLE"'
+shot 01-colour-over-setup >/dev/null
+check "the colour dialog is in front of the setup window, with the keyboard" \
+  wait_for 5 in_front_with_keyboard "$(visible_window "$COLOUR_TITLE")" "$SETUP"
+xdotool key Escape
+check "Esc closes the colour dialog" wait_for 5 no_window "$COLOUR_TITLE"
 
 # --- A bad entry -----------------------------------------------------------------------------------
 echo "-- bad entry"
@@ -249,6 +385,34 @@ drag_digits() {
 check "the digits are dragged by a stroke" drag_digits
 window_geometry "$DIGITS"
 DIGITS_GEOM="${WW}x${WH}+${WX}+${WY}"
+
+# The About window from the tray over the countdown, then 计时停止: the question comes in front of
+# the About window with the keyboard; No keeps the countdown, and Esc closes the About window.
+ABOUT_TITLE='^关于本程序$'
+check "关于 chosen from the tray menu shows the About window" \
+  eval 'choose_in_tray_menu 6 2 && wait_for 10 has_window "$ABOUT_TITLE"'
+ABOUT=$(visible_window "$ABOUT_TITLE")
+check "计时停止 chosen from the tray menu asks its question" \
+  eval 'choose_in_tray_menu 0 0 && wait_for 10 has_window "$WARNING_TITLE"'
+shot 03-question-over-about >/dev/null
+check "the question is in front of the About window, with the keyboard" \
+  wait_for 5 in_front_with_keyboard "$(visible_window "$WARNING_TITLE")" "$ABOUT"
+answer_no() {
+  local box
+  box=$(visible_window "$WARNING_TITLE")
+  [ -n "$box" ] || return 1
+  xdotool windowactivate --sync "$box" 2>/dev/null
+  xdotool key n
+  wait_for 5 no_window "$WARNING_TITLE"
+}
+check "No answers the question" answer_no
+check "the countdown goes on" has_window "$DIGITS_TITLE"
+close_about_with_esc() {
+  activate "$ABOUT" || { DETAIL="the About window takes no focus"; return 1; }
+  xdotool key Escape
+  wait_for 5 no_window "$ABOUT_TITLE"
+}
+check "Esc closes the About window" close_about_with_esc
 
 # --- The settings file -----------------------------------------------------------------------------
 expected_settings() { printf '[配置]\r\n默认时间=1\r\n' | iconv -f UTF-8 -t GBK; }
@@ -354,11 +518,120 @@ check "not before that minute, and within 3 s of it" \
   eval '[ "$NOW" -ge "$TARGET_EPOCH" ] && [ "$NOW" -le $((TARGET_EPOCH + 3)) ]'
 check "that reminder leaves by itself" wait_for 15 no_window "$POPUP_TITLE"
 
+# --- Big digits ------------------------------------------------------------------------------------
+echo "-- big digits"
+stop_pid "$FIRST"
+# The part of the screen that panels leave free, as the window manager tells it: x y w h.
+read -r WA_X WA_Y WA_W WA_H < <(xprop -root _NET_WORKAREA 2>/dev/null |
+  awk -F' = ' 'NF > 1 {gsub(/,/, "", $2); split($2, a, " "); print a[1], a[2], a[3], a[4]}')
+[ -n "${WA_H:-}" ] || read -r WA_X WA_Y WA_W WA_H <<<"0 0 $SCREEN_W $SCREEN_H"
+# start_big NAME SETTINGS ARGUMENTS...: a fresh copy with these settings; waits for its digits
+# (TITLE) and sets BIG to the copy and BIG_WINDOW, WX, WY, WW, WH to its digits window.
+start_big() {
+  local name=$1 settings=$2 title=$3
+  shift 3
+  printf '[配置]\r\n%b\r\n' "$settings" | iconv -f UTF-8 -t GBK >"$APPDIR/SysSet.ini"
+  "$WINE64" "$APPDIR/speaker-timer.exe" "$@" >"$WORK/$name.out" 2>"$WORK/$name.err" &
+  BIG=$!
+  PIDS+=("$BIG")
+  wait_for 30 has_window "$title" || return 1
+  BIG_WINDOW=$(visible_window "$title")
+  # Drawn a moment after it is mapped.
+  sleep 1.5
+  window_geometry "$BIG_WINDOW"
+}
+end_big() {
+  stop_pid "$BIG"
+  wait_for 10 no_window "$1"
+}
+in_work_area() {
+  DETAIL="window at ${WW}x${WH}+${WX}+${WY}, work area ${WA_W}x${WA_H}+${WA_X}+${WA_Y}"
+  [ "$WX" -ge "$WA_X" ] && [ "$WY" -ge "$WA_Y" ] && [ $((WX + WW)) -le $((WA_X + WA_W)) ] &&
+    [ $((WY + WH)) -le $((WA_Y + WA_H)) ]
+}
+# The largest size that fits: one point more would not, so the text is nearly as wide as the work
+# area.
+nearly_work_area_wide() {
+  DETAIL="window ${WW} px wide, work area ${WA_W} px"
+  [ "$WW" -le "$WA_W" ] && [ $((WW * 100)) -ge $((WA_W * 95)) ]
+}
+# whole_text NAME MARKS COLOUR: a screenshot shows as many separate marks of the digits' colour
+# (a digit, a dot of a colon, a minus sign) in the digits window as the text makes; text cut off
+# at the screen's edge has fewer.
+whole_text() {
+  local file marks
+  file=$(shot "$1")
+  marks=$(convert "$file" -crop "${WW}x${WH}+${WX}+${WY}" +repage -alpha off -fill black \
+    +opaque "$3" -fill white -opaque "$3" -colorspace gray \
+    -define connected-components:verbose=true -define connected-components:area-threshold=30 \
+    -connected-components 8 null: 2>/dev/null | awk 'NR > 1 && $NF ~ /255/ {n++} END {print n + 0}')
+  DETAIL="$marks marks in $file"
+  [ "$marks" = "$2" ]
+}
+# The share of the digits window the blue digits cover, in thousandths.
+ink() {
+  echo $(($(count_colour "$(shot "$1")" "${WW}x${WH}+${WX}+${WY}" "$DIGIT_BLUE") * 1000 / (WW * WH)))
+}
+
+start_big 06-digits-90 "" "$DIGITS_TITLE" 90 ||
+  echo "no digits for speaker-timer 90 at 42 pt"
+INK_42=$(ink 06-digits-90)
+end_big "$DIGITS_TITLE"
+
+if start_big 07-big-digits "字号=400" "$DIGITS_TITLE" 90; then
+  check "字号=400 with speaker-timer 90: the digits window lies wholly in the work area" in_work_area
+  check "the 01:30:00 too wide for the screen takes the largest size that fits" \
+    nearly_work_area_wide
+  check "字号=400: the digits 01:29:5x are whole on the screen" \
+    whole_text 07-big-digits 10 "$DIGIT_BLUE"
+  bold_as_at_42() {
+    local big
+    big=$(ink 07-big-digits-ink)
+    DETAIL="the digits cover $big‰ of their window, $INK_42‰ at 42 pt"
+    [ $((big * 100)) -ge $((INK_42 * 85)) ]
+  }
+  check "the big digits are as bold as at 42 pt" bold_as_at_42
+  check "the stored 字号 stays 400" grep -q "$(printf '字号=400' | iconv -f UTF-8 -t GBK)" \
+    "$APPDIR/SysSet.ini"
+else
+  check "字号=400 with speaker-timer 90 shows the digits" false
+fi
+end_big "$DIGITS_TITLE"
+
+if start_big 08-digits-61 "字号=300" "$DIGITS_TITLE" 61; then
+  check "字号=300 with speaker-timer 61: the digits window lies wholly in the work area" in_work_area
+  check "字号=300: the digits 01:00:5x are whole on the screen" \
+    whole_text 08-digits-61 10 "$DIGIT_BLUE"
+else
+  check "字号=300 with speaker-timer 61 shows the digits" false
+fi
+end_big "$DIGITS_TITLE"
+
+if start_big 09-big-overtime "字号=400\r\n超时计时=1" "$DIGITS_TITLE" 0; then
+  # The reminder rises at 00:00; -00:01 follows a second later and widens the window.
+  sleep 2
+  window_geometry "$BIG_WINDOW"
+  check "the overtime digits window lies wholly in the work area" in_work_area
+  check "the overtime digits -00:0x keep their minus sign on the screen" \
+    whole_text 09-big-overtime 7 "$DIGIT_RED"
+else
+  check "字号=400 with overtime shows the digits" false
+fi
+end_big "$DIGITS_TITLE"
+
+if start_big 10-big-countup "字号=400" '^Form1$' --count-up; then
+  check "the big count-up window lies wholly in the work area" in_work_area
+  check "the big count-up digits 00:0x are whole on the screen" \
+    whole_text 10-big-countup 6 "$DIGIT_BLUE"
+else
+  check "字号=400 with --count-up shows the digits" false
+fi
+end_big '^Form1$'
+
 # --- Twice the DPI -----------------------------------------------------------------------------
 echo "-- 192 dpi"
 # The prefix ends with the program; new processes then read the screen's DPI afresh.
 stop_wine_prefix
-wait_for 10 ended "$FIRST"
 "$WINE64" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 192 /f \
   >"$WORK/reg.log" 2>&1
 "$WINESERVER" -w
@@ -377,5 +650,54 @@ corners_see_through() {
   done
 }
 check "its rounded corners stay see-through" corners_see_through
+
+# --- Settings faults -------------------------------------------------------------------------------
+# Each run below starts afresh once the copy before has ended.
+run_alone() {
+  stop_wine_prefix
+  "$WINE64" "$APPDIR/speaker-timer.exe" "$@" >"$WORK/alone.out" 2>"$WORK/alone.err" &
+  ALONE=$!
+  PIDS+=("$ALONE")
+}
+digits_in_colour() {
+  local n
+  window_geometry "$(visible_window "$DIGITS_TITLE")" || return 1
+  n=$(count_colour "$(shot "$1")" "${WW}x${WH}+${WX}+${WY}" "$2")
+  DETAIL="$n pixels of $2"
+  [ "$n" -gt 300 ]
+}
+settings_bytes_are() {
+  cmp -s <(printf '%s' "$1") "$APPDIR/SysSet.ini" ||
+    { DETAIL="SysSet.ini holds $(od -An -c "$APPDIR/SysSet.ini" | tr -s ' \n' ' ')"; return 1; }
+}
+
+echo "-- SysSet.ini saved as UTF-8 without the byte-order mark"
+printf '; 用记事本保存\r\n[配置]\r\n默认时间=7\r\n颜色=65280\r\n' >"$APPDIR/SysSet.ini"
+run_alone 1
+require "the countdown's digits appear" wait_for 30 has_window "$DIGITS_TITLE"
+sleep 1
+check "the digits have the colour stored in UTF-8" digits_in_colour 06-utf8-digits '#00FF00'
+check "the length is written in UTF-8 into the one section" \
+  settings_bytes_are $'; 用记事本保存\r\n[配置]\r\n默认时间=1\r\n颜色=65280\r\n'
+
+echo "-- a read-only SysSet.ini"
+printf '[配置]\r\n默认时间=5\r\n' | iconv -f UTF-8 -t GBK >"$APPDIR/SysSet.ini"
+cp "$APPDIR/SysSet.ini" "$WORK/read-only-before"
+# Wine shows a file without write permission as FILE_ATTRIBUTE_READONLY, for root too.
+chmod 444 "$APPDIR/SysSet.ini"
+run_alone 2
+check "a box 错误提示 appears" wait_for 30 has_window "$REFUSAL_TITLE"
+check "the digits run behind it" has_window "$DIGITS_TITLE"
+shot 07-read-only-settings >/dev/null
+check "the box closes" dismiss_box "$(visible_window "$REFUSAL_TITLE")" "$REFUSAL_TITLE"
+check "the box does not come again" eval '! wait_for 3 has_window "$REFUSAL_TITLE"'
+check "the program goes on" eval 'running "$ALONE" && has_window "$DIGITS_TITLE"'
+check "the file stays as it was" cmp -s "$WORK/read-only-before" "$APPDIR/SysSet.ini"
+said_once() {
+  DETAIL="standard error: $(tr -d '\r' <"$WORK/alone.err" | head -c 400)"
+  [ "$(grep -c 'Cannot write the settings file .*SysSet.ini' "$WORK/alone.err")" = 1 ]
+}
+check "standard error names the file once" said_once
+chmod 644 "$APPDIR/SysSet.ini"
 
 finish

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <optional>
 #include <random>
 
@@ -161,6 +162,26 @@ std::optional<std::filesystem::path> WriteTarget(std::filesystem::path path) {
   return std::nullopt;
 }
 
+// The error for errno `errorNumber`; its cause is taken from the number where that tells more.
+WriteError ErrorFor(WriteError::Cause cause, int errorNumber) {
+  switch (errorNumber) {
+    case EACCES:
+    case EPERM:
+      cause = WriteError::Cause::NoPermission;
+      break;
+    case EROFS:
+      cause = WriteError::Cause::ReadOnlyDisk;
+      break;
+    case ENOSPC:
+    case EDQUOT:
+      cause = WriteError::Cause::DiskFull;
+      break;
+    default:
+      break;
+  }
+  return {cause, errorNumber != 0 ? std::string(std::strerror(errorNumber)) : std::string()};
+}
+
 void SyncFolder(const std::filesystem::path& folder) {
   const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
@@ -170,27 +191,46 @@ void SyncFolder(const std::filesystem::path& folder) {
 
 }  // namespace
 
-bool ReplaceFileAtomically(const std::filesystem::path& linkOrFile, std::string_view bytes) {
+bool ReplaceFileAtomically(const std::filesystem::path& linkOrFile, std::string_view bytes,
+                           WriteError* error) {
+  // errno is saved at the failure, before any clean-up can change it.
+  const auto fail = [error](WriteError::Cause cause, int errorNumber) {
+    if (error != nullptr) *error = ErrorFor(cause, errorNumber);
+    return false;
+  };
   // Renaming over a link would put a plain file in its place, and the file the link points to (in
   // a user's dotfiles, say) would silently stop receiving changes.
   const std::optional<std::filesystem::path> target = WriteTarget(linkOrFile);
-  if (!target) return false;
+  if (!target) return fail(WriteError::Cause::Other, errno);
   const std::filesystem::path& path = *target;
   struct stat oldStat {};
   const bool exists = ::stat(path.c_str(), &oldStat) == 0;
-  if (exists && !S_ISREG(oldStat.st_mode)) return false;
+  if (exists && !S_ISREG(oldStat.st_mode)) return fail(WriteError::Cause::NotRegularFile, 0);
+  // The rename would replace a file the user may not write (made read-only, or another user's)
+  // as long as the folder is writable; such a file is left as it is.
+  if (exists && ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) {
+    return fail(WriteError::Cause::NoPermission, errno);
+  }
 
   std::filesystem::path tempPath;
   FileDescriptor temp = CreateTemporaryNextTo(path, tempPath);
-  if (temp.Get() < 0) return false;
+  if (temp.Get() < 0) return fail(WriteError::Cause::Other, errno);
 
   bool written = true;
   if (exists) written = ::fchmod(temp.Get(), oldStat.st_mode & 07777) == 0;
   written = written && WriteAll(temp.Get(), bytes) && ::fsync(temp.Get()) == 0;
-  written = temp.Close() && written;
-  if (!written || ::rename(tempPath.c_str(), path.c_str()) != 0) {
+  int failure = written ? 0 : errno;
+  if (!temp.Close() && written) {
+    written = false;
+    failure = errno;
+  }
+  if (written && ::rename(tempPath.c_str(), path.c_str()) != 0) {
+    written = false;
+    failure = errno;
+  }
+  if (!written) {
     ::unlink(tempPath.c_str());
-    return false;
+    return fail(WriteError::Cause::Other, failure);
   }
   // The new content is in place; a failed folder sync only weakens durability after a crash.
   SyncFolder(path.parent_path());
@@ -198,15 +238,20 @@ bool ReplaceFileAtomically(const std::filesystem::path& linkOrFile, std::string_
   return true;
 }
 
-bool CreatePrivateFolder(const std::filesystem::path& folder) {
+bool CreatePrivateFolder(const std::filesystem::path& folder, WriteError* error) {
   std::filesystem::path partial;
   for (const std::filesystem::path& part : folder) {
     partial /= part;
     // An existing folder is left as it is; a new one is the user's alone.
-    if (::mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    if (::mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST) {
+      if (error != nullptr) *error = ErrorFor(WriteError::Cause::Other, errno);
+      return false;
+    }
   }
   struct stat info {};
-  return ::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+  if (::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return true;
+  if (error != nullptr) *error = ErrorFor(WriteError::Cause::Other, ENOTDIR);
+  return false;
 }
 
 }  // namespace settings

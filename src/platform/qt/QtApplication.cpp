@@ -4,6 +4,7 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QScreen>
+#include <QSessionManager>
 #include <QTranslator>
 
 #if defined(__GLIBC__)
@@ -53,6 +54,14 @@ int RunApplication(int& argc, char** argv, const std::function<void()>& entry,
                    QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
     QCoreApplication::installTranslator(&qtTexts);
   }
+#if QT_CONFIG(sessionmanager)
+  // A session manager would start the program again at the next login with Qt's "-session"
+  // option, which the program refuses like any option it does not know; a timer starts afresh
+  // anyway, so the program asks not to be started again.
+  QObject::connect(
+      &application, &QGuiApplication::saveStateRequest, &application,
+      [](QSessionManager& manager) { manager.setRestartHint(QSessionManager::RestartNever); });
+#endif
   // The tray icon keeps the program running while no window is visible.
   QApplication::setQuitOnLastWindowClosed(false);
 

@@ -80,6 +80,16 @@ class KeptFonts {
 }  // namespace
 
 QFont ToQFont(const forms::Font& font) {
+  // A face without a bold style of its own (宋体, WenQuanYi Zen Hei) is emboldened by Qt's
+  // FreeType engine, but only below 64 pixels: bigger digits came out in the regular weight. The
+  // engine reads this switch as it makes each font, so it is set before the first one.
+  static const bool kBoldAtEverySize = [] {
+    if (!qEnvironmentVariableIsSet("QT_NO_SYNTHESIZED_BOLD_LIMIT")) {
+      qputenv("QT_NO_SYNTHESIZED_BOLD_LIMIT", "1");
+    }
+    return true;
+  }();
+  static_cast<void>(kBoldAtEverySize);
   return KeptFonts<forms::Font>::Kept().Find(font, [&] {
     QFont result;
     result.setFamilies(FontFamilies(font.name));

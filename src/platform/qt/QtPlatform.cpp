@@ -211,6 +211,7 @@ forms::MessageBoxAnswer QtPlatform::ShowMessageBox(std::string_view text,
   QStringList buttonTexts;
   for (QAbstractButton* button : box.buttons()) buttonTexts << button->text();
   TraceMessageBox(ToUtf8(box.windowTitle()), ToUtf8(buttonTexts.join(QLatin1Char('|'))));
+  TraceMessageBoxText(ToUtf8(box.windowTitle()), ToUtf8(box.text()));
   box.exec();
   switch (box.standardButton(box.clickedButton())) {
     case QMessageBox::Yes:
@@ -271,6 +272,17 @@ std::vector<forms::PixelRect> QtPlatform::Screens() {
     screens.push_back(FromQRect(screen->geometry().translated(-origin)));
   }
   return screens;
+}
+
+std::vector<forms::PixelRect> QtPlatform::WorkAreas() {
+  const std::vector<const QScreen*> ordered = ScreensInOrder();
+  if (ordered.empty()) return Platform::WorkAreas();
+  const QPoint origin = ordered.front()->geometry().topLeft();
+  std::vector<forms::PixelRect> areas;
+  for (const QScreen* screen : ordered) {
+    areas.push_back(FromQRect(screen->availableGeometry().translated(-origin)));
+  }
+  return areas;
 }
 
 std::vector<std::string> QtPlatform::ScreenNames() {

@@ -7,7 +7,8 @@
 //  [X] Message boxes: text, title, icon and buttons from the classic style value; stays on top.
 //  [X] Text measuring in the resolved font, lines separated by "\n" or "\r\n".
 //  [X] Primary screen size in pixels and twips per pixel from its logical dots per inch; every
-//      screen's whole area (see Screens).
+//      screen's whole area (see Screens) and the part of it panels leave free (its available
+//      geometry).
 //  [X] System colours from the application palette.
 //  [X] Single instance: a per-user lock file in a folder only the user can write, recovered when
 //      its owner has died.
@@ -49,6 +50,7 @@ class QtPlatform final : public forms::Platform {
   forms::TextExtent MeasureText(const forms::Font& font, std::string_view text) override;
   forms::ScreenMetrics Screen() override;
   std::vector<forms::PixelRect> Screens() override;
+  std::vector<forms::PixelRect> WorkAreas() override;
   std::vector<std::string> ScreenNames() override;
   forms::OleColor SystemColor(int index) override;
   void DoEvents() override;

@@ -71,4 +71,17 @@ void TraceTrayTooltip(const std::string& tooltip) {
   }
 }
 
+void TraceMessageBoxText(const std::string& title, std::string text) {
+  const char* path = TraceFile();
+  if (path == nullptr) return;
+  for (char& c : text) {
+    if (c == '\n' || c == '\r' || c == '\t') c = ' ';
+  }
+  if (std::FILE* file = std::fopen(path, "a")) {
+    std::fprintf(file, "%.3f\t%s\ttext\t%s\t1\t0\n", MillisecondsSinceStart(), title.c_str(),
+                 text.c_str());
+    std::fclose(file);
+  }
+}
+
 }  // namespace qtplatform

@@ -2,7 +2,9 @@
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -536,7 +538,11 @@ void FormWindow::GiveFocusToControl() {
   if (form_ == nullptr) return;
   focusApplied_ = form_->FocusControl();
   const auto it = children_.find(focusApplied_);
-  if (it != children_.end() && it->second != nullptr) it->second->setFocus(Qt::OtherFocusReason);
+  if (it == children_.end() || it->second == nullptr) return;
+  // The focus is drawn from the start, as for a focus the Tab key moved: check boxes and buttons
+  // show theirs only then.
+  setAttribute(Qt::WA_KeyboardFocusChange);
+  it->second->setFocus(Qt::OtherFocusReason);
 }
 
 void FormWindow::paintEvent(QPaintEvent* /*event*/) {
@@ -767,17 +773,43 @@ void FormWindow::closeEvent(QCloseEvent* event) {
   forms::Dispatch([form] { form->CloseRequested(); });
 }
 
-// The keys of the desktop's own widgets that the form acts on in their place: Enter going down in
-// a one-line entry (the default button), Space and Enter on a command button.
+// The keys of the desktop's own widgets that the form acts on in their place: Esc anywhere (the
+// cancel button), Enter going down in a one-line entry, on a check box or a closed list (the
+// default button), Space and Enter on a command button. A user control hands the form every key
+// itself.
 bool FormWindow::IsFormKey(const QObject* watched, const QKeyEvent& key) {
   const int code = ToVirtualKey(key.key());
-  if (qobject_cast<const QLineEdit*>(watched) != nullptr) {
-    return code == forms::kKeyReturn && key.type() == QEvent::KeyPress;
-  }
+  if (qobject_cast<const UserControlWidget*>(watched) != nullptr) return false;
+  if (code == forms::kKeyEscape) return true;
   if (qobject_cast<const QPushButton*>(watched) != nullptr) {
     return code == forms::kKeyReturn || code == forms::kKeySpace;
   }
+  if (qobject_cast<const QLineEdit*>(watched) != nullptr ||
+      qobject_cast<const QCheckBox*>(watched) != nullptr ||
+      qobject_cast<const QComboBox*>(watched) != nullptr) {
+    return code == forms::kKeyReturn && key.type() == QEvent::KeyPress;
+  }
   return false;
+}
+
+void FormWindow::keyPressEvent(QKeyEvent* event) {
+  // Keys on the window itself, where no control has the keyboard.
+  const int code = ToVirtualKey(event->key());
+  if (form_ != nullptr && (code == forms::kKeyEscape || code == forms::kKeyReturn)) {
+    forms::Form* form = form_;
+    forms::Dispatch([form, event] { SendFormKey(*form, *event); });
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+void FormWindow::keyReleaseEvent(QKeyEvent* event) {
+  if (form_ != nullptr && ToVirtualKey(event->key()) == forms::kKeyEscape) {
+    forms::Form* form = form_;
+    forms::Dispatch([form, event] { SendFormKey(*form, *event); });
+    return;
+  }
+  QWidget::keyReleaseEvent(event);
 }
 
 void SendFormKey(forms::Form& form, const QKeyEvent& key) {

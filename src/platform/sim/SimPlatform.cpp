@@ -215,6 +215,11 @@ std::vector<forms::PixelRect> SimPlatform::Screens() {
   return screens_;
 }
 
+std::vector<forms::PixelRect> SimPlatform::WorkAreas() {
+  if (workAreas_.empty()) return Screens();
+  return workAreas_;
+}
+
 void SimPlatform::SetScreens(std::vector<forms::PixelRect> screens) {
   if (screens.empty() || screens.front().left != 0 || screens.front().top != 0) {
     throw std::logic_error("the primary screen comes first, at 0, 0");
@@ -222,6 +227,7 @@ void SimPlatform::SetScreens(std::vector<forms::PixelRect> screens) {
   screen_.widthPixels = screens.front().Width();
   screen_.heightPixels = screens.front().Height();
   screens_ = std::move(screens);
+  workAreas_.clear();
 }
 
 const WindowRecord* SimPlatform::Record(const forms::Form& form) const {

@@ -11,7 +11,8 @@
 //  [X] Scripted drags: a queued offset or place moves the window when the program starts a
 //      drag, and the drag ends at once.
 //  [X] A record per window of how it was first shown (place, shape).
-//  [X] Settable screens (one, or several), application folder, installed folders,
+//  [X] Settable screens (one, or several) and their work areas, application folder, installed
+//  folders,
 //      previous-instance answer; event log.
 //  [X] User controls: injected pointer, click, key and focus input; pointer events run through
 //      the hooks on the control's window; pointer-departure requests answered when a test moves
@@ -100,6 +101,7 @@ class SimPlatform : public forms::Platform {
   forms::TextExtent MeasureText(const forms::Font& font, std::string_view text) override;
   forms::ScreenMetrics Screen() override { return screen_; }
   std::vector<forms::PixelRect> Screens() override;
+  std::vector<forms::PixelRect> WorkAreas() override;
   forms::OleColor SystemColor(int index) override;
   void DoEvents() override { ++doEventsCalls_; }
   void Quit(int exitStatus) override {
@@ -249,10 +251,14 @@ class SimPlatform : public forms::Platform {
   void SetScreen(forms::ScreenMetrics screen) {
     screen_ = screen;
     screens_.clear();
+    workAreas_.clear();
   }
   // Several screens, in pixels; the first is the primary screen, with its top-left corner at 0, 0,
   // and gives Screen() its size. The resolution stays.
   void SetScreens(std::vector<forms::PixelRect> screens);
+  // The part of each screen that panels leave free, in the order of the screens; until set (and
+  // after the screens change), the whole screens.
+  void SetWorkAreas(std::vector<forms::PixelRect> areas) { workAreas_ = std::move(areas); }
   void SetAppFolder(std::filesystem::path folder) { appFolder_ = std::move(folder); }
   // An installed copy: its data folder and the user's settings folder (both empty by default, a
   // copy that is not installed).
@@ -312,6 +318,8 @@ class SimPlatform : public forms::Platform {
   forms::ScreenMetrics screen_;
   // Empty while the desktop has one screen, screen_.
   std::vector<forms::PixelRect> screens_;
+  // Empty while the work areas are the whole screens.
+  std::vector<forms::PixelRect> workAreas_;
   std::filesystem::path appFolder_;
   std::filesystem::path installedDataFolder_;
   std::filesystem::path userSettingsFolder_;

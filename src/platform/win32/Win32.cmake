@@ -55,3 +55,10 @@ if(WIN32_BACKEND_SOURCES)
   target_compile_definitions(bare_window PRIVATE UNICODE _UNICODE)
   target_link_options(bare_window PRIVATE -municode -s)
 endif()
+
+# tests/windows/run_e2e_wine.sh starts the program through it as a shortcut would.
+if(WIN32_BACKEND_SOURCES)
+  add_executable(detached_start WIN32 tests/windows/launcher/DetachedStart.cpp)
+  target_compile_definitions(detached_start PRIVATE UNICODE _UNICODE)
+  target_link_options(detached_start PRIVATE -municode -s)
+endif()

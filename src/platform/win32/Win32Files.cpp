@@ -166,6 +166,46 @@ void RemoveAbandonedTemporaries(const std::filesystem::path& target) {
   }
 }
 
+// The system's own words for error `code`, as UTF-8 without the line end; empty for none.
+std::string SystemText(DWORD code) {
+  if (code == 0) return std::string();
+  wchar_t* buffer = nullptr;
+  const DWORD length = FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+  std::wstring text(buffer != nullptr ? buffer : L"", length);
+  LocalFree(buffer);
+  while (!text.empty() && (text.back() == L'\r' || text.back() == L'\n' || text.back() == L' ')) {
+    text.pop_back();
+  }
+  if (text.empty()) return "error " + std::to_string(code);
+  const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                                       nullptr, 0, nullptr, nullptr);
+  std::string utf8(static_cast<std::size_t>(size), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), utf8.data(), size,
+                      nullptr, nullptr);
+  return utf8;
+}
+
+// The error for system error `code`; its cause is taken from the code where that tells more.
+WriteError ErrorFor(WriteError::Cause cause, DWORD code) {
+  switch (code) {
+    case ERROR_ACCESS_DENIED:
+      cause = WriteError::Cause::NoPermission;
+      break;
+    case ERROR_WRITE_PROTECT:
+      cause = WriteError::Cause::ReadOnlyDisk;
+      break;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+      cause = WriteError::Cause::DiskFull;
+      break;
+    default:
+      break;
+  }
+  return {cause, SystemText(code)};
+}
+
 // The file a write to `path` lands on: `path` itself, or for a symbolic link the file it ends at.
 // nullopt for a link that leads nowhere: replacing it would put a plain file in the link's place.
 std::optional<std::filesystem::path> WriteTarget(const std::filesystem::path& path) {
@@ -190,36 +230,53 @@ std::optional<std::filesystem::path> WriteTarget(const std::filesystem::path& pa
 
 }  // namespace
 
-bool ReplaceFileAtomically(const std::filesystem::path& linkOrFile, std::string_view bytes) {
+bool ReplaceFileAtomically(const std::filesystem::path& linkOrFile, std::string_view bytes,
+                           WriteError* error) {
+  // The error code is taken at the failure, before any clean-up can change it.
+  const auto fail = [error](WriteError::Cause cause, DWORD code) {
+    if (error != nullptr) *error = ErrorFor(cause, code);
+    return false;
+  };
   const std::optional<std::filesystem::path> target = WriteTarget(linkOrFile);
-  if (!target) return false;
+  if (!target) return fail(WriteError::Cause::Other, GetLastError());
   const std::filesystem::path& path = *target;
   const FileKind kind = KindOfFile(path);
-  if (kind != FileKind::RegularFile && kind != FileKind::Missing) return false;
+  if (kind == FileKind::Other) return fail(WriteError::Cause::NotRegularFile, 0);
+  if (kind != FileKind::RegularFile && kind != FileKind::Missing) {
+    return fail(WriteError::Cause::Other, GetLastError());
+  }
   // A file marked read-only is not to be changed, as the system's own profile functions leave it
   // (a move over it succeeds under Wine, so this is not left to the move).
   const DWORD attributes = GetFileAttributesW(path.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
-    return false;
+    return fail(WriteError::Cause::NoPermission, ERROR_ACCESS_DENIED);
   }
 
   std::filesystem::path tempPath;
   Handle temp = CreateTemporaryNextTo(path, tempPath);
-  if (!temp.Valid()) return false;
+  if (!temp.Valid()) return fail(WriteError::Cause::Other, GetLastError());
   bool written = WriteAll(temp.Get(), bytes) && FlushFileBuffers(temp.Get()) != 0;
-  written = temp.Close() && written;
+  DWORD failure = written ? 0 : GetLastError();
+  if (!temp.Close() && written) {
+    written = false;
+    failure = GetLastError();
+  }
   // The move replaces the old file in one step; with write-through it returns only once the
   // change is on the disk.
-  if (!written || MoveFileExW(tempPath.c_str(), path.c_str(),
-                              MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) == 0) {
+  if (written && MoveFileExW(tempPath.c_str(), path.c_str(),
+                             MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) == 0) {
+    written = false;
+    failure = GetLastError();
+  }
+  if (!written) {
     DeleteFileW(tempPath.c_str());
-    return false;
+    return fail(WriteError::Cause::Other, failure);
   }
   RemoveAbandonedTemporaries(path);
   return true;
 }
 
-bool CreatePrivateFolder(const std::filesystem::path& folder) {
+bool CreatePrivateFolder(const std::filesystem::path& folder, WriteError* error) {
   // New folders take the access rules of the folder they are made in; below the user's profile
   // (where settings folders live) those let only the user and the system in.
   std::filesystem::path partial;
@@ -227,11 +284,16 @@ bool CreatePrivateFolder(const std::filesystem::path& folder) {
     partial /= part;
     if (!partial.has_relative_path()) continue;  // the drive or root itself
     if (CreateDirectoryW(partial.c_str(), nullptr) == 0 && GetLastError() != ERROR_ALREADY_EXISTS) {
+      if (error != nullptr) *error = ErrorFor(WriteError::Cause::Other, GetLastError());
       return false;
     }
   }
   const DWORD attributes = GetFileAttributesW(folder.c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    return true;
+  }
+  if (error != nullptr) *error = ErrorFor(WriteError::Cause::Other, ERROR_DIRECTORY);
+  return false;
 }
 
 }  // namespace settings

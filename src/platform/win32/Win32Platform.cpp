@@ -189,8 +189,12 @@ void Win32Platform::AfterShownWindowsAppear(std::function<void()> task) {
 }
 
 HWND Win32Platform::DialogOwner() const {
+  // The active window, when it is one the user sees. After the tray menu it is the program's
+  // hidden window, which would leave the box to open behind the program's own windows that float
+  // on top: the form window active last owns it then, so the box comes in front of it.
   const HWND active = GetActiveWindow();
-  return active != nullptr && IsWindowVisible(active) ? active : nullptr;
+  if (active != nullptr && active != programWindow_ && IsWindowVisible(active)) return active;
+  return LastActivatedFormWindow();
 }
 
 forms::MessageBoxAnswer Win32Platform::ShowMessageBox(std::string_view text,
@@ -227,21 +231,28 @@ namespace {
 
 struct MonitorList {
   std::vector<forms::PixelRect> areas;
+  // What the taskbar and the application bars leave free of each monitor.
+  std::vector<forms::PixelRect> workAreas;
   std::vector<std::string> names;
 };
+
+forms::PixelRect Logical(const RECT& rect) {
+  return forms::PixelRect{ToLogical(rect.left), ToLogical(rect.top), ToLogical(rect.right),
+                          ToLogical(rect.bottom)};
+}
 
 BOOL CALLBACK AddMonitor(HMONITOR monitor, HDC /*dc*/, LPRECT /*area*/, LPARAM data) {
   auto& list = *reinterpret_cast<MonitorList*>(data);
   MONITORINFOEXW info{};
   info.cbSize = sizeof info;
   if (!GetMonitorInfoW(monitor, &info)) return TRUE;
-  const forms::PixelRect area{ToLogical(info.rcMonitor.left), ToLogical(info.rcMonitor.top),
-                              ToLogical(info.rcMonitor.right), ToLogical(info.rcMonitor.bottom)};
   std::wstring name = info.szDevice;
   // "\\.\DISPLAY1" reads better as "DISPLAY1".
   if (name.rfind(L"\\\\.\\", 0) == 0) name = name.substr(4);
   const bool primary = (info.dwFlags & MONITORINFOF_PRIMARY) != 0;
-  list.areas.insert(primary ? list.areas.begin() : list.areas.end(), area);
+  list.areas.insert(primary ? list.areas.begin() : list.areas.end(), Logical(info.rcMonitor));
+  list.workAreas.insert(primary ? list.workAreas.begin() : list.workAreas.end(),
+                        Logical(info.rcWork));
   list.names.insert(primary ? list.names.begin() : list.names.end(), Utf8(name));
   return TRUE;
 }
@@ -259,6 +270,12 @@ std::vector<forms::PixelRect> Win32Platform::Screens() {
   MonitorList list = Monitors();
   if (list.areas.empty()) return forms::Platform::Screens();
   return list.areas;
+}
+
+std::vector<forms::PixelRect> Win32Platform::WorkAreas() {
+  MonitorList list = Monitors();
+  if (list.workAreas.empty()) return forms::Platform::WorkAreas();
+  return list.workAreas;
 }
 
 std::vector<std::string> Win32Platform::ScreenNames() {
@@ -468,6 +485,23 @@ forms::Menu* Win32Platform::PopupMenu(forms::Menu& menu) {
   return items[static_cast<std::size_t>(chosen) - 1];
 }
 
+namespace {
+
+// The colour dialog floats above the program's always-on-top windows, as its message boxes do
+// (MB_TOPMOST), and comes to the front with the keyboard.
+UINT_PTR CALLBACK ColourDialogHook(HWND dialog, UINT message, WPARAM /*wParam*/,
+                                   LPARAM /*lParam*/) {
+  if (message == WM_INITDIALOG) {
+    SetWindowPos(dialog, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    SetForegroundWindow(dialog);
+    // The dialog gives the keyboard to its first control.
+    return TRUE;
+  }
+  return 0;
+}
+
+}  // namespace
+
 std::optional<forms::OleColor> Win32Platform::ChooseColor(forms::OleColor initial) {
   static COLORREF customColors[16] = {};
   CHOOSECOLORW dialog{};
@@ -475,7 +509,8 @@ std::optional<forms::OleColor> Win32Platform::ChooseColor(forms::OleColor initia
   dialog.hwndOwner = DialogOwner();
   dialog.rgbResult = ToColorRef(initial);
   dialog.lpCustColors = customColors;
-  dialog.Flags = CC_RGBINIT | CC_FULLOPEN | CC_ANYCOLOR;
+  dialog.Flags = CC_RGBINIT | CC_FULLOPEN | CC_ANYCOLOR | CC_ENABLEHOOK;
+  dialog.lpfnHook = ColourDialogHook;
   if (!ChooseColorW(&dialog)) return std::nullopt;
   return static_cast<forms::OleColor>(dialog.rgbResult & 0x00FFFFFFu);
 }

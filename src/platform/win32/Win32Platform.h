@@ -9,7 +9,8 @@
 //  [X] Text measuring with GDI in the font asked for, lines separated by "\n" or "\r\n".
 //  [X] Primary screen size in the core's pixels (those of a 96-dpi screen, 15 twips each; the
 //      windows scale them to the device's, per-monitor DPI aware by the manifest); every screen
-//      with EnumDisplayMonitors, the primary first, with its device name.
+//      with EnumDisplayMonitors, the primary first, with its device name and its work area (what
+//      the taskbar leaves free).
 //  [X] System colours (GetSysColor).
 //  [X] Single instance: a named mutex per logon session (Local\), which the system releases when
 //      the process dies; later starts reach the running copy (see Win32Handover.h).
@@ -58,6 +59,7 @@ class Win32Platform final : public forms::Platform {
   forms::TextExtent MeasureText(const forms::Font& font, std::string_view text) override;
   forms::ScreenMetrics Screen() override;
   std::vector<forms::PixelRect> Screens() override;
+  std::vector<forms::PixelRect> WorkAreas() override;
   std::vector<std::string> ScreenNames() override;
   forms::OleColor SystemColor(int index) override;
   void DoEvents() override;

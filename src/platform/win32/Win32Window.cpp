@@ -30,6 +30,16 @@ std::map<HWND, Win32WindowPeer*>& Peers() {
   return peers;
 }
 
+// The form window that was activated last: the owner of the boxes and dialogs the program shows
+// while the active window is none of its visible ones (the tray menu's hidden window, say).
+HWND g_lastActivated = nullptr;
+
+// A window that can own a dialog: visible, enabled, and one that takes the focus.
+bool CanOwnDialog(HWND window) {
+  return window != nullptr && IsWindow(window) && IsWindowVisible(window) &&
+         IsWindowEnabled(window) && (GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_NOACTIVATE) == 0;
+}
+
 forms::ScreenMetrics Metrics() {
   return forms::GetPlatform().Screen();
 }
@@ -473,6 +483,7 @@ Win32WindowPeer::~Win32WindowPeer() {
   }
   if (window_ != nullptr) {
     Peers().erase(window_);
+    if (g_lastActivated == window_) g_lastActivated = nullptr;
     // Child user control windows end with it; their controls ended already.
     DestroyWindow(window_);
   }
@@ -790,15 +801,16 @@ void Win32WindowPeer::SyncVisibility() {
     return;
   }
   if (form_.ActivatesOnShow()) {
+    // The focus is always drawn, not only once a key was pressed: the keyboard works in every
+    // window the program shows, from the moment it appears.
+    SendMessageW(window_, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
     ShowWindow(window_, SW_SHOW);
     SetForegroundWindow(window_);
     focusApplied_ = nullptr;
     focusOnActivate_ = true;
     if (GetActiveWindow() == window_) {
       focusOnActivate_ = false;
-      const auto it = children_.find(form_.FocusControl());
-      focusApplied_ = form_.FocusControl();
-      if (it != children_.end()) SetFocus(it->second.window);
+      RestoreFocus();
     }
   } else {
     ShowWindow(window_, SW_SHOWNOACTIVATE);
@@ -1125,19 +1137,20 @@ LRESULT Win32WindowPeer::HandleMessage(UINT message, WPARAM wParam, LPARAM lPara
       return 0;
     case WM_ACTIVATE:
       if (LOWORD(wParam) != WA_INACTIVE) {
+        g_lastActivated = window_;
         const std::shared_ptr<bool> alive = alive_;
         forms::Dispatch([form] { form->Activated(); });
         if (!*alive) return 0;
-        // The first activation after showing puts the keyboard into the form's focus control.
-        if (std::exchange(focusOnActivate_, false)) {
-          focusApplied_ = form_.FocusControl();
-          const auto it = children_.find(focusApplied_);
-          if (it != children_.end()) {
-            SetFocus(it->second.window);
-            return 0;
-          }
-        }
+        focusOnActivate_ = false;
+        // Every activation, the first after showing and each one after the user was elsewhere,
+        // puts the keyboard back into the form's focus control, as a dialog does; the form
+        // follows the user's clicks and Tab, so that is the control focused last.
+        if (HIWORD(wParam) == 0 && RestoreFocus()) return 0;
       }
+      break;
+    case WM_SETFOCUS:
+      // The form's own window never keeps the keyboard while a control can have it.
+      if (RestoreFocus()) return 0;
       break;
     case WM_COMMAND:
       OnCommand(wParam, lParam);
@@ -1161,6 +1174,16 @@ LRESULT Win32WindowPeer::HandleMessage(UINT message, WPARAM wParam, LPARAM lPara
       break;
   }
   return DefWindowProcW(window_, message, wParam, lParam);
+}
+
+bool Win32WindowPeer::RestoreFocus() {
+  focusApplied_ = form_.FocusControl();
+  const auto it = children_.find(focusApplied_);
+  if (it == children_.end() || it->second.window == nullptr) return false;
+  const HWND child = it->second.window;
+  if (!IsWindowVisible(child) || !IsWindowEnabled(child)) return false;
+  if (GetFocus() != child) SetFocus(child);
+  return true;
 }
 
 void Win32WindowPeer::RunModal() {
@@ -1196,33 +1219,61 @@ void Win32WindowPeer::RunModal() {
 
 bool TranslateFormKey(const MSG& message) {
   if (message.message != WM_KEYDOWN && message.message != WM_KEYUP) return false;
-  const HWND parent = GetParent(message.hwnd);
-  const auto it = Peers().find(parent);
+  const bool down = message.message == WM_KEYDOWN;
+  const int key = static_cast<int>(message.wParam);
+  // Keys on the form's own window (no control has the keyboard) or on one of its controls.
+  auto it = Peers().find(message.hwnd);
+  const bool onForm = it != Peers().end();
+  if (!onForm) it = Peers().find(GetParent(message.hwnd));
   if (it == Peers().end()) return false;
   Win32WindowPeer& peer = *it->second;
-  wchar_t className[32] = {};
-  GetClassNameW(message.hwnd, className, 32);
-  const std::wstring kind = className;
-  const int key = static_cast<int>(message.wParam);
-  bool formKey = key == VK_TAB;
-  if (_wcsicmp(kind.c_str(), L"EDIT") == 0) {
-    const bool multiLine = (GetWindowLongW(message.hwnd, GWL_STYLE) & ES_MULTILINE) != 0;
-    formKey = formKey || (key == VK_RETURN && !multiLine && message.message == WM_KEYDOWN);
-  } else if (_wcsicmp(kind.c_str(), L"BUTTON") == 0) {
-    const LONG type = GetWindowLongW(message.hwnd, GWL_STYLE) & BS_TYPEMASK;
-    formKey = formKey || ((key == VK_RETURN || key == VK_SPACE) &&
-                          (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON));
+  bool formKey = key == VK_TAB || key == VK_ESCAPE || (key == VK_RETURN && down);
+  if (!onForm) {
+    wchar_t className[32] = {};
+    GetClassNameW(message.hwnd, className, 32);
+    const std::wstring kind = className;
+    if (_wcsicmp(kind.c_str(), L"EDIT") == 0) {
+      // Enter starts a new line in a multi-line box.
+      if (key == VK_RETURN && (GetWindowLongW(message.hwnd, GWL_STYLE) & ES_MULTILINE) != 0) {
+        formKey = false;
+      }
+    } else if (_wcsicmp(kind.c_str(), L"BUTTON") == 0) {
+      const LONG type = GetWindowLongW(message.hwnd, GWL_STYLE) & BS_TYPEMASK;
+      const bool pushButton = type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON;
+      formKey = formKey || ((key == VK_RETURN || key == VK_SPACE) && pushButton);
+    } else if (_wcsicmp(kind.c_str(), L"COMBOBOX") == 0) {
+      // An open list takes Enter (its choice) and Esc (closed unchanged) itself.
+      if ((key == VK_RETURN || key == VK_ESCAPE) &&
+          SendMessageW(message.hwnd, CB_GETDROPPEDSTATE, 0, 0) != 0) {
+        formKey = false;
+      }
+    } else {
+      // A user control's window hands every other key to its form itself.
+      formKey = key == VK_TAB;
+    }
   }
   if (!formKey) return false;
+  // The keyboard is in use: its focus is shown from now on, as a dialog does.
+  SendMessageW(peer.Handle(), WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
   if (message.message == WM_KEYDOWN && (message.lParam & (1 << 30)) != 0 && key != VK_TAB) {
     return true;  // a repeat
   }
   forms::Form* form = &peer.GetForm();
-  const forms::KeyEventType type =
-      message.message == WM_KEYDOWN ? forms::KeyEventType::Down : forms::KeyEventType::Up;
+  const forms::KeyEventType type = down ? forms::KeyEventType::Down : forms::KeyEventType::Up;
   const int shift = ShiftMask();
   forms::Dispatch([&] { form->KeyEvent(type, key, shift); });
   return true;
+}
+
+HWND LastActivatedFormWindow() {
+  if (Peers().count(g_lastActivated) != 0 && CanOwnDialog(g_lastActivated)) {
+    return g_lastActivated;
+  }
+  // Else the program's window that the user would look at: one that takes the focus, showing.
+  for (const auto& [window, peer] : Peers()) {
+    if (CanOwnDialog(window)) return window;
+  }
+  return nullptr;
 }
 
 // --- Hooks

@@ -22,8 +22,9 @@
 //  [X] Child controls: text boxes (EDIT), command buttons and check boxes (BUTTON), combo boxes
 //      (COMBOBOX), user controls (a window class of ours, see below); the user's edits, clicks,
 //      choices and focus changes go back to the form.
-//  [X] Keyboard: Tab and Shift+Tab, Enter in a one-line text box, Space and Enter on buttons go
-//      to the form (Form::KeyEvent); the focus the form names is given to its control's window.
+//  [X] Keyboard: Tab and Shift+Tab, Esc, Enter outside multi-line text boxes and open lists, and
+//      Space on buttons go to the form (Form::KeyEvent); the focus the form names is given to its
+//      control's window, and given back on every activation; the focus is always drawn.
 //  [X] User controls: the control's picture and text runs, its region, its pointer; mouse,
 //      click, double click, keys and focus; hooks by real window subclassing (SetWindowSubclass),
 //      with the "no such window" and "another process" checks; pointer departures with
@@ -55,6 +56,11 @@ void RegisterWindowClasses(HINSTANCE instance, HWND programWindow);
 // Handles the keys the form acts on itself (Tab, Enter, Space on its controls' windows); true if
 // `message` was one of them and needs no further handling.
 bool TranslateFormKey(const MSG& message);
+
+// The program's visible form window that was active last (else any that can be active): what a
+// box or dialog belongs to while the active window is none of the program's visible ones. Null
+// when none shows.
+HWND LastActivatedFormWindow();
 
 class Win32WindowPeer final : public forms::WindowPeer {
  public:
@@ -104,6 +110,8 @@ class Win32WindowPeer final : public forms::WindowPeer {
   void WriteBackPosition();
   void OnCommand(WPARAM wParam, LPARAM lParam);
   forms::Control* ControlOf(HWND window) const;
+  // Gives the keyboard to the form's focus control; false when it has no window to take it.
+  bool RestoreFocus();
 
   forms::Form& form_;
   HWND window_ = nullptr;

@@ -6,7 +6,6 @@
 #include <shellapi.h>
 // clang-format on
 
-#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,15 +18,52 @@
 
 namespace {
 
-// A program of the Windows subsystem has no console of its own: its text goes to the one it was
-// started from, if any.
-void Print(std::string_view text, std::FILE* stream) {
-  if (GetStdHandle(stream == stdout ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE) == nullptr &&
-      AttachConsole(ATTACH_PARENT_PROCESS)) {
-    std::freopen("CONOUT$", "w", stream);
+// A standard handle that leads somewhere: a console, a file or a pipe. A program of the Windows
+// subsystem started from a shortcut has none (null), and one started by a program that kept its
+// handles to itself holds a stale number, which is not null either.
+bool Usable(HANDLE handle) {
+  return handle != nullptr && handle != INVALID_HANDLE_VALUE &&
+         GetFileType(handle) != FILE_TYPE_UNKNOWN;
+}
+
+void WriteTo(HANDLE handle, std::string_view text) {
+  DWORD mode = 0;
+  if (GetConsoleMode(handle, &mode)) {
+    // A console shows the Chinese text whatever its code page.
+    const std::wstring wide = win32::Wide(text);
+    DWORD written = 0;
+    WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
+    return;
   }
-  std::fwrite(text.data(), 1, text.size(), stream);
-  std::fflush(stream);
+  DWORD written = 0;
+  WriteFile(handle, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+}
+
+// A program of the Windows subsystem has no console of its own. Its text goes where its standard
+// handles lead (a redirection), else to the console of the program that started it (a command
+// prompt), else, started from a shortcut or Explorer, into a message box: never nowhere.
+void Tell(std::string_view text, bool error) {
+  const HANDLE handle = GetStdHandle(error ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE);
+  if (Usable(handle)) {
+    WriteTo(handle, text);
+    return;
+  }
+  if (AttachConsole(ATTACH_PARENT_PROCESS)) {
+    const HANDLE console =
+        CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    nullptr, OPEN_EXISTING, 0, nullptr);
+    if (console != INVALID_HANDLE_VALUE) {
+      WriteTo(console, text);
+      CloseHandle(console);
+      FreeConsole();
+      return;
+    }
+    FreeConsole();
+  }
+  std::string shown(text);
+  while (!shown.empty() && shown.back() == '\n') shown.pop_back();
+  MessageBoxW(nullptr, win32::Wide(shown).c_str(), L"speaker-timer",
+              MB_OK | (error ? MB_ICONERROR : MB_ICONINFORMATION) | MB_SETFOREGROUND | MB_TOPMOST);
 }
 
 std::vector<std::string> OwnArguments() {
@@ -46,13 +82,13 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE /*previous*/, PWSTR /*commandL
   const app::StartRequest request = app::ParseArguments(OwnArguments());
   switch (request.action) {
     case app::StartAction::PrintUsage:
-      Print(app::UsageText(), stdout);
+      Tell(app::UsageText(), false);
       return 0;
     case app::StartAction::PrintVersion:
-      Print(app::VersionText(), stdout);
+      Tell(app::VersionText(), false);
       return 0;
     case app::StartAction::Refuse:
-      Print("speaker-timer: " + request.problem + "\n", stderr);
+      Tell("speaker-timer: " + request.problem + "\n", true);
       return app::kBadArgumentsStatus;
     default:
       break;

@@ -1,0 +1,233 @@
+#!/usr/bin/env bash
+# The program's boxes and dialogs on a private virtual desktop (Xvfb, openbox, trayer), driven as
+# a person does with the tray menu and the keyboard:
+#  - with the setup window showing (it floats on top), the colour dialog chosen from the tray
+#    menu opens in front of it and has the keyboard; with a countdown running and the About window
+#    showing, 计时停止 asks its question in front of that window, with the keyboard;
+#  - the options dialog starts with the keyboard on its first check box, whose focus is drawn; Esc
+#    closes it storing nothing, Enter on a check box is 确定; Esc closes the About window.
+#
+# Usage: dialogs.sh <path-to-speaker-timer>
+# Prints one line per check and ends with "N passed, N failed"; exits non-zero on any failure.
+
+# Most functions here are called through check and wait_for, which shellcheck does not follow.
+# shellcheck disable=SC2317
+set -u -o pipefail
+
+if [ $# -lt 1 ] || [ ! -x "$1" ]; then
+  echo "usage: $0 <path-to-speaker-timer>" >&2
+  echo "0 passed, 1 failed"
+  exit 2
+fi
+# shellcheck source=scripts/lib/desktop.sh
+source "$(dirname "$0")/../../scripts/lib/desktop.sh"
+# shellcheck source=scripts/lib/checks.sh
+source "$(dirname "$0")/../../scripts/lib/checks.sh"
+SETUP_TITLE='MaredoCorvaskBY:Lindqvar'
+COUNTDOWN_TITLE='提示窗体'
+QUESTION_TITLE='提示'
+COLOUR_TITLE='颜色'
+OPTIONS_TITLE='选项'
+ABOUT_TITLE='关于本程序'
+
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/speaker-timer-dialogs.XXXXXX")
+ART=${E2E_ARTIFACTS:-$WORK}
+mkdir -p "$WORK/program" "$WORK/runtime" "$ART"
+copy_program "$1" "$WORK/program/speaker-timer"
+BINARY="$WORK/program/speaker-timer"
+SETTINGS="$WORK/program/SysSet.ini"
+chmod 700 "$WORK/runtime"
+export XDG_RUNTIME_DIR="$WORK/runtime"
+unset WAYLAND_DISPLAY
+export QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8
+
+PASSED=0
+FAILED=0
+DETAIL=""
+PIDS=()
+
+cleanup() {
+  local i
+  disown -a 2>/dev/null
+  for ((i = ${#PIDS[@]} - 1; i >= 0; i--)); do
+    ended "${PIDS[$i]}" || kill -KILL "${PIDS[$i]}" 2>/dev/null
+  done
+  stop_virtual_desktop
+  [ -n "${E2E_ARTIFACTS:-}" ] || rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+window_of() { windows_titled "^$1\$" | head -n 1; }
+shown() { [ -n "$(window_of "$1")" ]; }
+absent() { window_absent "^$1\$"; }
+settings_text() { iconv -f GBK -t UTF-8 "$SETTINGS" 2>/dev/null | tr -d '\r'; }
+settings_have() {
+  settings_text | grep -xF "$1" >/dev/null && return 0
+  DETAIL="SysSet.ini: $(settings_text | tr '\n' ' ')"
+  return 1
+}
+
+# WINDOW is in front of OTHER in the window manager's stacking order, and has the keyboard.
+in_front_with_keyboard() {
+  local window=$1 other=$2 stacking a b i=0
+  stacking=$(xprop -root _NET_CLIENT_LIST_STACKING 2>/dev/null | sed 's/.*# //; s/,//g')
+  for id in $stacking; do
+    i=$((i + 1))
+    [ "$((id))" = "$window" ] && a=$i
+    [ "$((id))" = "$other" ] && b=$i
+  done
+  DETAIL="stacking positions ${a:-none} (dialog) and ${b:-none}, active $(xdotool getactivewindow 2>/dev/null)"
+  [ -n "${a:-}" ] && [ -n "${b:-}" ] && [ "$a" -gt "$b" ] && is_active "$window"
+}
+
+# The tray icon of the copy that runs (APP); ICON_X and ICON_Y are its middle.
+find_tray_icon() {
+  local own client line size place w h x y
+  own=$(xdotool search --pid "$APP" 2>/dev/null | head -n 1)
+  [ -n "$own" ] || { DETAIL="no window of process $APP" && return 1; }
+  client=$((own >> 21))
+  while read -r line; do
+    [ $(($(awk '{print $1}' <<<"$line") >> 21)) = "$client" ] || continue
+    size=$(awk '{print $(NF-1)}' <<<"$line")
+    place=$(awk '{print $NF}' <<<"$line")
+    w=${size%%x*}
+    h=${size#*x}
+    h=${h%%+*}
+    x=${place#+}
+    y=${x#*+}
+    x=${x%%+*}
+    ICON_X=$((x + w / 2))
+    ICON_Y=$((y + h / 2))
+    return 0
+  done < <(xwininfo -root -tree | sed -n '/("panel" "trayer")/,$p' |
+    grep '("speaker-timer" "speaker-timer")')
+  DETAIL="no icon of this copy in the tray"
+  return 1
+}
+# This copy's untitled override-redirect windows kept for another window: its popup menus.
+popup_windows() {
+  local w
+  for w in $(xdotool search --onlyvisible --pid "$APP" 2>/dev/null); do
+    xwininfo -id "$w" 2>/dev/null | grep 'Override Redirect State: yes' >/dev/null || continue
+    xprop -id "$w" WM_TRANSIENT_FOR 2>/dev/null | grep 'window id' >/dev/null || continue
+    xprop -id "$w" WM_NAME 2>/dev/null | grep '^WM_NAME(STRING) = $' >/dev/null || continue
+    echo "$w"
+  done
+}
+new_popup() {
+  MENU=$(popup_windows | grep -vxF -e "${1:-none}" | head -n 1)
+  [ -n "$MENU" ]
+}
+menu_closed() { ! xwininfo -id "$MENU" 2>/dev/null | grep 'IsViewable' >/dev/null; }
+# choose_in_tray_menu KEYS...: right-clicks the tray icon, waits for its menu, presses the keys.
+choose_in_tray_menu() {
+  local before
+  find_tray_icon || return 1
+  before=$(popup_windows)
+  xdotool mousemove "$ICON_X" "$ICON_Y" click 3
+  wait_for 10 new_popup "$before" || { DETAIL="no menu at $ICON_X,$ICON_Y" && return 1; }
+  sleep 0.5
+  xdotool key "$@"
+  wait_for 5 menu_closed || { DETAIL="the menu stayed open after $*" && return 1; }
+}
+# Presses KEY in the window titled TITLE, which has the keyboard, and waits for it to go.
+press_in() {
+  local window
+  window=$(window_of "$1")
+  activate "$window" || { DETAIL="$1 does not take the keyboard"; return 1; }
+  xdotool key "$2"
+  wait_for 5 absent "$1"
+}
+
+start_app() {
+  (cd / && exec "$BINARY" "$@") >>"$WORK/program.log" 2>&1 &
+  APP=$!
+  disown "$APP"
+  PIDS+=("$APP")
+}
+
+echo "-- desktop"
+require "virtual desktop with a tray is up" start_virtual_desktop "$WORK" tray
+start_app
+require "the setup window shows" wait_for 30 shown "$SETUP_TITLE"
+SETUP=$(window_of "$SETUP_TITLE")
+
+# --- Boxes and dialogs in front of the program's floating windows ------------------------------
+echo "-- in front"
+check "设置计时数字颜色 chosen from the tray menu" choose_in_tray_menu s
+require "the colour dialog opens" wait_for 10 shown "$COLOUR_TITLE"
+COLOUR=$(window_of "$COLOUR_TITLE")
+import -window root "$ART/colour-over-setup.png" 2>/dev/null
+check "it opens in front of the setup window, with the keyboard" \
+  wait_for 5 in_front_with_keyboard "$COLOUR" "$SETUP"
+check "Esc closes the colour dialog" press_in "$COLOUR_TITLE" Escape
+
+# A countdown, then the About window from the tray over it, then 计时停止 from the tray.
+activate "$SETUP"
+xdotool type --delay 30 5
+xdotool key Return
+require "a countdown starts" wait_for 10 shown "$COUNTDOWN_TITLE"
+check "关于 chosen from the tray menu" choose_in_tray_menu a
+require "the About window shows" wait_for 10 shown "$ABOUT_TITLE"
+ABOUT=$(window_of "$ABOUT_TITLE")
+check "计时停止 chosen from the tray menu" choose_in_tray_menu Down Return
+require "its question shows" wait_for 10 shown "$QUESTION_TITLE"
+QUESTION=$(window_of "$QUESTION_TITLE")
+import -window root "$ART/question-over-about.png" 2>/dev/null
+check "the question is in front of the About window, with the keyboard" \
+  wait_for 5 in_front_with_keyboard "$QUESTION" "$ABOUT"
+check "No (Esc) answers it" press_in "$QUESTION_TITLE" Escape
+check "the countdown goes on" shown "$COUNTDOWN_TITLE"
+
+# --- The keys of a dialog ------------------------------------------------------------------------
+echo "-- dialog keys"
+check "Esc closes the About window" press_in "$ABOUT_TITLE" Escape
+check "the About window stays loaded behind the tray" wait_for 5 find_tray_icon
+
+check "选项 chosen from the tray menu" choose_in_tray_menu o
+require "the options dialog opens" wait_for 10 shown "$OPTIONS_TITLE"
+OPTIONS=$(window_of "$OPTIONS_TITLE")
+X=$(xwininfo -id "$OPTIONS" | awk '/Absolute upper-left X:/ {print $4}')
+Y=$(xwininfo -id "$OPTIONS" | awk '/Absolute upper-left Y:/ {print $4}')
+# The first check box's row: its mark and the start of its caption.
+BOX_GEOM="200x28+$((X + 10))+$((Y + 12))"
+activate "$OPTIONS"
+sleep 0.5
+import -window root -crop "$BOX_GEOM" "$ART/box-focused.png" 2>/dev/null
+# Space on the first field turns it on: the keyboard starts there.
+xdotool key space
+sleep 0.3
+xdotool key Tab
+sleep 0.5
+import -window root -crop "$BOX_GEOM" "$ART/box-unfocused.png" 2>/dev/null
+xdotool key shift+Tab
+sleep 0.5
+import -window root -crop "$BOX_GEOM" "$ART/box-refocused.png" 2>/dev/null
+changed_pixels() {
+  compare -metric AE "$1" "$2" null: 2>&1 | awk '{print int($1)}'
+}
+focus_drawn() {
+  local n
+  n=$(changed_pixels "$ART/box-refocused.png" "$ART/box-unfocused.png")
+  DETAIL="$n pixels differ between the focused and the unfocused check box"
+  [ "${n:-0}" -gt 20 ]
+}
+check "the check box with the keyboard shows its focus" focus_drawn
+xdotool key Escape
+check "Esc closes the options dialog" wait_for 5 absent "$OPTIONS_TITLE"
+no_overtime_stored() {
+  ! settings_text | grep '^超时计时=' >/dev/null || { DETAIL="SysSet.ini: $(settings_text | tr '\n' ' ')"; return 1; }
+}
+check "Esc stores nothing" no_overtime_stored
+
+check "选项 chosen again" choose_in_tray_menu o
+require "the options dialog opens again" wait_for 10 shown "$OPTIONS_TITLE"
+activate "$(window_of "$OPTIONS_TITLE")"
+sleep 0.3
+xdotool key space
+sleep 0.3
+xdotool key Return
+check "Enter on the check box closes the options dialog" wait_for 5 absent "$OPTIONS_TITLE"
+check "and stores the change as 确定 does (超时计时=1)" wait_for 5 settings_have "超时计时=1"
+
+finish
