@@ -1,6 +1,8 @@
 // Any text typed as the talk length: the conversion never crashes, gives whole minutes from 0 to
 // 32767 or nothing, agrees with a plain decimal reading of the same text, and does not depend on
 // surrounding spaces or on full-width digits. The stored colour's conversion is checked beside it.
+// The reader of every form of length keeps the plain minutes' meaning, stays in its ranges, and
+// reads a signed length as the same length with a sign.
 #include <cfenv>
 #include <cmath>
 #include <cstddef>
@@ -12,6 +14,7 @@
 
 #include "FuzzCheck.h"
 #include "settings/NumberText.h"
+#include "timer/TalkLength.h"
 
 namespace {
 
@@ -92,6 +95,34 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
              "surrounding blanks do not count", what());
   FUZZ_CHECK(settings::ToMinutes("\u3000" + text + "\u3000") == minutes,
              "surrounding full-width spaces do not count", what());
+
+  const std::optional<timer::TalkLength> length = timer::ReadTalkLength(text);
+  if (minutes) {
+    FUZZ_CHECK(length && !length->untilClock && length->seconds == *minutes * 60,
+               "a plain number keeps its meaning", what());
+  } else if (length && length->untilClock) {
+    FUZZ_CHECK(length->seconds >= 0 && length->seconds < 24 * 3600, "a clock time is in a day",
+               what());
+  } else if (length) {
+    FUZZ_CHECK(length->seconds >= 1 && length->seconds <= timer::kMaxTypedSeconds,
+               "a length in the new forms lies in 1 s..99:59:59", what());
+  }
+  FUZZ_CHECK(timer::ReadTalkLength(" \t" + text + "\u3000") == length,
+             "surrounding blanks do not change the length", what());
+  const std::optional<int> adjustment = timer::ReadAdjustment(text);
+  if (adjustment) {
+    FUZZ_CHECK(*adjustment != 0 && *adjustment >= -timer::kMaxTypedSeconds &&
+                   *adjustment <= timer::kMaxTypedSeconds,
+               "an adjustment is never zero nor over 99:59:59", what());
+  }
+  const std::optional<int> plus = timer::ReadAdjustment("+" + text);
+  const std::optional<int> minus = timer::ReadAdjustment("-" + text);
+  FUZZ_CHECK(plus.has_value() == minus.has_value() && (!plus || *plus == -*minus),
+             "more and less read the same length", what());
+  if (plus && !text.empty() && text.front() != '+' && text.front() != '-' && text.front() != ' ' &&
+      text.front() != '\t') {
+    FUZZ_CHECK(length && !length->untilClock, "an adjustment is a length with a sign", what());
+  }
 
   bool ascii = true;
   for (const char c : text) ascii = ascii && static_cast<unsigned char>(c) < 0x80;

@@ -2,17 +2,20 @@
 
 #include <utility>
 
-#include "settings/NumberText.h"
+#include "timer/TalkLength.h"
 
 namespace app {
 namespace {
 
 StartRequest Asking(StartAction action, std::string length = "") {
-  return {.action = action, .length = std::move(length), .problem = ""};
+  return {.action = action, .length = std::move(length), .adjustSeconds = 0, .problem = ""};
 }
 
 StartRequest Refused(std::string problem) {
-  return {.action = StartAction::Refuse, .length = "", .problem = std::move(problem)};
+  return {.action = StartAction::Refuse,
+          .length = "",
+          .adjustSeconds = 0,
+          .problem = std::move(problem)};
 }
 
 }  // namespace
@@ -20,23 +23,34 @@ StartRequest Refused(std::string problem) {
 StartRequest ParseArguments(const std::vector<std::string>& arguments) {
   if (arguments.empty()) return {};
   if (arguments.size() > 1) {
-    return Refused("只能给出一个参数(分钟数、--count-up、--help 或 --version)");
+    return Refused("只能给出一个参数(演讲时间、+/-时间、--count-up、--help 或 --version)");
   }
   const std::string& argument = arguments.front();
   if (argument == "--help") return Asking(StartAction::PrintUsage);
   if (argument == "--version") return Asking(StartAction::PrintVersion);
   if (argument == "--count-up") return Asking(StartAction::CountUp);
-  if (settings::ToMinutes(argument)) return Asking(StartAction::Countdown, argument);
+  // A sign makes a length an adjustment of the running timer: "+1" is a minute more.
+  if (const std::optional<int> seconds = timer::ReadAdjustment(argument)) {
+    return {.action = StartAction::Adjust, .length = "", .adjustSeconds = *seconds, .problem = ""};
+  }
+  if (timer::ReadTalkLength(argument)) return Asking(StartAction::Countdown, argument);
+  if (argument.starts_with("-") && !argument.starts_with("--")) {
+    return Refused("\"" + argument + "\" 不是可减去的时间(例如 -1 或 -0:30)");
+  }
   if (argument.starts_with("-")) {
     return Refused("未知的选项 \"" + argument + "\",请用 --help 查看用法");
   }
-  return Refused("\"" + argument + "\" 不是演讲时间的分钟数(0 到 32767 之间的整数)");
+  return Refused("\"" + argument + "\" 不是演讲时间(例如 20、5:30、90s、1h30m 或 @14:30)");
 }
 
 std::string_view UsageText() {
-  return "用法: speaker-timer [分钟数 | --count-up | --help | --version]\n"
+  return "用法: speaker-timer [时间 | +时间 | -时间 | --count-up | --help | --version]\n"
          "\n"
-         "  分钟数        立即开始这么多分钟的倒计时,例如 speaker-timer 20\n"
+         "  时间          立即开始这么长的倒计时: 20(分钟)、5:30、1:05:00、90s、5分钟、\n"
+         "                1h30m、1小时30分;或倒计时到某一时刻: @14:30、到14:30、\n"
+         "                until 2:30pm、14:30前\n"
+         "  +时间, -时间  给正在运行的计时加上或减去这些时间,例如 +1(一分钟)、+0:30、-1;\n"
+         "                没有正在运行的计时时退出,状态为 1\n"
          "  --count-up    立即开始正计时\n"
          "  --help        显示本说明\n"
          "  --version     显示版本\n"

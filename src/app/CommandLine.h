@@ -10,7 +10,8 @@ namespace app {
 
 enum class StartAction {
   ShowSetup,     // no argument: the setup window, as always
-  Countdown,     // MINUTES: a countdown of that length, as if typed and started
+  Countdown,     // LENGTH: a countdown of that length, as if typed and started
+  Adjust,        // +LENGTH or -LENGTH: the running timer gains or loses that much
   CountUp,       // --count-up: the stopwatch
   PrintUsage,    // --help
   PrintVersion,  // --version
@@ -21,6 +22,8 @@ struct StartRequest {
   StartAction action = StartAction::ShowSetup;
   // Countdown: the length exactly as given, stored as the setup window stores a typed one.
   std::string length;
+  // Adjust: seconds to add to the running timer, negative to take away; never zero.
+  int adjustSeconds = 0;
   // Refuse: what is wrong, in one line.
   std::string problem;
 };
@@ -33,5 +36,8 @@ std::string_view VersionText();
 
 // The exit status of a refused command line.
 constexpr int kBadArgumentsStatus = 2;
+// What a later start that adjusts the timer says, and its exit status, when no timer runs.
+constexpr std::string_view kNothingRunningLine = "speaker-timer: 没有正在运行的计时\n";
+constexpr int kNothingRunningStatus = 1;
 
 }  // namespace app

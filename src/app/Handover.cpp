@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "forms/Platform.h"
-#include "settings/NumberText.h"
+#include "timer/TalkLength.h"
 
 namespace app {
 namespace {
@@ -15,6 +15,7 @@ constexpr char kSeparator = '\t';
 constexpr std::string_view kShow = "show";
 constexpr std::string_view kCountdown = "countdown";
 constexpr std::string_view kCountUp = "count-up";
+constexpr std::string_view kAdjust = "adjust";
 
 std::vector<std::string_view> Fields(std::string_view line) {
   std::vector<std::string_view> fields;
@@ -48,6 +49,15 @@ std::string EncodeHandover(const StartRequest& request) {
     case StartAction::CountUp:
       line += kCountUp;
       break;
+    case StartAction::Adjust:
+      // In seconds, as the reader of lengths takes them: "+60s".
+      line += kAdjust;
+      line += kSeparator;
+      line += request.adjustSeconds < 0 ? "-" : "+";
+      line += std::to_string(request.adjustSeconds < 0 ? -request.adjustSeconds
+                                                       : request.adjustSeconds);
+      line += 's';
+      break;
     default:
       line += kShow;
       break;
@@ -67,7 +77,13 @@ std::optional<StartRequest> DecodeHandover(std::string_view bytes) {
   if (fields.size() == 2 && action == kCountUp) {
     return StartRequest{.action = StartAction::CountUp, .length = "", .problem = ""};
   }
-  if (fields.size() == 3 && action == kCountdown && settings::ToMinutes(fields[2])) {
+  if (fields.size() == 3 && action == kAdjust) {
+    const std::optional<int> seconds = timer::ReadAdjustment(fields[2]);
+    if (!seconds) return std::nullopt;
+    return StartRequest{
+        .action = StartAction::Adjust, .length = "", .adjustSeconds = *seconds, .problem = ""};
+  }
+  if (fields.size() == 3 && action == kCountdown && timer::ReadTalkLength(fields[2])) {
     return StartRequest{
         .action = StartAction::Countdown, .length = std::string(fields[2]), .problem = ""};
   }

@@ -11,7 +11,8 @@
 
 namespace app {
 
-// The line for `request`: one of ShowSetup, Countdown (with its length) or CountUp.
+// The line for `request`: one of ShowSetup, Countdown (with its length), CountUp or Adjust (with
+// its seconds).
 std::string EncodeHandover(const StartRequest& request);
 
 // The request a line stands for; nullopt for anything this program does not write: another

@@ -41,6 +41,11 @@ void ConnectWindows() {
               about->shortcuts.Follow(running);
             }
           },
+      .endChanged =
+          [](const timer::TimerWindow* window) {
+            if (tray::AboutWindow* about = tray::aboutWindowIfLoaded())
+              about->ShowEndInView(window);
+          },
   });
   // A screen added or removed: the digits go back to the top right of their screen.
   forms::screen::SetChangeHandler([] {
@@ -78,6 +83,14 @@ forms::HandoverAnswer OnLaterStart(std::string_view bytes) {
     forms::app::LogEvent("Refused a later start's request that this program does not make");
     return forms::HandoverAnswer::Refused;
   }
+  if (request->action == StartAction::Adjust) {
+    // A change to a timer that runs; with none, the later start says so.
+    if (timer::RunningTimer() == nullptr) return forms::HandoverAnswer::NothingRunning;
+    forms::Defer([seconds = request->adjustSeconds] {
+      if (timer::TimerWindow* running = timer::RunningTimer()) running->AdjustBy(seconds);
+    });
+    return forms::HandoverAnswer::Taken;
+  }
   if (request->action == StartAction::ShowSetup) {
     // The tray icon is the way back to the program; without one, its menu comes to the pointer.
     if (forms::SystemTrayAvailable()) return forms::HandoverAnswer::TrayShown;
@@ -106,6 +119,11 @@ void HandOver(const StartRequest& request) {
     forms::app::End(0);
     return;
   }
+  if (answer == forms::HandoverAnswer::NothingRunning) {
+    forms::app::PrintError(kNothingRunningLine);
+    forms::app::End(kNothingRunningStatus);
+    return;
+  }
   if (answer == forms::HandoverAnswer::TrayShown) {
     ShowRefusal();
     forms::app::End(0);
@@ -122,6 +140,12 @@ void HandOver(const StartRequest& request) {
 void Main(const StartRequest& request) {
   if (forms::app::PrevInstance()) {
     HandOver(request);
+    return;
+  }
+  if (request.action == StartAction::Adjust) {
+    // A minute more or less is for a timer that runs, and there is no program running at all.
+    forms::app::PrintError(kNothingRunningLine);
+    forms::app::End(kNothingRunningStatus);
     return;
   }
   ConnectWindows();

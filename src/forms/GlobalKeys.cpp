@@ -22,6 +22,8 @@ std::string ChordText(KeyChord chord) {
   if (Includes(chord.modifiers, KeyModifiers::Control)) text += "Ctrl+";
   if (Includes(chord.modifiers, KeyModifiers::Alt)) text += "Alt+";
   if (Includes(chord.modifiers, KeyModifiers::Shift)) text += "Shift+";
+  if (chord.key == kKeyArrowUp) return text + "Up";
+  if (chord.key == kKeyArrowDown) return text + "Down";
   return text + chord.key;
 }
 

@@ -17,7 +17,11 @@ constexpr bool Includes(KeyModifiers set, KeyModifiers modifier) {
   return (static_cast<unsigned>(set) & static_cast<unsigned>(modifier)) != 0;
 }
 
-// Modifiers held down with one letter key ('A' to 'Z') or digit key ('0' to '9').
+// The arrow keys, as a chord's key.
+constexpr char kKeyArrowUp = 1;
+constexpr char kKeyArrowDown = 2;
+
+// Modifiers held down with one letter key ('A' to 'Z'), digit key ('0' to '9') or arrow key.
 struct KeyChord {
   KeyModifiers modifiers = KeyModifiers::None;
   char key = 0;
@@ -25,7 +29,7 @@ struct KeyChord {
   auto operator<=>(const KeyChord&) const = default;
 };
 
-// How a person reads the chord: "Ctrl+Alt+P".
+// How a person reads the chord: "Ctrl+Alt+P", "Ctrl+Alt+Up".
 std::string ChordText(KeyChord chord);
 
 enum class GrabResult {

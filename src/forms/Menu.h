@@ -27,6 +27,9 @@ class Menu {
   // A disabled item is shown greyed and cannot be chosen.
   bool Enabled() const { return enabled_; }
   void SetEnabled(bool enabled) { enabled_ = enabled; }
+  // An item that is not visible is left out of the menu when it pops up.
+  bool Visible() const { return visible_; }
+  void SetVisible(bool visible) { visible_ = visible; }
   const std::vector<Menu*>& Items() const { return items_; }
 
   // The user chose the item: runs onClick, unless the item is disabled.
@@ -37,6 +40,7 @@ class Menu {
   std::string name_;
   std::string caption_;
   bool enabled_ = true;
+  bool visible_ = true;
   std::vector<Menu*> items_;
 };
 

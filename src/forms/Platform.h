@@ -35,9 +35,10 @@ enum class MessageBoxAnswer { Ok, Yes, No };
 // What the running copy answers a later start that handed it a request. The numbers travel
 // between the two processes.
 enum class HandoverAnswer : std::uint8_t {
-  Refused = 0,    // not a request this program makes: nothing happens
-  Taken = 1,      // the running copy does what was asked
-  TrayShown = 2,  // nothing to do: the running copy has a tray icon to reach it by
+  Refused = 0,         // not a request this program makes: nothing happens
+  Taken = 1,           // the running copy does what was asked
+  TrayShown = 2,       // nothing to do: the running copy has a tray icon to reach it by
+  NothingRunning = 3,  // a change to the running timer, and no timer runs: nothing happens
 };
 // The longest request a later start may hand over; a longer one is refused unread.
 constexpr std::size_t kMaxHandoverBytes = 1024;
@@ -124,6 +125,13 @@ class Platform {
   // True if another copy of the program runs for this user.
   virtual bool PrevInstance() = 0;
   virtual void LogEvent(std::string_view text) = 0;
+  // The local wall-clock time: milliseconds since 1970-01-01 00:00 of the local time zone (the
+  // UTC time plus the zone's offset now), so that each local midnight is a whole number of days.
+  // The default, for a desktop without a clock, stays at that first midnight.
+  virtual std::int64_t LocalTimeMs() { return 0; }
+  // Writes `text` to the standard error of the terminal or script that started the program, if
+  // it has one.
+  virtual void PrintError(std::string_view /*text*/) {}
 
   // --- Later starts of the program; the defaults suit a desktop where none can reach it -------
   // From now on, each request that a later start by the same user hands over (HandToRunningCopy)

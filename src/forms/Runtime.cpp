@@ -85,6 +85,10 @@ void CollectUnloadedForms() {
   }
 }
 
+std::int64_t LocalTimeMs() {
+  return GetPlatform().LocalTimeMs();
+}
+
 MessageBoxAnswer MsgBox(std::string_view text, MessageBoxKind kind, std::string_view title) {
   return GetPlatform().ShowMessageBox(text, kind, title);
 }
@@ -181,6 +185,9 @@ std::optional<HandoverAnswer> HandToRunningCopy(std::string_view request) {
 }
 void LogEvent(std::string_view text) {
   GetPlatform().LogEvent(text);
+}
+void PrintError(std::string_view text) {
+  GetPlatform().PrintError(text);
 }
 void DoEvents() {
   GetPlatform().DoEvents();

@@ -2,6 +2,7 @@
 // into the core, message boxes, the screen and the application object.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -30,6 +31,9 @@ void Defer(std::function<void()> task);
 // Runs `task` once the windows shown so far have reached the screen: start-up work that the
 // first window does not need goes this way.
 void WhenShownWindowsAppear(std::function<void()> task);
+
+// The local wall-clock time (Platform::LocalTimeMs).
+std::int64_t LocalTimeMs();
 
 // Shows a modal message box and returns the button the user chose.
 MessageBoxAnswer MsgBox(std::string_view text, MessageBoxKind kind, std::string_view title);
@@ -72,6 +76,8 @@ bool PrevInstance();
 void ListenForLaterStarts(std::function<HandoverAnswer(std::string_view)> onRequest);
 std::optional<HandoverAnswer> HandToRunningCopy(std::string_view request);
 void LogEvent(std::string_view text);
+// Platform::PrintError.
+void PrintError(std::string_view text);
 void DoEvents();
 void End(int exitStatus = 0);
 }  // namespace app

@@ -9,6 +9,7 @@ namespace {
 
 struct TrayState {
   bool shown = false;
+  std::string picture;
   std::function<void(TrayClick)> onClick;
 };
 
@@ -23,8 +24,13 @@ TrayState& State() {
 void ShowTrayIcon(std::string_view picture, std::string_view tooltip,
                   std::function<void(TrayClick)> onClick) {
   State().shown = true;
+  State().picture = picture;
   State().onClick = std::move(onClick);
   GetPlatform().ShowTrayIcon(picture, tooltip);
+}
+
+void SetTrayTooltip(std::string_view tooltip) {
+  if (State().shown) GetPlatform().ShowTrayIcon(State().picture, tooltip);
 }
 
 void ShowTrayBalloon(std::string_view title, std::string_view text, BalloonIcon icon) {

@@ -17,6 +17,8 @@ enum class BalloonIcon { None, Information, Warning, Error };
 // may hold several lines separated by "\r\n". Clicks on it go to `onClick`.
 void ShowTrayIcon(std::string_view picture, std::string_view tooltip,
                   std::function<void(TrayClick)> onClick);
+// Gives the icon shown a new tooltip; nothing if there is no icon.
+void SetTrayTooltip(std::string_view tooltip);
 // A balloon from the icon; the icon and its tooltip stay as they are. Nothing without an icon.
 void ShowTrayBalloon(std::string_view title, std::string_view text, BalloonIcon icon);
 // Removes the icon; nothing if there is none.

@@ -6,10 +6,11 @@
 
 #include "forms/PropertyBag.h"
 #include "forms/Resources.h"
-#include "settings/NumberText.h"
+#include "forms/Runtime.h"
 #include "settings/ProgramSettings.h"
 #include "timer/CountUpWindow.h"
 #include "timer/CountdownWindow.h"
+#include "timer/TalkLength.h"
 #include "timer/TimerMode.h"
 
 namespace setup {
@@ -157,9 +158,9 @@ void SetupWindow::OnMouseMove(int button, int /*shift*/, float /*x*/, float /*y*
 }
 
 void SetupWindow::OnCountdownClicked() {
-  // An entry that is not a number of minutes would count nonsense: ask again instead.
-  const std::optional<int> minutes = settings::ToMinutes(lengthEntry.Text());
-  if (!minutes) {
+  // An entry that is not a length would count nonsense: ask again instead.
+  const std::optional<timer::TalkLength> length = timer::ReadTalkLength(lengthEntry.Text());
+  if (!length) {
     forms::MsgBox(kBadLengthMessage, forms::MessageBoxKind::Warning, "提示");
     lengthEntry.SetFocus();
     return;
@@ -169,13 +170,22 @@ void SetupWindow::OnCountdownClicked() {
   Hide();
   timer::SetCurrentMode(timer::TimerMode::Countdown);
   StartFresh(timer::countdownWindowIfLoaded());
-  timer::SetTalkLength(minutes);
+  timer::SetTalkLength(length);
   timer::countdownWindow().Show();
 }
 
 void SetupWindow::OnCountUpClicked() {
-  // The stopwatch needs no length; one that is typed is its target, if the speaker wants one.
-  timer::SetCountUpTarget(settings::ToMinutes(lengthEntry.Text()));
+  // The stopwatch needs no length; one that is typed is its target, if the speaker wants one. A
+  // time of day is as far off as that time is now.
+  std::optional<int> target;
+  if (const auto length = timer::ReadTalkLength(lengthEntry.Text())) {
+    target = length->seconds;
+    if (length->untilClock) {
+      const std::int64_t now = forms::LocalTimeMs();
+      target = static_cast<int>((timer::NextClockTimeMs(length->seconds, now) - now + 999) / 1000);
+    }
+  }
+  timer::SetCountUpTarget(target);
   Hide();
   timer::SetCurrentMode(timer::TimerMode::CountUp);
   StartFresh(timer::countUpWindowIfLoaded());

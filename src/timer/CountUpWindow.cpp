@@ -1,5 +1,7 @@
 #include "timer/CountUpWindow.h"
 
+#include <algorithm>
+
 #include "timer/CountdownWindow.h"
 
 namespace timer {
@@ -8,8 +10,8 @@ forms::FormSlot<CountUpWindow> gSlot;
 std::optional<int> gTarget;
 }  // namespace
 
-void SetCountUpTarget(std::optional<int> minutes) {
-  gTarget = minutes;
+void SetCountUpTarget(std::optional<int> seconds) {
+  gTarget = seconds;
 }
 
 CountUpWindow& countUpWindow() {
@@ -69,7 +71,21 @@ void CountUpWindow::Tick() {
 }
 
 bool CountUpWindow::PastTarget(int secondsShown) const {
-  return Options().countUpReminder && target_ && secondsShown >= *target_ * 60;
+  return Options().countUpReminder && target_ && secondsShown >= *target_;
+}
+
+void CountUpWindow::AdjustBy(int seconds) {
+  if (!target_) return;
+  target_ = std::max(0, *target_ + seconds);
+  // Between ticks Hours:Minutes:Seconds is already the next second to show.
+  const bool past = PastTarget(TotalSeconds() - 1);
+  SetSignalColor(past ? std::optional(kAlarmColor) : std::nullopt);
+  if (!past) {
+    reminded_ = false;
+  } else if (!reminded_) {
+    reminded_ = true;
+    RaiseReminder();
+  }
 }
 
 void CountUpWindow::OptionsChanged() {

@@ -13,6 +13,9 @@ class CountUpWindow : public TimerWindow {
   CountUpWindow();
 
   void Tick() override;
+  // Moves the target (when one was given) by `seconds`, never below 00:00; the reminder and the
+  // colour follow the moved target.
+  void AdjustBy(int seconds) override;
 
  protected:
   void OnLoad() override;
@@ -26,8 +29,8 @@ class CountUpWindow : public TimerWindow {
   bool reminded_ = false;
 };
 
-// The length typed when the count-up started, in minutes; nullopt when it was not a number.
-void SetCountUpTarget(std::optional<int> minutes);
+// The length typed when the count-up started, in seconds; nullopt when it was not a length.
+void SetCountUpTarget(std::optional<int> seconds);
 
 CountUpWindow& countUpWindow();
 CountUpWindow* countUpWindowIfLoaded();

@@ -1,16 +1,25 @@
 // The countdown window: counts the talk length down to 00:00 once a second, then raises the
-// reminder and hides its digits, or, with the overtime option, counts on past zero in red.
+// reminder and hides its digits, or, with the overtime option, counts on past zero in red. A
+// length given as a time of day counts down to the next such time on the wall clock.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 
+#include "timer/TalkLength.h"
 #include "timer/TimerWindow.h"
 
 namespace timer {
 
+constexpr const char* kEndsAtPrefix = "结束于 ";
+constexpr const char* kTimeUpInView = "时间已到";
+
 class CountdownWindow : public TimerWindow {
  public:
   CountdownWindow();
+
+  // Ticks while the countdown is paused, so that the end it shows moves on with the wall clock.
+  forms::Timer pauseClock;
 
   // True from load until the tick that reaches time-up.
   bool Running = false;
@@ -22,15 +31,33 @@ class CountdownWindow : public TimerWindow {
 
   void Tick() override;
   void TimeUp();
+  // Adds seconds to the time left, or takes them away: taking all that is left is time-up. After
+  // time-up, added time counts down again (what overtime there is counts against it).
+  void AdjustBy(int seconds) override;
+  std::string EndInView() const override;
 
  protected:
   void OnLoad() override;
   void OptionsChanged() override;
+  void PausedChanged() override;
 
  private:
   // The warning colour for `secondsLeft` shown, if any.
   std::optional<forms::OleColor> WarningColor(int secondsLeft) const;
   void TickOvertime();
+  // Shows `secondsLeft` now, in its warning colour, and counts on from there.
+  void ShowLeft(int secondsLeft);
+
+  // Counting to a time of day: the count follows the wall clock, so that a late tick, a clock
+  // set right or a sleeping computer never leaves it behind.
+  bool followsClock_ = false;
+  // Time-up came (the reminder rose), and no time added since.
+  bool timeUp_ = false;
+  // The count as the wall clock sets it: `countAtMs_` seconds were shown (or due) at the local
+  // time `countFromMs_`, one fewer each second since. Also for a plain length, where it only
+  // tells when the count will end.
+  std::int64_t countFromMs_ = 0;
+  int countAt_ = 0;
 };
 
 // "-00:01", "-59:59", "-1:00:00": the time past zero, the hours unpadded.
@@ -39,9 +66,8 @@ std::string FormatOvertime(int seconds);
 CountdownWindow& countdownWindow();
 CountdownWindow* countdownWindowIfLoaded();
 
-// The talk length in minutes that a countdown window counts down from when it loads; the setup
-// window hands it over before each start. Without one (nullopt) the window shows 00:00 and does
-// not count.
-void SetTalkLength(std::optional<int> minutes);
+// The talk length that a countdown window counts down from when it loads; the setup window hands
+// it over before each start. Without one (nullopt) the window shows 00:00 and does not count.
+void SetTalkLength(std::optional<TalkLength> length);
 
 }  // namespace timer

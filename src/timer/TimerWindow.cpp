@@ -106,8 +106,26 @@ void TimerWindow::ApplyOptions(const settings::Options& options) {
   if (gLinks.runningChanged) gLinks.runningChanged(this);
 }
 
+void TimerWindow::SetTotalSeconds(int seconds) {
+  Hours = seconds / 3600;
+  Minutes = seconds / 60 % 60;
+  Seconds = seconds % 60;
+}
+
+void TimerWindow::SetPaused(bool paused) {
+  if (paused == Paused()) return;
+  tickTimer.SetEnabled(!paused);
+  PausedChanged();
+  NotifyEndChanged();
+}
+
+void TimerWindow::NotifyEndChanged() {
+  if (gLinks.endChanged) gLinks.endChanged(this);
+}
+
 forms::UnloadDecision TimerWindow::OnUnload() {
   if (gLinks.runningChanged) gLinks.runningChanged(nullptr);
+  if (gLinks.endChanged) gLinks.endChanged(nullptr);
   return forms::UnloadDecision::Proceed;
 }
 

@@ -60,6 +60,9 @@ struct TimerWindowLinks {
   // A timer window has loaded or taken new options (the window), or is unloading (nullptr):
   // what lasts as long as a timer runs (the global shortcuts) follows.
   std::function<void(const TimerWindow* running)> runningChanged;
+  // What a timer window says of its end (EndInView) may have changed: a tick, a pause, a minute
+  // more or less, time-up; nullptr when the window unloads. Called often: the receiver compares.
+  std::function<void(const TimerWindow* window)> endChanged;
 };
 void ConnectTimerWindows(TimerWindowLinks links);
 
@@ -75,6 +78,18 @@ class TimerWindow : public forms::Form {
   int Seconds = 0;
   // Hours:Minutes:Seconds as a number of seconds.
   int TotalSeconds() const { return Hours * 3600 + Minutes * 60 + Seconds; }
+  // Hours:Minutes:Seconds from a number of seconds.
+  void SetTotalSeconds(int seconds);
+
+  // A paused timer does not tick; the tray menu's pause item and its shortcut switch it.
+  bool Paused() const { return !tickTimer.Enabled(); }
+  void SetPaused(bool paused);
+  // A minute more or less (or any number of seconds, negative for less) for the talk: a
+  // countdown gains or loses the time, a count-up's target moves. Never below 00:00.
+  virtual void AdjustBy(int /*seconds*/) {}
+  // What the speaker is told of the end in the tray's tooltip: "结束于 14:32", "超时 3 分钟";
+  // empty when there is nothing to say (a count-up, a window not started).
+  virtual std::string EndInView() const { return {}; }
 
   // The user's colour for the digits, shown whenever no warning colour applies. The see-through
   // key colour itself would make them vanish for good, so it becomes the nearest colour that is
@@ -116,6 +131,10 @@ class TimerWindow : public forms::Form {
   void RaiseReminder();
   // The options changed: the subclass brings its colours up to date.
   virtual void OptionsChanged() {}
+  // The timer was paused or continued.
+  virtual void PausedChanged() {}
+  // Tells the program that EndInView may say something new (TimerWindowLinks::endChanged).
+  void NotifyEndChanged();
   // Digits let go partly off the screen come back onto it, so they can be seen and grabbed.
   void OnDragEnded() override;
   virtual void Tick() = 0;

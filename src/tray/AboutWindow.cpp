@@ -11,6 +11,7 @@
 #include "forms/Shell.h"
 #include "forms/Tray.h"
 #include "popup/ShowReminder.h"
+#include "timer/TimerMode.h"
 #include "tray/TrayIcon.h"
 
 namespace tray {
@@ -33,6 +34,12 @@ constexpr int kFrameTop = 0;
 // Room in twips for the window's border and title bar beside its client area.
 constexpr int kBorderAllowance = 150;
 constexpr int kCaptionAllowance = 600;
+
+// The tooltip with what `window` says of its end in front.
+std::string TipFor(const timer::TimerWindow* window) {
+  const std::string end = window != nullptr ? window->EndInView() : "";
+  return end.empty() ? std::string(kTrayTip) : end + "\r\n" + kTrayTip;
+}
 
 std::string NotesText() {
   std::string text;
@@ -145,7 +152,8 @@ void AboutWindow::OnLoad() {
   // enough to be whole, title bar and border included.
   SetLeft(std::max(0, std::min(Left(), forms::screen::Width() - Width() - kBorderAllowance)));
   SetTop(std::max(0, std::min(Top(), forms::screen::Height() - Height() - kCaptionAllowance)));
-  AddTrayIcon(Icon(), kTrayTip, [this](forms::TrayClick click) { OnTrayClicked(click); });
+  tip_ = TipFor(timer::RunningTimer());
+  AddTrayIcon(Icon(), tip_, [this](forms::TrayClick click) { OnTrayClicked(click); });
   // The greeting comes once the first window is on its way to the screen.
   forms::Defer(
       [] { tray::ShowTrayBalloon(kBalloonText, kBalloonTitle, forms::BalloonIcon::Information); });
@@ -176,6 +184,14 @@ void AboutWindow::Furnish() {
 void AboutWindow::OnTrayClicked(forms::TrayClick click) {
   // A press of the left or the right button opens the menu; other clicks do nothing.
   if (click == forms::TrayClick::LeftPress || click == forms::TrayClick::RightPress) menu.Popup();
+}
+
+void AboutWindow::ShowEndInView(const timer::TimerWindow* window) {
+  std::string tip = TipFor(window);
+  // Asked every second: the tray hears only of a change, once a minute at most.
+  if (tip == tip_) return;
+  tip_ = std::move(tip);
+  SetTrayTip(tip_);
 }
 
 forms::UnloadDecision AboutWindow::OnQueryUnload(forms::UnloadMode /*mode*/) {

@@ -7,6 +7,7 @@
 #include "forms/Frame.h"
 #include "forms/Image.h"
 #include "forms/Tray.h"
+#include "timer/TimerWindow.h"
 #include "tray/Shortcuts.h"
 #include "tray/TrayMenu.h"
 
@@ -50,12 +51,16 @@ class AboutWindow : public forms::Form {
   void OnHomeLinkClicked();
   void OnSiteLinkClicked();
   void OnTrayClicked(forms::TrayClick click);
+  // The tray icon's tooltip says what `window` (the timer window in use; nullptr when none runs)
+  // says of its end ("结束于 14:32") above the usual lines.
+  void ShowEndInView(const timer::TimerWindow* window);
 
  protected:
   void OnLoad() override;
 
  private:
   void Furnish();
+  std::string tip_ = kTrayTip;
   forms::UnloadDecision OnQueryUnload(forms::UnloadMode mode) override;
 };
 

@@ -15,6 +15,8 @@ constexpr Shortcut kShortcuts[] = {
     {kPauseKeys, &TrayMenu::OnPauseClicked},
     {kHideKeys, &TrayMenu::OnHideClicked},
     {kStopKeys, &TrayMenu::OnStopClicked},
+    {kAddMinuteKeys, &TrayMenu::OnAddMinuteClicked},
+    {kTakeMinuteKeys, &TrayMenu::OnTakeMinuteClicked},
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Keys for the whole desktop that give the tray menu's timer commands to a speaker whose hands
 // stay on the presentation: Ctrl+Alt+P pauses and continues, Ctrl+Alt+H hides and shows the
-// digits, Ctrl+Alt+S stops (with its question). Held only while a timer window is loaded and the
+// digits, Ctrl+Alt+S stops (with its question), Ctrl+Alt+Up and Ctrl+Alt+Down give a minute
+// more or less. Held only while a timer window is loaded and the
 // speaker's options ask for them, and given back as soon as either ends.
 #pragma once
 
@@ -23,6 +24,8 @@ constexpr forms::KeyModifiers kShortcutModifiers =
 constexpr forms::KeyChord kPauseKeys{kShortcutModifiers, 'P'};
 constexpr forms::KeyChord kHideKeys{kShortcutModifiers, 'H'};
 constexpr forms::KeyChord kStopKeys{kShortcutModifiers, 'S'};
+constexpr forms::KeyChord kAddMinuteKeys{kShortcutModifiers, forms::kKeyArrowUp};
+constexpr forms::KeyChord kTakeMinuteKeys{kShortcutModifiers, forms::kKeyArrowDown};
 
 // The warning that names the chords another program holds, several separated by "、":
 //   快捷键 Ctrl+Alt+P 已被其他程序占用,不能使用。

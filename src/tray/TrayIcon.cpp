@@ -24,6 +24,10 @@ void AddTrayIcon(std::string_view picture, std::string_view tip,
   forms::ShowTrayIcon(picture, FitText(tip, kTooltipBytes), std::move(onClick));
 }
 
+void SetTrayTip(std::string_view tip) {
+  forms::SetTrayTooltip(FitText(tip, kTooltipBytes));
+}
+
 void ShowTrayBalloon(std::string_view text, std::string_view title, forms::BalloonIcon icon) {
   forms::ShowTrayBalloon(FitText(title, kBalloonTitleBytes), FitText(text, kBalloonTextBytes),
                          icon);

@@ -20,6 +20,8 @@ constexpr std::size_t kBalloonTitleBytes = 63;
 // Adds the icon with `picture` (a resource name) and `tip` as its tooltip; clicks go to `onClick`.
 void AddTrayIcon(std::string_view picture, std::string_view tip,
                  std::function<void(forms::TrayClick)> onClick);
+// Gives the icon a new tooltip, cut as AddTrayIcon cuts it; nothing without an icon.
+void SetTrayTip(std::string_view tip);
 // Shows a balloon from the icon; the icon and its tooltip stay as they are.
 void ShowTrayBalloon(std::string_view text, std::string_view title, forms::BalloonIcon icon);
 void DeleteTrayIcon();

@@ -23,9 +23,12 @@ TrayMenu& trayMenu() {
 
 TrayMenu::TrayMenu()
     : menu("trayMenu", "菜单"),
+      endItem(menu, "endItem", ""),
       stopItem(menu, "stopItem", "计时停止"),
       pauseItem(menu, "pauseItem", kPauseCaption),
       hideItem(menu, "hideItem", kHideCaption),
+      addMinuteItem(menu, "addMinuteItem", kAddMinuteCaption),
+      takeMinuteItem(menu, "takeMinuteItem", kTakeMinuteCaption),
       firstSeparator(menu, "firstSeparator", "-"),
       colourItem(menu, "colourItem", "设置计时数字颜色(&S)"),
       optionsItem(menu, "optionsItem", "选项(&O)..."),
@@ -35,6 +38,10 @@ TrayMenu::TrayMenu()
   stopItem.onClick = [this] { OnStopClicked(); };
   pauseItem.onClick = [this] { OnPauseClicked(); };
   hideItem.onClick = [this] { OnHideClicked(); };
+  addMinuteItem.onClick = [this] { OnAddMinuteClicked(); };
+  takeMinuteItem.onClick = [this] { OnTakeMinuteClicked(); };
+  endItem.SetEnabled(false);
+  endItem.SetVisible(false);
   colourItem.onClick = [this] { OnColourClicked(); };
   optionsItem.onClick = [this] { OnOptionsClicked(); };
   exitItem.onClick = [this] { OnExitClicked(); };
@@ -50,7 +57,12 @@ void TrayMenu::ShowTimerState() {
   const timer::TimerWindow* window = timer::RunningTimer();
   // Without a timer there is nothing to stop, pause or hide: the items wait, greyed, for one.
   const bool running = window != nullptr;
-  for (forms::Menu* item : {&stopItem, &pauseItem, &hideItem}) item->SetEnabled(running);
+  for (forms::Menu* item : {&stopItem, &pauseItem, &hideItem, &addMinuteItem, &takeMinuteItem}) {
+    item->SetEnabled(running);
+  }
+  const std::string end = running ? window->EndInView() : "";
+  endItem.SetCaption(end);
+  endItem.SetVisible(!end.empty() && !forms::SystemTrayAvailable());
   const bool ticking = !running || window->tickTimer.Enabled();
   const bool shown = !running || window->digits.Visible();
   pauseItem.SetCaption(ticking ? kPauseCaption : kContinueCaption);
@@ -78,12 +90,20 @@ void TrayMenu::OnPauseClicked() {
   // caption on use.
   forms::Timer& tickTimer = window->tickTimer;
   if (tickTimer.Enabled()) {
-    tickTimer.SetEnabled(false);
+    window->SetPaused(true);
     pauseItem.SetCaption(kContinueCaption);
   } else {
-    tickTimer.SetEnabled(true);
+    window->SetPaused(false);
     pauseItem.SetCaption(kPauseCaption);
   }
+}
+
+void TrayMenu::OnAddMinuteClicked() {
+  if (timer::TimerWindow* window = timer::RunningTimer()) window->AdjustBy(60);
+}
+
+void TrayMenu::OnTakeMinuteClicked() {
+  if (timer::TimerWindow* window = timer::RunningTimer()) window->AdjustBy(-60);
 }
 
 void TrayMenu::OnHideClicked() {

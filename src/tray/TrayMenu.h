@@ -15,6 +15,8 @@ constexpr const char* kPauseCaption = "计时暂停";
 constexpr const char* kContinueCaption = "继续计时";
 constexpr const char* kHideCaption = "隐藏";
 constexpr const char* kShowCaption = "显示";
+constexpr const char* kAddMinuteCaption = "加一分钟";
+constexpr const char* kTakeMinuteCaption = "减一分钟";
 
 class TrayMenu {
  public:
@@ -23,9 +25,13 @@ class TrayMenu {
   TrayMenu& operator=(const TrayMenu&) = delete;
 
   forms::Menu menu;
+  // Where the desktop has no tray, and so no tooltip: the timer's end, greyed.
+  forms::Menu endItem;
   forms::Menu stopItem;
   forms::Menu pauseItem;
   forms::Menu hideItem;
+  forms::Menu addMinuteItem;
+  forms::Menu takeMinuteItem;
   forms::Menu firstSeparator;
   forms::Menu colourItem;
   forms::Menu optionsItem;
@@ -44,6 +50,9 @@ class TrayMenu {
   void OnStopClicked();
   void OnPauseClicked();
   void OnHideClicked();
+  // A minute more or less for the timer that runs (TimerWindow::AdjustBy).
+  void OnAddMinuteClicked();
+  void OnTakeMinuteClicked();
   void OnColourClicked();
   void OnOptionsClicked();
   void OnExitClicked();
@@ -51,7 +60,8 @@ class TrayMenu {
   // A middle-button press on the digits: where the desktop has no tray, it pops up the menu.
   void OnDigitsMenuRequested();
 
-  // Gives the pause and hide items the captions that say what they will do to the timer in use.
+  // Gives the pause and hide items the captions that say what they will do to the timer in use,
+  // and, without a tray, the end item what the timer says of its end.
   void ShowTimerState();
 };
 

@@ -115,7 +115,7 @@ TEST_F(SetupWindowTest, CountUpStoresNothing) {
 }
 
 TEST_F(SetupWindowTest, UnusableEntryIsRefusedAndKept) {
-  for (const char* entry : {"", "abc", "-5", "32768", "1e3", "10分钟", "0x10", "1,000"}) {
+  for (const char* entry : {"", "abc", "-5", "32768", "1e3", "10分钟半", "0x10", "1,000"}) {
     SCOPED_TRACE(entry);
     TearDown();
     SetUp();

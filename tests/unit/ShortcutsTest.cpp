@@ -16,8 +16,11 @@ using tray::kHideKeys;
 using tray::kPauseKeys;
 using tray::kStopKeys;
 
-const std::set<KeyChord> kAllKeys = {kPauseKeys, kHideKeys, kStopKeys};
+const std::set<KeyChord> kAllKeys = {kPauseKeys, kHideKeys, kStopKeys, tray::kAddMinuteKeys,
+                                     tray::kTakeMinuteKeys};
 const std::set<KeyChord> kNoKeys;
+// The minute keys, held when the letters are taken by others.
+const std::set<KeyChord> kMinuteKeys = {tray::kAddMinuteKeys, tray::kTakeMinuteKeys};
 
 class ShortcutsTest : public TrayTest {
  protected:
@@ -190,7 +193,8 @@ TEST_F(ShortcutsTest, ChordsHeldByOthersAreNamedOnceAndTheRestWork) {
   EXPECT_EQ(Warnings(), std::vector<std::string>{"快捷键 Ctrl+Alt+P 已被其他程序占用,不能使用。"});
   EXPECT_EQ(sim_.MessageBoxes().back().title, "提示");
   EXPECT_TRUE(digitsUpAtWarning);
-  EXPECT_EQ(Grabbed(), (std::set<KeyChord>{kHideKeys, kStopKeys}));
+  EXPECT_EQ(Grabbed(), (std::set<KeyChord>{kHideKeys, kStopKeys, tray::kAddMinuteKeys,
+                                           tray::kTakeMinuteKeys}));
   EXPECT_FALSE(sim_.PressGlobalKey(kPauseKeys));
   ASSERT_TRUE(sim_.PressGlobalKey(kHideKeys));
   EXPECT_FALSE(InUse()->digits.Visible());
@@ -207,7 +211,7 @@ TEST_F(ShortcutsTest, ChordsHeldByOthersAreNamedOnceAndTheRestWork) {
   StartCountdown("10");
   EXPECT_EQ(Warnings(),
             std::vector<std::string>{"快捷键 Ctrl+Alt+H、Ctrl+Alt+S 已被其他程序占用,不能使用。"});
-  EXPECT_EQ(Grabbed(), kNoKeys);
+  EXPECT_EQ(Grabbed(), kMinuteKeys);
 }
 
 TEST_F(ShortcutsTest, ADesktopWithoutGlobalKeysSaysNothing) {
@@ -250,7 +254,8 @@ TEST_F(ShortcutsTest, NewOptionsTakeAndGiveBackTheKeys) {
     // Switched on again: the chord taken meanwhile is named, the others are held.
     options.shortcuts = true;
     InUse()->ApplyOptions(options);
-    EXPECT_EQ(Grabbed(), (std::set<KeyChord>{kPauseKeys, kStopKeys}));
+    EXPECT_EQ(Grabbed(), (std::set<KeyChord>{kPauseKeys, kStopKeys, tray::kAddMinuteKeys,
+                                             tray::kTakeMinuteKeys}));
     EXPECT_EQ(Warnings(),
               std::vector<std::string>{"快捷键 Ctrl+Alt+H 已被其他程序占用,不能使用。"});
   }

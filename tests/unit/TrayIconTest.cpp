@@ -11,7 +11,7 @@
 namespace {
 
 const std::vector<std::string> kMenuCaptions = {
-    "计时停止",    "计时暂停", "隐藏", "-",        "设置计时数字颜色(&S)",
+    "计时停止",    "计时暂停", "隐藏", "加一分钟", "减一分钟", "-", "设置计时数字颜色(&S)",
     "选项(&O)...", "退出(&X)", "-",    "关于(&A)",
 };
 
@@ -168,7 +168,10 @@ TEST_F(NoTrayTest, AMiddlePressOnTheDigitsOpensTheMenu) {
     sim_.QueueMenuChoice("pauseItem");
     sim_.Press(InUse()->digits, forms::kMiddleButton);
     ASSERT_EQ(sim_.MenuPopups().size(), 1u);
-    EXPECT_EQ(sim_.MenuPopups()[0].captions, kMenuCaptions);
+    // Without a tooltip, the countdown's end heads the menu, greyed.
+    std::vector<std::string> captions = kMenuCaptions;
+    if (c.countdown) captions.insert(captions.begin(), "结束于 09:10");
+    EXPECT_EQ(sim_.MenuPopups()[0].captions, captions);
     EXPECT_FALSE(InUse()->tickTimer.Enabled());
     EXPECT_EQ(sim_.DragRequests(*InUse()), 0);
 

@@ -102,6 +102,10 @@ TEST_F(TrayMenuTest, StopAsksAndOnlyYesGoesBackToTheSetupWindow) {
   }
 }
 
+// The items that act on a running timer, greyed while none runs.
+const std::vector<std::string> kTimerItems = {"stopItem", "pauseItem", "hideItem", "addMinuteItem",
+                                              "takeMinuteItem"};
+
 // The captions the pause and hide items showed the last time the menu popped up.
 std::pair<std::string, std::string> OfferedCaptions(const sim::SimPlatform& sim) {
   const std::vector<std::string>& captions = sim.MenuPopups().back().captions;
@@ -122,8 +126,7 @@ TEST_F(TrayMenuTest, PauseAndHideItemsAlwaysSayWhatTheyWillDo) {
     Choose("");
     EXPECT_EQ(OfferedCaptions(sim_),
               std::make_pair(std::string(kPauseCaption), std::string(kHideCaption)));
-    EXPECT_EQ(sim_.MenuPopups().back().disabled,
-              (std::vector<std::string>{"stopItem", "pauseItem", "hideItem"}));
+    EXPECT_EQ(sim_.MenuPopups().back().disabled, kTimerItems);
 
     // A new start ticks and shows its digits: the menu offers to pause and to hide.
     c.countdown ? StartCountdown("10") : StartCountUp();
@@ -170,8 +173,7 @@ TEST_F(TrayMenuTest, WithoutARunningTimerStopPauseAndHideAreGreyedAndDoNothing) 
     for (const char* item : {"stopItem", "pauseItem", "hideItem"}) {
       SCOPED_TRACE(item);
       Choose(item);
-      EXPECT_EQ(sim_.MenuPopups().back().disabled,
-                (std::vector<std::string>{"stopItem", "pauseItem", "hideItem"}));
+      EXPECT_EQ(sim_.MenuPopups().back().disabled, kTimerItems);
       EXPECT_EQ(OfferedCaptions(sim_),
                 std::make_pair(std::string(kPauseCaption), std::string(kHideCaption)));
     }
@@ -205,8 +207,7 @@ TEST_F(TrayMenuTest, AColourBeforeAnyStartLoadsTheCountUpWindowHiddenAndAStartBe
   EXPECT_TRUE(setup::setupWindow().Visible());
   // A window loaded only for its colour is no running timer.
   Choose("");
-  EXPECT_EQ(sim_.MenuPopups().back().disabled,
-            (std::vector<std::string>{"stopItem", "pauseItem", "hideItem"}));
+  EXPECT_EQ(sim_.MenuPopups().back().disabled, kTimerItems);
 
   sim_.AdvanceBy(65'000);
   StartCountUp();

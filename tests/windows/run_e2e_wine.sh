@@ -4,8 +4,9 @@
 # entry, a countdown's digits at the top right with no key-colour pixel showing, a click through a
 # see-through pixel to the window below, the settings file in code page 936, a second start
 # refused, a later start with a length handed to the running copy, the reminder rising at the
-# bottom right and leaving, digits too big for the screen (字号=400) drawn whole, bold and inside
-# its work area, twice the DPI, a settings file saved as UTF-8 (read and written as UTF-8), and a
+# bottom right and leaving, a minute more from a script (`+1`, also with no copy running), a
+# countdown to a clock time (`@HH:MM`) whose reminder rises at that minute, digits too big for the
+# screen (字号=400) drawn whole, bold and inside its work area, twice the DPI, a settings file saved as UTF-8 (read and written as UTF-8), and a
 # read-only one (one box 错误提示). Also: --help, --version and bad arguments told in a message
 # box when started as a shortcut does (tests/windows/launcher/DetachedStart.cpp, built beside the
 # exe); keys typed with no click reaching the entry, also after the user was in another window;
@@ -139,6 +140,25 @@ APPDIR="$WORK/app"
 mkdir -p "$APPDIR"
 cp "$EXE" "$APPDIR/speaker-timer.exe"
 cp "$(dirname "$EXE")"/*.html "$APPDIR/" 2>/dev/null
+
+# Started and ended by the talk-time checks below.
+wine_later() {
+  "$WINE64" "$APPDIR/speaker-timer.exe" "$@" >"$WORK/later.out" 2>"$WORK/later.err" &
+  LATER=$!
+  PIDS+=("$LATER")
+}
+later_ends_with() {
+  wait_for 20 ended "$LATER" || { DETAIL="still running"; return 1; }
+  wait "$LATER"
+  equals "$?" "$1"
+}
+
+# --- A minute more with nothing running ------------------------------------------------------------
+echo "-- +1 with no copy running"
+wine_later +1
+check "speaker-timer +1 with no copy running ends with status 1" later_ends_with 1
+check "and says so in one line on standard error" \
+  eval '[ "$(tr -d "\r" <"$WORK/later.err" | grep -c .)" = 1 ]'
 
 # --- Messages of the command line ------------------------------------------------------------------
 # Started as a shortcut does (no console, no standard handles), the program shows its text in a
@@ -471,6 +491,32 @@ digits_gone() {
 check "the digits are hidden at time up" digits_gone
 check "the reminder leaves by itself" wait_for 15 no_window "$POPUP_TITLE"
 check "the program still runs" running "$FIRST"
+
+# --- Talk times ------------------------------------------------------------------------------------
+echo "-- talk times"
+# After time-up the digits are hidden; a minute more from a script brings them back, counting.
+wine_later +1
+check "speaker-timer +1 to the running copy ends with status 0" later_ends_with 0
+digits_back() {
+  local n
+  n=$(count_drawn "$(shot 05-plus-one)" "$DIGITS_GEOM")
+  DETAIL="$n digit pixels"
+  [ "$n" -gt 0 ]
+}
+check "a minute more after time-up shows the digits again" wait_for 5 digits_back
+# A clock time: the next whole minute at least 8 s away; the reminder rises at that minute.
+TARGET=$(date -d "+68 seconds" +%H:%M)
+TARGET_EPOCH=$(date -d "$TARGET" +%s)
+wine_later "@$TARGET"
+check "speaker-timer @$TARGET ends with status 0" later_ends_with 0
+require "the running copy asks its stop question" wait_for 10 has_window "$WARNING_TITLE"
+check "Yes starts the countdown to $TARGET" \
+  dismiss_box "$(visible_window "$WARNING_TITLE")" "$WARNING_TITLE"
+check "the reminder rises at $TARGET" wait_for 90 has_window "$POPUP_TITLE"
+NOW=$(date +%s)
+check "not before that minute, and within 3 s of it" \
+  eval '[ "$NOW" -ge "$TARGET_EPOCH" ] && [ "$NOW" -le $((TARGET_EPOCH + 3)) ]'
+check "that reminder leaves by itself" wait_for 15 no_window "$POPUP_TITLE"
 
 # --- Big digits ------------------------------------------------------------------------------------
 echo "-- big digits"

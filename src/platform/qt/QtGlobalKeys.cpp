@@ -82,6 +82,8 @@ class KeySymbols {
 // Letters and digits have the keysyms of their lower-case ASCII codes.
 xcb_keysym_t KeysymOf(char key) {
   if (key >= 'A' && key <= 'Z') return static_cast<xcb_keysym_t>(key - 'A' + XK_a);
+  if (key == forms::kKeyArrowUp) return XK_Up;
+  if (key == forms::kKeyArrowDown) return XK_Down;
   return static_cast<xcb_keysym_t>(static_cast<unsigned char>(key));
 }
 
@@ -111,8 +113,8 @@ forms::GrabResult GlobalKeys::Grab(forms::KeyChord chord) {
   const KeySymbols symbols(connection);
   const std::vector<xcb_keycode_t> keys = symbols.KeysOf(KeysymOf(chord.key));
   if (keys.empty()) {
-    forms::app::LogEvent("No key on this keyboard types " + std::string(1, chord.key) + ": " +
-                         forms::ChordText(chord) + " is off");
+    forms::app::LogEvent("No key on this keyboard types " + forms::ChordText({{}, chord.key}) +
+                         ": " + forms::ChordText(chord) + " is off");
     return forms::GrabResult::Unavailable;
   }
 

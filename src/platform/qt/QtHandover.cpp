@@ -146,6 +146,7 @@ std::optional<forms::HandoverAnswer> HandToCopyAt(const std::filesystem::path& s
     case forms::HandoverAnswer::Refused:
     case forms::HandoverAnswer::Taken:
     case forms::HandoverAnswer::TrayShown:
+    case forms::HandoverAnswer::NothingRunning:
       return static_cast<forms::HandoverAnswer>(*byte);
   }
   return std::nullopt;

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QColorDialog>
+#include <QDateTime>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -331,6 +332,16 @@ std::filesystem::path QtPlatform::UserSettingsFolder() {
   return configHome.empty() ? configHome : configHome / kProgramName;
 }
 
+std::int64_t QtPlatform::LocalTimeMs() {
+  const QDateTime now = QDateTime::currentDateTime();
+  return now.toMSecsSinceEpoch() + static_cast<std::int64_t>(now.offsetFromUtc()) * 1000;
+}
+
+void QtPlatform::PrintError(std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stderr);
+  std::fflush(stderr);
+}
+
 bool QtPlatform::PrevInstance() {
   if (otherInstance_) return *otherInstance_;
   std::string why;
@@ -412,6 +423,7 @@ bool QtPlatform::TrayAvailable() {
 }
 
 void QtPlatform::ShowTrayIcon(std::string_view picture, std::string_view tooltip) {
+  TraceTrayTooltip(std::string(tooltip));
   trayIcon_.Show(picture, tooltip);
 }
 

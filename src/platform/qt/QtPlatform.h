@@ -59,6 +59,8 @@ class QtPlatform final : public forms::Platform {
   std::filesystem::path InstalledDataFolder() override;
   std::filesystem::path UserSettingsFolder() override;
   bool PrevInstance() override;
+  std::int64_t LocalTimeMs() override;
+  void PrintError(std::string_view text) override;
   void ListenForLaterStarts(
       std::function<forms::HandoverAnswer(std::string_view)> onRequest) override;
   std::optional<forms::HandoverAnswer> HandToRunningCopy(std::string_view request) override;

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "forms/Form.h"
 
@@ -48,6 +49,24 @@ void TraceMessageBox(const std::string& title, const std::string& buttons) {
   if (std::FILE* file = std::fopen(path, "a")) {
     std::fprintf(file, "%.3f\t%s\tbuttons\t%s\t1\t0\n", MillisecondsSinceStart(), title.c_str(),
                  buttons.c_str());
+    std::fclose(file);
+  }
+}
+
+void TraceTrayTooltip(const std::string& tooltip) {
+  const char* path = TraceFile();
+  if (path == nullptr) return;
+  std::string text;
+  for (const char c : tooltip) {
+    if (c == '\r') continue;
+    if (c == '\n') {
+      text += " | ";
+    } else {
+      text += c;
+    }
+  }
+  if (std::FILE* file = std::fopen(path, "a")) {
+    std::fprintf(file, "%.3f\ttray\ttooltip\t%s\t1\t0\n", MillisecondsSinceStart(), text.c_str());
     std::fclose(file);
   }
 }

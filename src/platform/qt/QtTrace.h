@@ -8,6 +8,8 @@
 //  [X] Message boxes: the box's title as the caption, "buttons" as the name, and the texts of its
 //      buttons joined by "|" as the text; then a line named "text" with the box's text, its line
 //      breaks and tabs written as spaces.
+//  [X] The tray icon's tooltip: "tray" as the caption, "tooltip" as the name, its lines joined
+//      by " | " as the text.
 //  [ ] Anything else (pictures, user controls): tests look at screenshots for those.
 #pragma once
 
@@ -22,6 +24,8 @@ namespace qtplatform {
 
 // Appends the line of a message box as it is shown.
 void TraceMessageBox(const std::string& title, const std::string& buttons);
+// Appends the line of the tray icon's tooltip as it is set.
+void TraceTrayTooltip(const std::string& tooltip);
 // Appends the line of a message box's text.
 void TraceMessageBoxText(const std::string& title, std::string text);
 

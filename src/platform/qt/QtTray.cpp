@@ -213,6 +213,7 @@ void TrayIcon::ExportItems(forms::Menu& menu) {
     QAction* action = actions[static_cast<qsizetype>(i)];
     action->setText(ToQString(items[i]->Caption()));
     action->setEnabled(items[i]->Enabled());
+    action->setVisible(items[i]->Visible());
     exportedItems_[action] = items[i];
   }
 }
@@ -247,6 +248,7 @@ forms::Menu* ExecPopupMenu(forms::Menu& menu) {
   QMenu popup;
   std::unordered_map<QAction*, forms::Menu*> items;
   for (forms::Menu* item : menu.Items()) {
+    if (!item->Visible()) continue;
     if (item->IsSeparator()) {
       popup.addSeparator();
     } else {

@@ -357,6 +357,7 @@ void SimPlatform::ResetDesktop() {
   quitRequested_ = false;
   exitStatus_ = 0;
   runningCopyAnswer_.reset();
+  printedErrors_.clear();
   handedOver_.clear();
   onLaterStart_ = nullptr;
   trayAvailable_ = true;
@@ -394,6 +395,7 @@ bool SimPlatform::ClickTray(forms::TrayClick click) {
 forms::Menu* SimPlatform::PopupMenu(forms::Menu& menu) {
   MenuPopupCall call{menu.Name(), {}, {}};
   for (const forms::Menu* item : menu.Items()) {
+    if (!item->Visible()) continue;
     call.captions.push_back(item->Caption());
     if (!item->Enabled()) call.disabled.push_back(item->Name());
   }
@@ -403,7 +405,9 @@ forms::Menu* SimPlatform::PopupMenu(forms::Menu& menu) {
   menuChoices_.pop_front();
   if (choice.empty()) return nullptr;
   for (forms::Menu* item : menu.Items()) {
-    if (item->Name() == choice && !item->IsSeparator()) return item->Enabled() ? item : nullptr;
+    if (item->Name() == choice && !item->IsSeparator() && item->Visible()) {
+      return item->Enabled() ? item : nullptr;
+    }
   }
   throw std::logic_error("no item " + choice + " in menu " + menu.Name());
 }

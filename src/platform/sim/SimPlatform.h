@@ -1,7 +1,8 @@
 // Headless backend for tests.
 //
 // Implemented features:
-//  [X] Virtual clock: AdvanceBy runs every timer tick due within the step, in time order.
+//  [X] Virtual clock: AdvanceBy runs every timer tick due within the step, in time order; the
+//      local wall clock moves with it and can be set.
 //  [X] Scripted message-box answers and actions while a box is open, with a record of every box
 //      shown.
 //  [X] Deterministic text metrics (see MeasureText).
@@ -117,6 +118,9 @@ class SimPlatform : public forms::Platform {
   }
   std::optional<forms::HandoverAnswer> HandToRunningCopy(std::string_view request) override;
   void LogEvent(std::string_view text) override { eventLog_.emplace_back(text); }
+  void PrintError(std::string_view text) override { printedErrors_ += text; }
+  // All the program wrote to its standard error.
+  const std::string& PrintedErrors() const { return printedErrors_; }
   void LogErrorEvent(std::string_view text) override;
   forms::HookResult HookControlEvents(forms::UserControl& control,
                                       forms::ControlEventHook& hook) override;
@@ -137,6 +141,10 @@ class SimPlatform : public forms::Platform {
 
   // --- Time ----------------------------------------------------------------------------------
   std::int64_t NowMs() const { return nowMs_; }
+  // The local wall clock moves with the virtual clock; it starts at 2024-01-01 09:00.
+  std::int64_t LocalTimeMs() override { return localOffsetMs_ + nowMs_; }
+  // Sets the wall clock (local milliseconds since 1970-01-01 00:00) without firing any tick.
+  void SetLocalTime(std::int64_t localMs) { localOffsetMs_ = localMs - nowMs_; }
   // Moves the clock forward by `ms`, firing every tick that falls due on the way in order.
   void AdvanceBy(std::int64_t ms);
   // Milliseconds until the next tick is due, or -1 when no timer runs.
@@ -301,6 +309,7 @@ class SimPlatform : public forms::Platform {
   };
 
   std::int64_t nowMs_ = 0;
+  std::int64_t localOffsetMs_ = 19723LL * 86'400'000 + 9LL * 3'600'000;
   std::uint64_t nextOrder_ = 0;
   std::map<const forms::Timer*, Schedule> timers_;
   std::deque<forms::MessageBoxAnswer> answers_;
@@ -323,6 +332,7 @@ class SimPlatform : public forms::Platform {
   int modalRuns_ = 0;
   int doEventsCalls_ = 0;
   std::vector<std::string> eventLog_;
+  std::string printedErrors_;
   std::vector<std::string> errorEvents_;
   std::map<const forms::Form*, int> drags_;
   // Shared, so that a chain outlives the end of its window while an event still runs in it.

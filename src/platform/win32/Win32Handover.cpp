@@ -53,6 +53,7 @@ std::optional<forms::HandoverAnswer> AnswerOf(DWORD_PTR result) {
     case forms::HandoverAnswer::Refused:
     case forms::HandoverAnswer::Taken:
     case forms::HandoverAnswer::TrayShown:
+    case forms::HandoverAnswer::NothingRunning:
       return static_cast<forms::HandoverAnswer>(result);
   }
   return std::nullopt;

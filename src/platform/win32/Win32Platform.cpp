@@ -333,6 +333,29 @@ std::filesystem::path Win32Platform::AppFolder() {
   return std::filesystem::path(path).parent_path();
 }
 
+std::int64_t Win32Platform::LocalTimeMs() {
+  // The local time read as if it were UTC gives the local milliseconds since the epoch.
+  SYSTEMTIME local;
+  GetLocalTime(&local);
+  FILETIME asFileTime;
+  if (!SystemTimeToFileTime(&local, &asFileTime)) return 0;
+  ULARGE_INTEGER ticks;  // 100 ns since 1601-01-01
+  ticks.LowPart = asFileTime.dwLowDateTime;
+  ticks.HighPart = asFileTime.dwHighDateTime;
+  constexpr std::int64_t kEpochIn1601Ms = 11'644'473'600'000;
+  return static_cast<std::int64_t>(ticks.QuadPart / 10'000) - kEpochIn1601Ms;
+}
+
+void Win32Platform::PrintError(std::string_view text) {
+  // A program of the Windows subsystem has no console of its own: the text goes to the one it
+  // was started from, if any.
+  if (GetStdHandle(STD_ERROR_HANDLE) == nullptr && AttachConsole(ATTACH_PARENT_PROCESS)) {
+    std::freopen("CONOUT$", "w", stderr);
+  }
+  std::fwrite(text.data(), 1, text.size(), stderr);
+  std::fflush(stderr);
+}
+
 bool Win32Platform::PrevInstance() {
   if (!otherInstance_) {
     instanceMutex_ = CreateMutexW(nullptr, FALSE, kInstanceMutex);
@@ -443,6 +466,7 @@ forms::Menu* Win32Platform::PopupMenu(forms::Menu& menu) {
   HMENU popup = CreatePopupMenu();
   const std::vector<forms::Menu*>& items = menu.Items();
   for (std::size_t i = 0; i < items.size(); ++i) {
+    if (!items[i]->Visible()) continue;
     if (items[i]->IsSeparator()) {
       AppendMenuW(popup, MF_SEPARATOR, 0, nullptr);
     } else {
@@ -526,7 +550,9 @@ forms::GrabResult Win32Platform::GrabGlobalKey(forms::KeyChord chord) {
   if (forms::Includes(chord.modifiers, forms::KeyModifiers::Control)) modifiers |= MOD_CONTROL;
   if (forms::Includes(chord.modifiers, forms::KeyModifiers::Alt)) modifiers |= MOD_ALT;
   // Letters and digits are their own virtual-key codes.
-  const UINT key = static_cast<unsigned char>(chord.key);
+  UINT key = static_cast<unsigned char>(chord.key);
+  if (chord.key == forms::kKeyArrowUp) key = VK_UP;
+  if (chord.key == forms::kKeyArrowDown) key = VK_DOWN;
   const int id = nextHotKeyId_++;
   if (RegisterHotKey(programWindow_, id, modifiers | kNoRepeat, key) ||
       RegisterHotKey(programWindow_, id, modifiers, key)) {

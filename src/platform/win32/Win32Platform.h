@@ -66,6 +66,8 @@ class Win32Platform final : public forms::Platform {
   void Quit(int exitStatus) override;
   std::filesystem::path AppFolder() override;
   bool PrevInstance() override;
+  std::int64_t LocalTimeMs() override;
+  void PrintError(std::string_view text) override;
   void ListenForLaterStarts(
       std::function<forms::HandoverAnswer(std::string_view)> onRequest) override {
     onLaterStart_ = std::move(onRequest);

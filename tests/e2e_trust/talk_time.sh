@@ -1,0 +1,158 @@
+#!/usr/bin/env bash
+# Lengths as speakers say them, end to end on a private virtual desktop (Xvfb, openbox, trayer):
+#  - `speaker-timer 5:30` shows 05:30, then 05:29, and the tray icon's tooltip says when it ends;
+#  - `speaker-timer +1` gives the running countdown a minute more (status 0), and the tooltip's
+#    end moves a minute later; with no timer running it prints one line and ends with status 1;
+#  - `speaker-timer @HH:MM` (the next minute of the clock) counts down and the reminder rises at
+#    that minute;
+#  - without a tray, 加一分钟 in the menu (popped up by a plain later start) adds 60 s to what the
+#    digits show, and the menu's first line is the end.
+# The digits and the tooltip are read from the program's trace (SPEAKER_TIMER_TRACE).
+#
+# Usage: talk_time.sh <path-to-speaker-timer>
+# Prints one line per check and ends with "N passed, N failed"; exits non-zero on any failure.
+set -u -o pipefail
+
+if [ $# -lt 1 ] || [ ! -x "$1" ]; then
+  echo "usage: $0 <path-to-speaker-timer>" >&2
+  echo "0 passed, 1 failed"
+  exit 2
+fi
+# shellcheck source=scripts/lib/desktop.sh
+source "$(dirname "$0")/../../scripts/lib/desktop.sh"
+# shellcheck source=scripts/lib/checks.sh
+source "$(dirname "$0")/../../scripts/lib/checks.sh"
+SETUP_TITLE='MaredoCorvaskBY:Lindqvar'
+COUNTDOWN_TITLE='提示窗体'
+POPUP_TITLE='Form2'
+
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/speaker-timer-talk.XXXXXX")
+mkdir -p "$WORK/program" "$WORK/runtime"
+copy_program "$1" "$WORK/program/speaker-timer"
+BINARY="$WORK/program/speaker-timer"
+chmod 700 "$WORK/runtime"
+export XDG_RUNTIME_DIR="$WORK/runtime"
+unset WAYLAND_DISPLAY
+export QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8
+TRACE="$WORK/trace"
+
+PASSED=0
+FAILED=0
+DETAIL=""
+PIDS=()
+
+cleanup() {
+  local i
+  disown -a 2>/dev/null
+  for ((i = ${#PIDS[@]} - 1; i >= 0; i--)); do
+    ended "${PIDS[$i]}" || kill -KILL "${PIDS[$i]}" 2>/dev/null
+  done
+  stop_virtual_desktop
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+windows() { windows_titled "^$1\$"; }
+shown() { [ -n "$(windows "$1")" ]; }
+absent() { window_absent "^$1\$"; }
+trace_mark() { if [ -f "$TRACE" ]; then wc -l <"$TRACE"; else echo 0; fi; }
+# The texts the digits of the countdown showed after line MARK of the trace, in order.
+digits_after() {
+  tail -n +"$(($1 + 1))" "$TRACE" 2>/dev/null |
+    awk -F'\t' -v c="$COUNTDOWN_TITLE" '$2 == c && $3 == "digits" {print $4}'
+}
+shows_text() { digits_after "$1" | grep -x -- "$2" >/dev/null; }
+# The tooltips set after line MARK.
+tips_after() {
+  tail -n +"$(($1 + 1))" "$TRACE" 2>/dev/null | awk -F'\t' '$2 == "tray" && $3 == "tooltip" {print $4}'
+}
+tip_starts() { tips_after "$1" | grep -F -- "$2" >/dev/null; }
+# jumped MARK DELTA: from one second shown to the next, after line MARK, the digits changed by
+# DELTA seconds or more (a negative DELTA: by that much or more downwards), not by a tick.
+jumped() {
+  awk -F'\t' -v c="$COUNTDOWN_TITLE" -v mark="$1" -v d="$2" '
+    $2 == c && $3 == "digits" && $4 ~ /^[0-9]+:[0-9]+$/ {
+      split($4, t, ":"); s = t[1] * 60 + t[2]
+      if (NR > mark && seen && ((d > 0 && s - last >= d) || (d < 0 && s - last <= d))) hit = 1
+      last = s; seen = 1
+    }
+    END { exit !hit }' "$TRACE" 2>/dev/null
+}
+
+later() {
+  "$BINARY" "$@" >"$WORK/later.log" 2>&1 &
+  LATER=$!
+  PIDS+=("$LATER")
+}
+later_ends_with() {
+  wait_for "$1" ended "$LATER" || { DETAIL="still running"; return 1; }
+  wait "$LATER"
+  equals "$?" "$2"
+}
+start_running_copy() {
+  rm -f "$TRACE"
+  SPEAKER_TIMER_TRACE="$TRACE" "$BINARY" "$@" >"$WORK/running.log" 2>&1 &
+  RUNNING=$!
+  PIDS+=("$RUNNING")
+}
+# "结束于 HH:MM" for the local time SECONDS after the epoch.
+ends_at() { echo "结束于 $(date -d "@$1" +%H:%M)"; }
+# ends_near EPOCH MARK: a tooltip after line MARK says an end within 2 s of EPOCH.
+ends_near() { tip_starts "$2" "$(ends_at $(($1 - 2)))" || tip_starts "$2" "$(ends_at $(($1 + 2)))"; }
+
+echo "-- with a tray"
+start_virtual_desktop "$WORK" tray || finish
+
+later +1
+check "+1 with no copy running ends with status 1" later_ends_with 10 1
+check "and says so in one line" eval '[ "$(wc -l <"$WORK/later.log")" = 1 ]'
+
+STARTED=$(date +%s)
+start_running_copy 5:30
+require "speaker-timer 5:30 shows its digits" wait_for 30 shown "$COUNTDOWN_TITLE"
+check "the countdown shows 05:30" wait_for 5 shows_text 0 05:30
+check "then 05:29" wait_for 5 eval '[ "$(digits_after 0 | grep -x -A1 05:30 | sed -n 2p)" = 05:29 ]'
+check "the tooltip says when it ends" wait_for 10 ends_near $((STARTED + 330)) 0
+
+MARK=$(trace_mark)
+later +1
+check "speaker-timer +1 ends at once with status 0" later_ends_with 10 0
+check "the digits gain a minute" wait_for 5 jumped "$MARK" 59
+check "the tooltip's end moves a minute later" wait_for 5 ends_near $((STARTED + 390)) "$MARK"
+MARK=$(trace_mark)
+later -0:30
+check "speaker-timer -0:30 ends with status 0" later_ends_with 10 0
+check "the digits lose half a minute" wait_for 5 jumped "$MARK" -30
+stop_pid "$RUNNING"
+
+# The next whole minute, at least 5 seconds away.
+TARGET=$(date -d "+65 seconds" +%H:%M)
+start_running_copy "@$TARGET"
+require "speaker-timer @$TARGET shows its digits" wait_for 30 shown "$COUNTDOWN_TITLE"
+check "its tooltip says it ends at $TARGET" wait_for 5 tip_starts 0 "结束于 $TARGET"
+TARGET_EPOCH=$(date -d "$TARGET" +%s)
+check "the reminder rises at $TARGET" wait_for 80 shown "$POPUP_TITLE"
+NOW=$(date +%s)
+check "not before that minute, and within 3 s of it" \
+  eval '[ "$NOW" -ge "$TARGET_EPOCH" ] && [ "$NOW" -le $((TARGET_EPOCH + 3)) ]'
+stop_pid "$RUNNING"
+stop_virtual_desktop
+
+echo "-- without a tray"
+start_virtual_desktop "$WORK" || finish
+start_running_copy 10
+require "a countdown of 10 minutes shows its digits" wait_for 30 shown "$COUNTDOWN_TITLE"
+wait_for 5 shows_text 0 09:5[0-9]
+count_windows_of() { xdotool search --onlyvisible --pid "$1" 2>/dev/null | wc -l; }
+WINDOWS=$(count_windows_of "$RUNNING")
+xdotool mousemove 400 300
+MARK=$(trace_mark)
+later
+check "a plain later start ends with status 0" later_ends_with 10 0
+check "the running copy pops its menu up" \
+  wait_for 10 eval '[ "$(count_windows_of "$RUNNING")" -gt "$WINDOWS" ]'
+sleep 0.5
+# The greyed end line is passed over: stop, pause, hide, then 加一分钟.
+xdotool key Down Down Down Down Return
+check "加一分钟 adds 60 s to what the digits show" wait_for 5 jumped "$MARK" 59
+finish
