@@ -5,7 +5,10 @@
 #    menu opens in front of it and has the keyboard; with a countdown running and the About window
 #    showing, 计时停止 asks its question in front of that window, with the keyboard;
 #  - the options dialog starts with the keyboard on its first check box, whose focus is drawn; Esc
-#    closes it storing nothing, Enter on a check box is 确定; Esc closes the About window.
+#    closes it storing nothing, Enter on a check box is 确定; Esc closes the About window;
+#  - the colour dialog opens on the digits' colour (确定 at once stores it), and black chosen there
+#    turns the digits black and is stored as 颜色=0;
+#  - with no timer running, 计时停止 in the tray menu is greyed: a click on it does nothing.
 #
 # Usage: dialogs.sh <path-to-speaker-timer>
 # Prints one line per check and ends with "N passed, N failed"; exits non-zero on any failure.
@@ -139,8 +142,18 @@ press_in() {
   wait_for 5 absent "$1"
 }
 
+TRACE="$WORK/trace"
+# The colour of the countdown's digits as the program's trace last recorded it (OLE value).
+digit_colour() { awk -F'\t' '$2 == "提示窗体" && $3 == "digits" {c = $6} END {print c}' "$TRACE"; }
+digits_are() {
+  local colour
+  colour=$(digit_colour)
+  DETAIL="the digits' colour is ${colour:-unknown}"
+  [ "$colour" = "$1" ]
+}
+
 start_app() {
-  (cd / && exec "$BINARY" "$@") >>"$WORK/program.log" 2>&1 &
+  (cd / && SPEAKER_TIMER_TRACE="$TRACE" exec "$BINARY" "$@") >>"$WORK/program.log" 2>&1 &
   APP=$!
   disown "$APP"
   PIDS+=("$APP")
@@ -229,5 +242,55 @@ sleep 0.3
 xdotool key Return
 check "Enter on the check box closes the options dialog" wait_for 5 absent "$OPTIONS_TITLE"
 check "and stores the change as 确定 does (超时计时=1)" wait_for 5 settings_have "超时计时=1"
+
+# --- The colour dialog's first colour, and black ---------------------------------------------------
+echo "-- digit colours"
+check "设置计时数字颜色 chosen during the countdown" choose_in_tray_menu s
+require "the colour dialog opens" wait_for 10 shown "$COLOUR_TITLE"
+check "确定 at once" press_in "$COLOUR_TITLE" Return
+check "stores the digits' own colour: the dialog opened on it (颜色=12582912)" \
+  wait_for 5 settings_have "颜色=12582912"
+check "设置计时数字颜色 chosen again" choose_in_tray_menu s
+require "the colour dialog opens again" wait_for 10 shown "$COLOUR_TITLE"
+choose_black() {
+  activate "$(window_of "$COLOUR_TITLE")" || return 1
+  # HTML(H): the dialog's colour as text.
+  xdotool key alt+h
+  sleep 0.3
+  xdotool key ctrl+a
+  xdotool type --delay 30 '#000000'
+  sleep 0.3
+  xdotool key Return
+  wait_for 5 absent "$COLOUR_TITLE"
+}
+check "black typed into the dialog and 确定" choose_black
+check "is stored (颜色=0)" wait_for 5 settings_have "颜色=0"
+check "and the digits turn black" wait_for 5 digits_are 0
+
+# --- Greyed items with no timer running -----------------------------------------------------------
+echo "-- the tray menu with no timer"
+check "计时停止 chosen during the countdown" choose_in_tray_menu Down Return
+require "its question shows" wait_for 10 shown "$QUESTION_TITLE"
+check "Yes (Enter) stops the countdown" press_in "$QUESTION_TITLE" Return
+check "the setup window is back" wait_for 10 shown "$SETUP_TITLE"
+click_greyed_stop() {
+  local before x y
+  find_tray_icon || return 1
+  before=$(popup_windows)
+  xdotool mousemove "$ICON_X" "$ICON_Y" click 3
+  wait_for 10 new_popup "$before" || { DETAIL="no menu" && return 1; }
+  sleep 0.5
+  x=$(xwininfo -id "$MENU" | awk '/Absolute upper-left X:/ {print $4}')
+  y=$(xwininfo -id "$MENU" | awk '/Absolute upper-left Y:/ {print $4}')
+  # The first item, 计时停止.
+  xdotool mousemove $((x + 40)) $((y + 12)) click 1
+  sleep 1.5
+  ! shown "$QUESTION_TITLE" || { DETAIL="the stop question shows"; return 1; }
+  xwininfo -id "$MENU" 2>/dev/null | grep 'IsViewable' >/dev/null ||
+    { DETAIL="the menu closed as if the item were chosen"; return 1; }
+  xdotool key Escape
+  wait_for 5 menu_closed
+}
+check "a click on the greyed 计时停止 does nothing" click_greyed_stop
 
 finish
