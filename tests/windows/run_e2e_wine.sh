@@ -700,4 +700,33 @@ said_once() {
 check "standard error names the file once" said_once
 chmod 644 "$APPDIR/SysSet.ini"
 
+# --- The colour dialog's first colour, and greyed items with no timer -------------------------------
+echo "-- digit colour and greyed items"
+printf '[配置]\r\n默认时间=5\r\n' | iconv -f UTF-8 -t GBK >"$APPDIR/SysSet.ini"
+run_alone 5
+require "a countdown of five minutes runs" wait_for 30 has_window "$DIGITS_TITLE"
+check "设置计时数字颜色 during the countdown opens the colour dialog" \
+  eval 'choose_in_tray_menu 3 1 && wait_for 10 has_window "$COLOUR_TITLE"'
+shot 08-colour-dialog >/dev/null
+check "确定 at once" dismiss_box "$(visible_window "$COLOUR_TITLE")" "$COLOUR_TITLE"
+stored_design_colour() {
+  DETAIL="SysSet.ini: $(iconv -f GBK -t UTF-8 "$APPDIR/SysSet.ini" | tr '\r\n' '  ')"
+  iconv -f GBK -t UTF-8 "$APPDIR/SysSet.ini" | tr -d '\r' | grep -x '颜色=12582912' >/dev/null
+}
+check "stores the digits' own colour: the dialog opened on it" wait_for 5 stored_design_colour
+check "计时停止 during the countdown asks" \
+  eval 'choose_in_tray_menu 0 0 && wait_for 10 has_window "$WARNING_TITLE"'
+check "Yes stops it" dismiss_box "$(visible_window "$WARNING_TITLE")" "$WARNING_TITLE"
+require "the setup window is back" wait_for 10 has_window "$SETUP_TITLE"
+greyed_stop_does_nothing() {
+  choose_in_tray_menu 0 0 || return 1
+  sleep 1.5
+  ! has_window "$WARNING_TITLE" || { DETAIL="the stop question shows"; return 1; }
+  menu_open || { DETAIL="the menu closed as if the item were chosen"; return 1; }
+  # Keys do not reach the menu under Wine: a click elsewhere closes it.
+  xdotool mousemove 640 300 click 1
+  sleep 0.5
+}
+check "with no timer, a click on the greyed 计时停止 does nothing" greyed_stop_does_nothing
+
 finish

@@ -335,8 +335,12 @@ void SimPlatform::Key(forms::Form& form, forms::KeyEventType type, int keyCode, 
 }
 
 void SimPlatform::PressKey(forms::Form& form, int keyCode, int shift) {
-  Key(form, forms::KeyEventType::Down, keyCode, shift);
-  Key(form, forms::KeyEventType::Up, keyCode, shift);
+  // One dispatch: a key that unloads its form (Esc in a dialog) leaves the form alive until the
+  // dispatch ends, and a window that has gone hears no release, as on a desktop.
+  forms::Dispatch([&] {
+    form.KeyEvent(forms::KeyEventType::Down, keyCode, shift);
+    if (form.IsLoaded()) form.KeyEvent(forms::KeyEventType::Up, keyCode, shift);
+  });
 }
 
 void SimPlatform::FocusIn(forms::UserControl& control) {
