@@ -300,7 +300,7 @@ in_front_with_keyboard() {
 }
 COLOUR_TITLE='^Color$'
 check "设置计时数字颜色 chosen from the tray menu opens the colour dialog" \
-  eval 'choose_in_tray_menu 3 1 && wait_for 10 has_window "$COLOUR_TITLE"'
+  eval 'choose_in_tray_menu 5 1 && wait_for 10 has_window "$COLOUR_TITLE"'
 shot 01-colour-over-setup >/dev/null
 check "the colour dialog is in front of the setup window, with the keyboard" \
   wait_for 5 in_front_with_keyboard "$(visible_window "$COLOUR_TITLE")" "$SETUP"
@@ -390,7 +390,7 @@ DIGITS_GEOM="${WW}x${WH}+${WX}+${WY}"
 # the About window with the keyboard; No keeps the countdown, and Esc closes the About window.
 ABOUT_TITLE='^关于本程序$'
 check "关于 chosen from the tray menu shows the About window" \
-  eval 'choose_in_tray_menu 6 2 && wait_for 10 has_window "$ABOUT_TITLE"'
+  eval 'choose_in_tray_menu 8 2 && wait_for 10 has_window "$ABOUT_TITLE"'
 ABOUT=$(visible_window "$ABOUT_TITLE")
 check "计时停止 chosen from the tray menu asks its question" \
   eval 'choose_in_tray_menu 0 0 && wait_for 10 has_window "$WARNING_TITLE"'
@@ -706,7 +706,7 @@ printf '[配置]\r\n默认时间=5\r\n' | iconv -f UTF-8 -t GBK >"$APPDIR/SysSet
 run_alone 5
 require "a countdown of five minutes runs" wait_for 30 has_window "$DIGITS_TITLE"
 check "设置计时数字颜色 during the countdown opens the colour dialog" \
-  eval 'choose_in_tray_menu 3 1 && wait_for 10 has_window "$COLOUR_TITLE"'
+  eval 'choose_in_tray_menu 5 1 && wait_for 10 has_window "$COLOUR_TITLE"'
 shot 08-colour-dialog >/dev/null
 check "确定 at once" dismiss_box "$(visible_window "$COLOUR_TITLE")" "$COLOUR_TITLE"
 stored_design_colour() {
