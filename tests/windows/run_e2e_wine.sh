@@ -11,7 +11,8 @@
 # box when started as a shortcut does (tests/windows/launcher/DetachedStart.cpp, built beside the
 # exe); keys typed with no click reaching the entry, also after the user was in another window;
 # the colour dialog and the stop question chosen from the tray menu in front of the program's
-# floating windows, with the keyboard; Esc closing the About window.
+# floating windows, with the keyboard; Esc closing the About window; the colour dialog opening on
+# the digits' colour; a greyed 计时停止 with no timer; Esc and Enter in the options dialog.
 # Usage: run_e2e_wine.sh [speaker-timer.exe]. Screenshots go to $E2E_ARTIFACTS (default: a
 # folder under the work folder, kept when a check fails).
 set -uo pipefail
@@ -728,5 +729,22 @@ greyed_stop_does_nothing() {
   sleep 0.5
 }
 check "with no timer, a click on the greyed 计时停止 does nothing" greyed_stop_does_nothing
+
+# The options dialog takes the keys every dialog has: Esc is 取消, Enter is 确定 (the keyboard
+# starts on its first check box, 超时计时).
+OPTIONS_TITLE='^选项$'
+settings_line() { iconv -f GBK -t UTF-8 "$APPDIR/SysSet.ini" | tr -d '\r' | grep -x "$1" >/dev/null; }
+options_key() {
+  choose_in_tray_menu 6 1 || return 1
+  wait_for 10 has_window "$OPTIONS_TITLE" || { DETAIL="no options dialog"; return 1; }
+  activate "$(visible_window "$OPTIONS_TITLE")" || { DETAIL="it takes no keyboard"; return 1; }
+  sleep 0.3
+  xdotool key "$@"
+  wait_for 5 no_window "$OPTIONS_TITLE" || { DETAIL="it stays open after $*"; return 1; }
+}
+check "Esc closes the options dialog" options_key Escape
+check "and stores nothing" eval '! settings_line "超时计时=1"'
+check "Space, then Enter closes the options dialog" options_key space Return
+check "and stores the first check box as 确定 does (超时计时=1)" wait_for 5 settings_line "超时计时=1"
 
 finish
