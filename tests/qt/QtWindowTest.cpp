@@ -68,7 +68,7 @@ TEST_F(QtWindowTest, TheSetupWindowsShapeAtEachScaleIsItsShapeAtScaleOneScaled) 
 }
 
 TEST_F(QtWindowTest, DigitsAtEachScaleShowOnlyTheirOwnColourOverTheKey) {
-  timer::SetTalkLength(10);
+  timer::SetTalkLength(timer::TalkLength{.seconds = 600, .untilClock = false});
   timer::CountdownWindow& form = timer::countdownWindow();
   FormWindow& window = WindowOf(form);
   const QRgb digits = ToQColor(forms::DrawnColor(form.digits.ForeColor())).rgb();
@@ -95,7 +95,7 @@ TEST_F(QtWindowTest, DigitsAtEachScaleShowOnlyTheirOwnColourOverTheKey) {
 // 宋体 and its stand-ins have no bold face: Qt's font engine emboldens them, but left that out at
 // 64 pixels and more, and big digits came out thin.
 TEST_F(QtWindowTest, DigitsAreAsBoldAtFourHundredPointsAsAtFortyTwo) {
-  timer::SetTalkLength(10);
+  timer::SetTalkLength(timer::TalkLength{.seconds = 600, .untilClock = false});
   timer::CountdownWindow& form = timer::countdownWindow();
   FormWindow& window = WindowOf(form);
   const QRgb digits = ToQColor(forms::DrawnColor(form.digits.ForeColor())).rgb();
