@@ -49,7 +49,7 @@ TOOLTIP=$'Corvask\n     --BY:Halvek'
 GREETING_TITLE='提醒'
 GREETING_TEXT='单击或右键显示菜单!'
 # The menu a right press pops up, as dbusmenu labels: the access key's "&" becomes "_".
-MENU_ITEMS=$'计时停止\n计时暂停\n隐藏\n-\n设置计时数字颜色(_S)\n选项(_O)...\n退出(_X)\n-\n关于(_A)'
+MENU_ITEMS=$'计时停止\n计时暂停\n隐藏\n加一分钟\n减一分钟\n-\n设置计时数字颜色(_S)\n选项(_O)...\n退出(_X)\n-\n关于(_A)'
 
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/speaker-timer-sni.XXXXXX")
 # The program keeps SysSet.ini beside itself: a copy of its own keeps the build folder's alone.
@@ -116,10 +116,14 @@ listed() { host items | grep -xF "$SERVICE$ITEM_PATH" >/dev/null; }
 check "the watcher lists the item" listed
 
 prop() { host prop "$SERVICE" "$ITEM_PATH" "$1"; }
+# While the countdown runs, the tooltip's first line says when it ends.
 tooltip_is_programs() {
-  equals "$(prop ToolTip)" \
-    "title=$("$PYTHON" -c 'import json, sys; print(json.dumps(sys.argv[1], ensure_ascii=False))' \
-      "$TOOLTIP") text=\"\""
+  local got tip
+  got=$(prop ToolTip)
+  tip=$("$PYTHON" -c 'import json, sys; print(json.dumps(sys.argv[1], ensure_ascii=False))' \
+    "$TOOLTIP")
+  DETAIL="got '$got'"
+  [[ $got == 'title="结束于 '[0-9][0-9]:[0-9][0-9]'\n'"${tip#\"} text=\"\"" ]]
 }
 check "its tooltip is the program's" tooltip_is_programs
 icon_drawn() {

@@ -171,15 +171,16 @@ bad_argument() {
   [ "$status" = 2 ] && [ "$lines" = 1 ] && [ ! -s "$WORK/stdout" ] && [ ! -e "$TRACE" ] &&
     grep '^speaker-timer: ' "$WORK/stderr" >/dev/null
 }
-for option in -h -v -reverse "-platform xcb" -5; do
+for option in -h -v -x -reverse "-platform xcb"; do
   # shellcheck disable=SC2086
   check "speaker-timer $option is a bad argument" bad_argument $option
 done
+# (A signed number is not an option: "-5" takes five minutes from the running timer.)
 refusal_kept() {
-  bad_argument -5 || return 1
-  equals "$(cat "$WORK/stderr")" 'speaker-timer: 未知的选项 "-5",请用 --help 查看用法'
+  bad_argument --bogus || return 1
+  equals "$(cat "$WORK/stderr")" 'speaker-timer: 未知的选项 "--bogus",请用 --help 查看用法'
 }
-check "a negative number keeps its message" refusal_kept
+check "an unknown long option keeps its message" refusal_kept
 check "no window was left behind" window_absent "$SETUP_TITLE"
 
 finish

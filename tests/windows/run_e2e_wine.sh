@@ -704,6 +704,11 @@ chmod 644 "$APPDIR/SysSet.ini"
 # --- The colour dialog's first colour, and greyed items with no timer -------------------------------
 echo "-- digit colour and greyed items"
 printf '[配置]\r\n默认时间=5\r\n' | iconv -f UTF-8 -t GBK >"$APPDIR/SysSet.ini"
+# Back to 96 dpi, where the tray menu's items lie where choose_in_tray_menu clicks.
+stop_wine_prefix
+"$WINE64" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f \
+  >"$WORK/reg.log" 2>&1
+"$WINESERVER" -w
 run_alone 5
 require "a countdown of five minutes runs" wait_for 30 has_window "$DIGITS_TITLE"
 check "设置计时数字颜色 during the countdown opens the colour dialog" \
