@@ -40,6 +40,8 @@ enum class HandoverAnswer : std::uint8_t {
   TrayShown = 2,       // nothing to do: the running copy has a tray icon to reach it by
   NothingRunning = 3,  // a change to the running timer, and no timer runs: nothing happens
 };
+// The answer a transported value stands for; nullopt for a value no running copy sends.
+std::optional<HandoverAnswer> HandoverAnswerFromValue(std::uint64_t value);
 // The longest request a later start may hand over; a longer one is refused unread.
 constexpr std::size_t kMaxHandoverBytes = 1024;
 

@@ -164,6 +164,14 @@ void ScreensChanged() {
 }
 }  // namespace screen
 
+std::optional<HandoverAnswer> HandoverAnswerFromValue(std::uint64_t value) {
+  for (const HandoverAnswer answer : {HandoverAnswer::Refused, HandoverAnswer::Taken,
+                                      HandoverAnswer::TrayShown, HandoverAnswer::NothingRunning}) {
+    if (value == static_cast<std::uint64_t>(answer)) return answer;
+  }
+  return std::nullopt;
+}
+
 namespace app {
 std::filesystem::path Path() {
   return GetPlatform().AppFolder();

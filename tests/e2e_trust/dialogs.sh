@@ -26,6 +26,8 @@ fi
 source "$(dirname "$0")/../../scripts/lib/desktop.sh"
 # shellcheck source=scripts/lib/checks.sh
 source "$(dirname "$0")/../../scripts/lib/checks.sh"
+# shellcheck source=scripts/lib/private_copy.sh
+source "$(dirname "$0")/../../scripts/lib/private_copy.sh"
 SETUP_TITLE='MaredoCorvaskBY:Lindqvar'
 COUNTDOWN_TITLE='提示窗体'
 QUESTION_TITLE='提示'
@@ -33,32 +35,10 @@ COLOUR_TITLE='颜色'
 OPTIONS_TITLE='选项'
 ABOUT_TITLE='关于本程序'
 
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/speaker-timer-dialogs.XXXXXX")
+start_private_copy dialogs "$1"
 ART=${E2E_ARTIFACTS:-$WORK}
-mkdir -p "$WORK/program" "$WORK/runtime" "$ART"
-copy_program "$1" "$WORK/program/speaker-timer"
-BINARY="$WORK/program/speaker-timer"
+mkdir -p "$ART"
 SETTINGS="$WORK/program/SysSet.ini"
-chmod 700 "$WORK/runtime"
-export XDG_RUNTIME_DIR="$WORK/runtime"
-unset WAYLAND_DISPLAY
-export QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8
-
-PASSED=0
-FAILED=0
-DETAIL=""
-PIDS=()
-
-cleanup() {
-  local i
-  disown -a 2>/dev/null
-  for ((i = ${#PIDS[@]} - 1; i >= 0; i--)); do
-    ended "${PIDS[$i]}" || kill -KILL "${PIDS[$i]}" 2>/dev/null
-  done
-  stop_virtual_desktop
-  [ -n "${E2E_ARTIFACTS:-}" ] || rm -rf "$WORK"
-}
-trap cleanup EXIT
 
 window_of() { windows_titled "^$1\$" | head -n 1; }
 shown() { [ -n "$(window_of "$1")" ]; }

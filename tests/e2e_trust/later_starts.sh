@@ -24,37 +24,16 @@ fi
 source "$(dirname "$0")/../../scripts/lib/desktop.sh"
 # shellcheck source=scripts/lib/checks.sh
 source "$(dirname "$0")/../../scripts/lib/checks.sh"
+# shellcheck source=scripts/lib/private_copy.sh
+source "$(dirname "$0")/../../scripts/lib/private_copy.sh"
 SETUP_TITLE='MaredoCorvaskBY:Lindqvar'
 COUNTDOWN_TITLE='提示窗体'
 COUNTUP_TITLE='Form1'
 REFUSAL_TITLE='错误提示'
 QUESTION_TITLE='提示'
 
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/speaker-timer-later.XXXXXX")
-mkdir -p "$WORK/program" "$WORK/runtime"
-copy_program "$1" "$WORK/program/speaker-timer"
-BINARY="$WORK/program/speaker-timer"
-chmod 700 "$WORK/runtime"
-export XDG_RUNTIME_DIR="$WORK/runtime"
-unset WAYLAND_DISPLAY
-export QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8
+start_private_copy later "$1"
 TRACE="$WORK/trace"
-
-PASSED=0
-FAILED=0
-DETAIL=""
-PIDS=()
-
-cleanup() {
-  local i
-  disown -a 2>/dev/null
-  for ((i = ${#PIDS[@]} - 1; i >= 0; i--)); do
-    ended "${PIDS[$i]}" || kill -KILL "${PIDS[$i]}" 2>/dev/null
-  done
-  stop_virtual_desktop
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
 
 windows() { windows_titled "^$1\$"; }
 shown() { [ -n "$(windows "$1")" ]; }

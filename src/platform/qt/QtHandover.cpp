@@ -142,14 +142,7 @@ std::optional<forms::HandoverAnswer> HandToCopyAt(const std::filesystem::path& s
                                                   std::string_view request) {
   const std::optional<std::uint8_t> byte = posix::Exchange(socketPath, request, kAnswerTimeoutMs);
   if (!byte) return std::nullopt;
-  switch (static_cast<forms::HandoverAnswer>(*byte)) {
-    case forms::HandoverAnswer::Refused:
-    case forms::HandoverAnswer::Taken:
-    case forms::HandoverAnswer::TrayShown:
-    case forms::HandoverAnswer::NothingRunning:
-      return static_cast<forms::HandoverAnswer>(*byte);
-  }
-  return std::nullopt;
+  return forms::HandoverAnswerFromValue(*byte);
 }
 
 }  // namespace qtplatform

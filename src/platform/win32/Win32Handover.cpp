@@ -48,17 +48,6 @@ bool OtherProcessOfThisUser(HWND window) {
   return !theirs.empty() && theirs == UserOf(GetCurrentProcess());
 }
 
-std::optional<forms::HandoverAnswer> AnswerOf(DWORD_PTR result) {
-  switch (static_cast<forms::HandoverAnswer>(result)) {
-    case forms::HandoverAnswer::Refused:
-    case forms::HandoverAnswer::Taken:
-    case forms::HandoverAnswer::TrayShown:
-    case forms::HandoverAnswer::NothingRunning:
-      return static_cast<forms::HandoverAnswer>(result);
-  }
-  return std::nullopt;
-}
-
 }  // namespace
 
 std::optional<forms::HandoverAnswer> HandToWindowOfClass(const wchar_t* programClass, HWND self,
@@ -77,7 +66,7 @@ std::optional<forms::HandoverAnswer> HandToWindowOfClass(const wchar_t* programC
                               kAnswerTimeoutMs, &result) == 0) {
         return std::nullopt;
       }
-      return AnswerOf(result);
+      return forms::HandoverAnswerFromValue(result);
     }
     Sleep(100);
   }
