@@ -23,17 +23,5 @@ if [ "${#missing[@]}" -gt 0 ]; then
   $sudo apt-get install -y --no-install-recommends -o DPkg::Lock::Timeout=300 "${missing[@]}"
 fi
 
-dir=build-windows
-launcher=()
-if command -v ccache >/dev/null; then
-  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-  export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$(dirname "$PWD")}"
-fi
-cmake -S . -B "$dir" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=MinSizeRel \
-  -DSPEAKER_TIMER_BUILD_QT=OFF -DSPEAKER_TIMER_BUILD_BENCH=OFF -DSPEAKER_TIMER_BUILD_FUZZ=OFF \
-  "${launcher[@]}" "$@"
-jobs=$(nproc)
-[ "$jobs" -gt 2 ] && jobs=2
-nice cmake --build "$dir" -j"$jobs" ${BUILD_TARGET:+--target "$BUILD_TARGET"}
-[ -f "$dir/speaker-timer.exe" ] && ls -l "$dir/speaker-timer.exe"
-exit 0
+bash scripts/build.sh windows "$@"
+ls -l build-windows/speaker-timer.exe

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Configures and builds into build/ (or the folder given as $1 with extra CMake options after it).
-# BUILD_TARGET=name builds that target alone.
+# Configures and builds a preset of CMakePresets.json (default: desktop, the Qt program in build/),
+# with extra CMake options after its name. BUILD_TARGET=name builds that target alone.
+#
+#   bash scripts/build.sh [desktop|asan|windows] [-DOPTION=VALUE...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-dir="${1:-build}"
+preset="${1:-desktop}"
 shift || true
 launcher=()
 # ccache, where installed, lets several checkouts share their compiled objects.
@@ -11,5 +13,5 @@ if command -v ccache >/dev/null; then
   launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
   export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$(dirname "$PWD")}"
 fi
-cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" "$@"
-cmake --build "$dir" -j"$(nproc)" ${BUILD_TARGET:+--target "$BUILD_TARGET"}
+cmake --preset "$preset" "${launcher[@]}" "$@" >/dev/null
+cmake --build --preset "$preset" -j"$(nproc)" ${BUILD_TARGET:+--target "$BUILD_TARGET"}

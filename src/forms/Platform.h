@@ -4,7 +4,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -116,14 +115,15 @@ class Platform {
   // Ends the program at once with `exitStatus`.
   virtual void Quit(int exitStatus) = 0;
 
+  // Folders are UTF-8 paths (forms/FilePath.h).
   // The folder of the program's executable.
-  virtual std::filesystem::path AppFolder() = 0;
+  virtual std::string AppFolder() = 0;
   // Where an installed copy finds its shared files (the help pages); empty when this copy is not
   // an installed one (run from its build folder or from a folder of its own).
-  virtual std::filesystem::path InstalledDataFolder() { return {}; }
+  virtual std::string InstalledDataFolder() { return {}; }
   // The folder where this user's settings for the program belong when it is installed; empty
   // when the system names none. It need not exist yet.
-  virtual std::filesystem::path UserSettingsFolder() { return {}; }
+  virtual std::string UserSettingsFolder() { return {}; }
   // True if another copy of the program runs for this user.
   virtual bool PrevInstance() = 0;
   virtual void LogEvent(std::string_view text) = 0;

@@ -173,13 +173,13 @@ std::optional<HandoverAnswer> HandoverAnswerFromValue(std::uint64_t value) {
 }
 
 namespace app {
-std::filesystem::path Path() {
+std::string Path() {
   return GetPlatform().AppFolder();
 }
-std::filesystem::path InstalledDataFolder() {
+std::string InstalledDataFolder() {
   return GetPlatform().InstalledDataFolder();
 }
-std::filesystem::path UserSettingsFolder() {
+std::string UserSettingsFolder() {
   return GetPlatform().UserSettingsFolder();
 }
 bool PrevInstance() {

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -68,9 +67,9 @@ void ScreensChanged();
 }  // namespace screen
 
 namespace app {
-std::filesystem::path Path();
-std::filesystem::path InstalledDataFolder();
-std::filesystem::path UserSettingsFolder();
+std::string Path();
+std::string InstalledDataFolder();
+std::string UserSettingsFolder();
 bool PrevInstance();
 // Later starts of the program: see Platform::ListenForLaterStarts and HandToRunningCopy.
 void ListenForLaterStarts(std::function<HandoverAnswer(std::string_view)> onRequest);

@@ -1,15 +1,14 @@
 // Opening documents and web pages with the desktop's default program.
 #pragma once
 
-#include <filesystem>
 #include <string>
 #include <string_view>
 
 namespace forms {
 
-// The file URL of an absolute path: "file://" and the path with "/" separators, every byte other
-// than letters, digits, "-", ".", "_", "~" and "/" percent-encoded ("a b#" -> "a%20b%23").
-std::string FileUrl(const std::filesystem::path& path);
+// The file URL of an absolute UTF-8 path: "file://" and the path with "/" separators, every byte
+// other than letters, digits, "-", ".", "_", "~" and "/" percent-encoded ("a b#" -> "a%20b%23").
+std::string FileUrl(std::string_view path);
 
 // Asks the desktop to open `url` (file, http or https) with its default program, as the shell's
 // "Open" verb does. The program passes only addresses it made itself, never text from the user.

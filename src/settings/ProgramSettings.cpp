@@ -1,8 +1,8 @@
 #include "settings/ProgramSettings.h"
 
 #include <set>
-#include <system_error>
 
+#include "forms/FilePath.h"
 #include "forms/Runtime.h"
 #include "settings/NumberText.h"
 #include "settings/PrivateProfile.h"
@@ -27,20 +27,13 @@ void LogOnce(const std::string& line) {
 
 // A FIFO, a device or a folder in the file's place is neither read nor written: reading a FIFO
 // would wait for ever, and the user put it there for a reason.
-bool UsableAsSettingsFile(const std::filesystem::path& path) {
+bool UsableAsSettingsFile(const std::string& path) {
   if (KindOfFile(path) != FileKind::Other) return true;
   LogOnce(
-      path.string() +
+      path +
       " is not a regular file (a FIFO, a device, a folder or a loop of links): the settings are "
       "neither read from it nor written to it");
   return false;
-}
-
-// The path as UTF-8, the program's text encoding, on every system (string() gives the ANSI code
-// page on Windows).
-std::string Utf8Path(const std::filesystem::path& path) {
-  const std::u8string text = path.u8string();
-  return std::string(text.begin(), text.end());
 }
 
 std::string ReasonInWords(const WriteError& error) {
@@ -75,37 +68,35 @@ std::string ReasonInWords(const WriteError& error) {
 // The speaker hears once a run, the first time a change cannot be stored, which file it is and
 // why; the program goes on with the values it has. The box comes after what the handler that
 // wrote puts on screen.
-void TellOnce(const std::filesystem::path& path, const WriteError& error) {
+void TellOnce(const std::string& path, const WriteError& error) {
   if (gBoxShown) return;
   gBoxShown = true;
-  forms::Defer([message = "无法把设置保存到文件\n" + Utf8Path(path) +
-                          "\n原因:" + ReasonInWords(error) + "\n本次运行中更改的设置不会被记住。"] {
+  forms::Defer([message = "无法把设置保存到文件\n" + path + "\n原因:" + ReasonInWords(error) +
+                          "\n本次运行中更改的设置不会被记住。"] {
     forms::MsgBox(message, forms::MessageBoxKind::Warning, "错误提示");
   });
 }
 
 }  // namespace
 
-std::filesystem::path SettingsFolder() {
-  const std::filesystem::path programFolder = forms::app::Path();
-  std::error_code error;
-  const auto besideProgram = std::filesystem::symlink_status(programFolder / kSettingsFile, error);
-  if (std::filesystem::exists(besideProgram)) return programFolder;
-  const std::filesystem::path userFolder = forms::app::UserSettingsFolder();
+std::string SettingsFolder() {
+  const std::string programFolder = forms::app::Path();
+  if (NameExists(forms::JoinPath(programFolder, kSettingsFile))) return programFolder;
+  const std::string userFolder = forms::app::UserSettingsFolder();
   if (!forms::app::InstalledDataFolder().empty() && !userFolder.empty()) return userFolder;
   return programFolder;
 }
 
 std::string ReadIni(std::string_view section, std::string_view key, std::string_view file) {
-  const std::filesystem::path folder = SettingsFolder();
-  if (!UsableAsSettingsFile(folder / file)) return std::string(kNotSet);
+  const std::string folder = SettingsFolder();
+  if (!UsableAsSettingsFile(forms::JoinPath(folder, file))) return std::string(kNotSet);
   return ReadIniAt(folder, section, key, file);
 }
 
 void WriteIni(std::string_view section, std::string_view key, std::string_view value,
               std::string_view file) {
-  const std::filesystem::path folder = SettingsFolder();
-  const std::filesystem::path path = folder / file;
+  const std::string folder = SettingsFolder();
+  const std::string path = forms::JoinPath(folder, file);
   if (!UsableAsSettingsFile(path)) {
     TellOnce(path, {WriteError::Cause::NotRegularFile, std::string()});
     return;
@@ -113,11 +104,11 @@ void WriteIni(std::string_view section, std::string_view key, std::string_view v
   constexpr std::string_view kNotRemembered = ": settings changed in this run are not remembered";
   WriteError error;
   if (!CreatePrivateFolder(folder, &error)) {
-    LogOnce("Cannot make the settings folder " + folder.string() + " (" + error.systemText + ")" +
+    LogOnce("Cannot make the settings folder " + folder + " (" + error.systemText + ")" +
             std::string(kNotRemembered));
     TellOnce(path, error);
   } else if (!WriteIniAt(folder, section, key, value, file, &error)) {
-    LogOnce("Cannot write the settings file " + path.string() +
+    LogOnce("Cannot write the settings file " + path +
             (error.systemText.empty() ? " (is it or its folder read-only?)"
                                       : " (" + error.systemText + ")") +
             std::string(kNotRemembered));

@@ -1,7 +1,6 @@
 // The program's settings: SysSet.ini, section 配置, in the folder SettingsFolder names.
 #pragma once
 
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,7 +21,7 @@ constexpr std::string_view kKeyDigitColor = "颜色";
 // - otherwise, for an installed copy, in the user's settings folder (UserSettingsFolder);
 // - otherwise (a build folder, a folder of its own) beside the executable, where the first write
 //   creates it.
-std::filesystem::path SettingsFolder();
+std::string SettingsFolder();
 
 // Reads a value from `file` in the settings folder; "Null" when absent. Never fails.
 std::string ReadIni(std::string_view section, std::string_view key, std::string_view file);

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstddef>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,21 +21,21 @@ inline constexpr std::size_t kReadBufferSize = 128;
 
 // The whole content of the file, or nullopt when it is missing or cannot be read. Never creates
 // anything.
-std::optional<std::string> ReadWholeFile(const std::filesystem::path& path);
+std::optional<std::string> ReadWholeFile(const std::string& path);
 
 // ReplaceFileAtomically, the atomic replacement of a whole file, is declared in SystemFiles.h.
 
 // Reads `key` of `section` from folder/fileName. Returns kNotSet when the file, section or key
 // is missing; otherwise the stored value (at most kReadBufferSize - 1 bytes) without leading and
 // trailing spaces (tabs are kept). Never fails and never creates the file.
-std::string ReadIniAt(const std::filesystem::path& folder, std::string_view section,
-                      std::string_view key, std::string_view fileName);
+std::string ReadIniAt(const std::string& folder, std::string_view section, std::string_view key,
+                      std::string_view fileName);
 
 // Sets `key` of `section` to `value` in folder/fileName, creating the file, section and key as
 // needed and keeping every other byte of the file. Returns false when nothing could be written
 // (unwritable folder or file, unreadable file, text with no form in the file's encoding), and
 // then says why in `error` when given; the existing file is then untouched.
-bool WriteIniAt(const std::filesystem::path& folder, std::string_view section, std::string_view key,
+bool WriteIniAt(const std::string& folder, std::string_view section, std::string_view key,
                 std::string_view value, std::string_view fileName, WriteError* error = nullptr);
 
 }  // namespace settings

@@ -4,7 +4,6 @@
 // its own.
 #pragma once
 
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,15 +13,19 @@ namespace settings {
 // What a path names, following symbolic links: nothing (also a link to nothing), a regular file,
 // something else (a folder, a FIFO, a device, a socket, a loop of links), or Unknown when the
 // system will not say (no permission to look into a folder on the way, for example).
+// Paths are UTF-8 (forms/FilePath.h).
 enum class FileKind { Missing, RegularFile, Other, Unknown };
-FileKind KindOfFile(const std::filesystem::path& path);
+FileKind KindOfFile(const std::string& path);
+
+// True when something has the name `path`, a symbolic link to nothing included.
+bool NameExists(const std::string& path);
 
 enum class FileReadStatus { Ok, Missing, Failed };
 
 // Reads the whole file into `content`. Missing: there is no such file; Failed: anything else that
 // kept it from being read. Only a regular file is opened: a FIFO would keep the reader waiting for
 // a writer, and a device may act on being opened, so those (and folders) are Failed at once.
-FileReadStatus ReadFileBytes(const std::filesystem::path& path, std::string& content);
+FileReadStatus ReadFileBytes(const std::string& path, std::string& content);
 
 // Why something could not be written: the kind of cause, which the program words for the user,
 // and the system's own description of the error.
@@ -48,13 +51,13 @@ struct WriteError {
 // false, says why in `error` when given, removes the temporary file and leaves the old file
 // untouched. After a replacement, the temporary files of earlier writers that were killed before
 // their rename (and whose processes have ended) are removed.
-bool ReplaceFileAtomically(const std::filesystem::path& path, std::string_view bytes,
+bool ReplaceFileAtomically(const std::string& path, std::string_view bytes,
                            WriteError* error = nullptr);
 
 // Makes `folder` and any missing folders above it, each readable and writable by the user alone;
 // true when `folder` is a folder afterwards (also when it was one already). On failure says why
 // in `error` when given.
-bool CreatePrivateFolder(const std::filesystem::path& folder, WriteError* error = nullptr);
+bool CreatePrivateFolder(const std::string& folder, WriteError* error = nullptr);
 
 // Converts UTF-8 to code page 936 (`toCodePage936`) or back. On an invalid or unconvertible
 // sequence: nullopt when `replacement` is null; otherwise `replacement` stands for the character

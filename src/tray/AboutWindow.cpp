@@ -2,15 +2,15 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <filesystem>
 #include <memory>
 #include <string>
-#include <system_error>
 
+#include "forms/FilePath.h"
 #include "forms/Resources.h"
 #include "forms/Shell.h"
 #include "forms/Tray.h"
 #include "popup/ShowReminder.h"
+#include "settings/SystemFiles.h"
 #include "timer/TimerMode.h"
 #include "tray/TrayIcon.h"
 
@@ -58,16 +58,18 @@ forms::Font LinkFont() {
 
 // An installed copy's pages are in its data folder; a portable copy ships them beside itself.
 void OpenPage(std::string_view page) {
-  const std::filesystem::path besideProgram = forms::app::Path() / page;
-  std::filesystem::path path = besideProgram;
-  std::error_code error;
-  const std::filesystem::path dataFolder = forms::app::InstalledDataFolder();
-  if (!dataFolder.empty() && std::filesystem::exists(dataFolder / page, error)) {
-    path = dataFolder / page;
-  } else if (!std::filesystem::exists(besideProgram, error)) {
+  const std::string programFolder = forms::app::Path();
+  const std::string besideProgram = forms::JoinPath(programFolder, page);
+  std::string path = besideProgram;
+  const std::string dataFolder = forms::app::InstalledDataFolder();
+  const auto found = [](const std::string& file) {
+    return settings::KindOfFile(file) == settings::FileKind::RegularFile;
+  };
+  if (!dataFolder.empty() && found(forms::JoinPath(dataFolder, page))) {
+    path = forms::JoinPath(dataFolder, page);
+  } else if (!found(besideProgram)) {
     forms::app::LogEvent("The page " + std::string(page) + " is missing: not in " +
-                         (dataFolder.empty() ? "" : dataFolder.string() + " nor in ") +
-                         besideProgram.parent_path().string());
+                         (dataFolder.empty() ? "" : dataFolder + " nor in ") + programFolder);
   }
   // The result is not looked at: a link that cannot be opened does nothing.
   forms::ShellOpen(forms::FileUrl(path));

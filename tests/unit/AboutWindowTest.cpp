@@ -6,6 +6,7 @@
 
 #include "TrayFixture.h"
 #include "forms/Shell.h"
+#include "platform/sim/Utf8Path.h"
 
 namespace {
 
@@ -148,8 +149,8 @@ TEST_F(AboutWindowTest, LinksOpenTheTwoPagesBesideTheProgram) {
   sim_.Click(About().picture);
   sim_.Press(About().homeLink, forms::kLeftButton);
   sim_.Press(About().siteLink, forms::kLeftButton);
-  const std::string home = forms::FileUrl(folder_ / "help.html");
-  const std::string site = forms::FileUrl(folder_ / "about.html");
+  const std::string home = forms::FileUrl(sim::Utf8Path(folder_ / "help.html"));
+  const std::string site = forms::FileUrl(sim::Utf8Path(folder_ / "about.html"));
   EXPECT_EQ(sim_.OpenedUrls(), (std::vector<std::string>{home, home, site}));
   // The pages are not in this test's folder: each click says so in the event log.
   const auto missing = std::count_if(
@@ -173,13 +174,11 @@ TEST_F(AboutWindowTest, FileUrlsEncodeEverythingButPlainCharacters) {
       {"/演讲/help.html", "file:///%E6%BC%94%E8%AE%B2/help.html"},
   };
   for (const Case& c : cases) {
-    // The paths are UTF-8, whatever the system's own narrow encoding.
-    const std::filesystem::path path(reinterpret_cast<const char8_t*>(c.path));
-    EXPECT_EQ(forms::FileUrl(path), c.url) << c.path;
+    EXPECT_EQ(forms::FileUrl(c.path), c.url) << c.path;
   }
 #ifdef _WIN32
   // A path with a drive letter keeps its colon, after a third slash.
-  EXPECT_EQ(forms::FileUrl(std::filesystem::path(L"C:\\Program Files\\演讲\\help.html")),
+  EXPECT_EQ(forms::FileUrl("C:\\Program Files\\演讲\\help.html"),
             "file:///C:/Program%20Files/%E6%BC%94%E8%AE%B2/help.html");
 #endif
 }

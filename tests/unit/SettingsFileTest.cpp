@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/sim/Utf8Path.h"
 #include "settings/Gbk.h"
 #include "settings/SettingsFile.h"
 
@@ -83,9 +84,9 @@ std::string Gbk(const std::string& utf8) {
 }
 
 TEST_F(SettingsFileTest, MissingFileReadsNullAndIsNotCreated) {
-  EXPECT_EQ(ReadIniAt(folder_, kSection, kTimeKey, kFileName), "Null");
-  EXPECT_EQ(ReadIniAt(folder_, kSection, kColourKey, kFileName), "Null");
-  EXPECT_EQ(ReadWholeFile(IniPath()), std::nullopt);
+  EXPECT_EQ(ReadIniAt(sim::Utf8Path(folder_), kSection, kTimeKey, kFileName), "Null");
+  EXPECT_EQ(ReadIniAt(sim::Utf8Path(folder_), kSection, kColourKey, kFileName), "Null");
+  EXPECT_EQ(ReadWholeFile(sim::Utf8Path(IniPath())), std::nullopt);
   EXPECT_TRUE(FolderEntries().empty());
 }
 
@@ -108,52 +109,53 @@ TEST_F(SettingsFileTest, ReadTrimsSpacesButNotTabs) {
   };
   for (const Case& c : cases) {
     WriteRaw(IniPath(), Gbk("[配置]\r\n" + c.line + "\r\n"));
-    EXPECT_EQ(ReadIniAt(folder_, kSection, kTimeKey, kFileName), c.expected) << c.name;
+    EXPECT_EQ(ReadIniAt(sim::Utf8Path(folder_), kSection, kTimeKey, kFileName), c.expected)
+        << c.name;
   }
 }
 
 TEST_F(SettingsFileTest, ReadingLeavesTheFileAsItWas) {
   const std::string bytes = Gbk("[配置]\n默认时间 = 5 ") + "\xFF";
   WriteRaw(IniPath(), bytes);
-  EXPECT_EQ(ReadIniAt(folder_, kSection, kTimeKey, kFileName), "5 \uFFFD");
+  EXPECT_EQ(ReadIniAt(sim::Utf8Path(folder_), kSection, kTimeKey, kFileName), "5 \uFFFD");
   EXPECT_EQ(ReadRaw(IniPath()), bytes);
   EXPECT_EQ(FolderEntries(), std::set<std::string>{"SysSet.ini"});
 }
 
 TEST_F(SettingsFileTest, WriteCreatesMissingFileInCodePage936) {
-  ASSERT_TRUE(WriteIniAt(folder_, kSection, kTimeKey, "25", kFileName));
+  ASSERT_TRUE(WriteIniAt(sim::Utf8Path(folder_), kSection, kTimeKey, "25", kFileName));
   EXPECT_EQ(ReadRaw(IniPath()),
             "\x5B\xC5\xE4\xD6\xC3\x5D\r\n"
             "\xC4\xAC\xC8\xCF\xCA\xB1\xBC\xE4=25\r\n");
-  EXPECT_EQ(ReadIniAt(folder_, kSection, kTimeKey, kFileName), "25");
+  EXPECT_EQ(ReadIniAt(sim::Utf8Path(folder_), kSection, kTimeKey, kFileName), "25");
 }
 
 TEST_F(SettingsFileTest, WritesReplaceValuesAndKeepTheRest) {
   WriteRaw(IniPath(), Gbk("; 设置\n[配置]\n默认时间=10\n\n[其他]\nA=1"));
-  ASSERT_TRUE(WriteIniAt(folder_, kSection, kTimeKey, "25", kFileName));
-  ASSERT_TRUE(WriteIniAt(folder_, kSection, kColourKey, "-16777216", kFileName));
-  ASSERT_TRUE(WriteIniAt(folder_, kSection, kTimeKey, "三十", kFileName));
+  ASSERT_TRUE(WriteIniAt(sim::Utf8Path(folder_), kSection, kTimeKey, "25", kFileName));
+  ASSERT_TRUE(WriteIniAt(sim::Utf8Path(folder_), kSection, kColourKey, "-16777216", kFileName));
+  ASSERT_TRUE(WriteIniAt(sim::Utf8Path(folder_), kSection, kTimeKey, "三十", kFileName));
   EXPECT_EQ(ReadRaw(IniPath()),
             Gbk("; 设置\n[配置]\n默认时间=三十\n颜色=-16777216\r\n\n[其他]\nA=1"));
-  EXPECT_EQ(ReadIniAt(folder_, kSection, kTimeKey, kFileName), "三十");
-  EXPECT_EQ(ReadIniAt(folder_, kSection, kColourKey, kFileName), "-16777216");
+  EXPECT_EQ(ReadIniAt(sim::Utf8Path(folder_), kSection, kTimeKey, kFileName), "三十");
+  EXPECT_EQ(ReadIniAt(sim::Utf8Path(folder_), kSection, kColourKey, kFileName), "-16777216");
   EXPECT_EQ(FolderEntries(), std::set<std::string>{"SysSet.ini"});
 }
 
 TEST_F(SettingsFileTest, UnconvertibleTextIsNotWritten) {
   const std::string bytes = Gbk("[配置]\r\n默认时间=10\r\n");
   WriteRaw(IniPath(), bytes);
-  EXPECT_FALSE(WriteIniAt(folder_, kSection, kTimeKey, "😀", kFileName));
-  EXPECT_FALSE(WriteIniAt(folder_, "😀", kTimeKey, "1", kFileName));
+  EXPECT_FALSE(WriteIniAt(sim::Utf8Path(folder_), kSection, kTimeKey, "😀", kFileName));
+  EXPECT_FALSE(WriteIniAt(sim::Utf8Path(folder_), "😀", kTimeKey, "1", kFileName));
   EXPECT_EQ(ReadRaw(IniPath()), bytes);
   EXPECT_EQ(FolderEntries(), std::set<std::string>{"SysSet.ini"});
 }
 
 TEST_F(SettingsFileTest, WriteIntoMissingFolderFailsAndCreatesNothing) {
   const fs::path missing = folder_ / "missing";
-  EXPECT_FALSE(WriteIniAt(missing, kSection, kTimeKey, "25", kFileName));
+  EXPECT_FALSE(WriteIniAt(sim::Utf8Path(missing), kSection, kTimeKey, "25", kFileName));
   EXPECT_FALSE(fs::exists(missing));
-  EXPECT_EQ(ReadIniAt(missing, kSection, kTimeKey, kFileName), "Null");
+  EXPECT_EQ(ReadIniAt(sim::Utf8Path(missing), kSection, kTimeKey, kFileName), "Null");
 }
 
 TEST_F(SettingsFileTest, WriteIntoReadOnlyFolderFailsAndKeepsOldFile) {
@@ -161,9 +163,9 @@ TEST_F(SettingsFileTest, WriteIntoReadOnlyFolderFailsAndKeepsOldFile) {
   WriteRaw(IniPath(), bytes);
   fs::permissions(folder_, fs::perms::owner_read | fs::perms::owner_exec);
   if (!PermissionsEnforced(folder_)) GTEST_SKIP() << "folder permissions are not enforced (root)";
-  EXPECT_FALSE(WriteIniAt(folder_, kSection, kTimeKey, "25", kFileName));
+  EXPECT_FALSE(WriteIniAt(sim::Utf8Path(folder_), kSection, kTimeKey, "25", kFileName));
   EXPECT_EQ(ReadRaw(IniPath()), bytes);
-  EXPECT_EQ(ReadIniAt(folder_, kSection, kTimeKey, kFileName), "10");
+  EXPECT_EQ(ReadIniAt(sim::Utf8Path(folder_), kSection, kTimeKey, kFileName), "10");
   EXPECT_EQ(FolderEntries(), std::set<std::string>{"SysSet.ini"});
 }
 
@@ -183,8 +185,8 @@ TEST_F(SettingsFileTest, ReadOnlyFolderStopsAnOrdinaryUserToo) {
     constexpr uid_t kNobody = 65534;
     if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) _exit(10);
     // Writable file, read-only folder: the file may not be replaced either.
-    if (WriteIniAt(folder_, kSection, kTimeKey, "25", kFileName)) _exit(11);
-    if (ReadIniAt(folder_, kSection, kTimeKey, kFileName) != "10") _exit(12);
+    if (WriteIniAt(sim::Utf8Path(folder_), kSection, kTimeKey, "25", kFileName)) _exit(11);
+    if (ReadIniAt(sim::Utf8Path(folder_), kSection, kTimeKey, kFileName) != "10") _exit(12);
     _exit(0);
   }
   int status = 0;
@@ -208,7 +210,7 @@ TEST_F(SettingsFileTest, ReadOnlyFileIsNotReplacedAndTheReasonIsSaid) {
                   fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   const auto attempt = [this] {
     WriteError error;
-    if (WriteIniAt(folder_, kSection, kTimeKey, "25", kFileName, &error)) return 11;
+    if (WriteIniAt(sim::Utf8Path(folder_), kSection, kTimeKey, "25", kFileName, &error)) return 11;
     if (error.cause != WriteError::Cause::NoPermission) return 12;
     if (error.systemText != std::strerror(EACCES)) return 13;
     return 0;
@@ -239,26 +241,27 @@ TEST_F(SettingsFileTest, ReadOnlyFileIsNotReplacedAndTheReasonIsSaid) {
 // Each kind of failure names its cause, for the message the user sees.
 TEST_F(SettingsFileTest, FailedWritesNameTheirCause) {
   WriteError error;
-  EXPECT_FALSE(WriteIniAt(folder_ / "missing", kSection, kTimeKey, "25", kFileName, &error));
+  EXPECT_FALSE(
+      WriteIniAt(sim::Utf8Path(folder_ / "missing"), kSection, kTimeKey, "25", kFileName, &error));
   EXPECT_EQ(error.cause, WriteError::Cause::Other);
   EXPECT_FALSE(error.systemText.empty());
 
   WriteRaw(IniPath(), Gbk("[配置]\r\n"));
   error = {};
-  EXPECT_FALSE(WriteIniAt(folder_, kSection, kTimeKey, "😀", kFileName, &error));
+  EXPECT_FALSE(WriteIniAt(sim::Utf8Path(folder_), kSection, kTimeKey, "😀", kFileName, &error));
   EXPECT_EQ(error.cause, WriteError::Cause::TextNotEncodable);
 
   fs::remove(IniPath());
   fs::create_directory(IniPath());
   error = {};
-  EXPECT_FALSE(WriteIniAt(folder_, kSection, kTimeKey, "25", kFileName, &error));
+  EXPECT_FALSE(WriteIniAt(sim::Utf8Path(folder_), kSection, kTimeKey, "25", kFileName, &error));
   EXPECT_EQ(error.cause, WriteError::Cause::NotRegularFile);
 
   // A file where the folder should be: making the folder fails, with the system's words.
   fs::remove(IniPath());
   WriteRaw(IniPath(), "");
   error = {};
-  EXPECT_FALSE(CreatePrivateFolder(IniPath() / "sub", &error));
+  EXPECT_FALSE(CreatePrivateFolder(sim::Utf8Path(IniPath() / "sub"), &error));
   EXPECT_FALSE(error.systemText.empty());
 }
 
@@ -267,8 +270,8 @@ TEST_F(SettingsFileTest, UnreadableFileIsNotOverwritten) {
   WriteRaw(IniPath(), bytes);
   fs::permissions(IniPath(), fs::perms::owner_write);
   if (std::ifstream(IniPath()).is_open()) GTEST_SKIP() << "file permissions are not enforced";
-  EXPECT_EQ(ReadIniAt(folder_, kSection, kColourKey, kFileName), "Null");
-  EXPECT_FALSE(WriteIniAt(folder_, kSection, kTimeKey, "25", kFileName));
+  EXPECT_EQ(ReadIniAt(sim::Utf8Path(folder_), kSection, kColourKey, kFileName), "Null");
+  EXPECT_FALSE(WriteIniAt(sim::Utf8Path(folder_), kSection, kTimeKey, "25", kFileName));
   fs::permissions(IniPath(), fs::perms::owner_read | fs::perms::owner_write);
   EXPECT_EQ(ReadRaw(IniPath()), bytes);
 }
@@ -276,9 +279,9 @@ TEST_F(SettingsFileTest, UnreadableFileIsNotOverwritten) {
 TEST_F(SettingsFileTest, ReadWholeFileReturnsExactBytes) {
   const std::string bytes = "a\0b\r\n\xFF\xEF\xBB\xBF"s;
   WriteRaw(IniPath(), bytes);
-  EXPECT_EQ(ReadWholeFile(IniPath()), bytes);
-  EXPECT_EQ(ReadWholeFile(folder_ / "none"), std::nullopt);
-  EXPECT_EQ(ReadWholeFile(folder_), std::nullopt);
+  EXPECT_EQ(ReadWholeFile(sim::Utf8Path(IniPath())), bytes);
+  EXPECT_EQ(ReadWholeFile(sim::Utf8Path(folder_ / "none")), std::nullopt);
+  EXPECT_EQ(ReadWholeFile(sim::Utf8Path(folder_)), std::nullopt);
 }
 
 TEST_F(SettingsFileTest, AtomicReplaceKeepsPermissionsAndLeavesNoTemporaryFiles) {
@@ -289,7 +292,7 @@ TEST_F(SettingsFileTest, AtomicReplaceKeepsPermissionsAndLeavesNoTemporaryFiles)
 #endif
   const std::string big(100000, 'x');
   for (const std::string& content : {"new"s, ""s, big}) {
-    ASSERT_TRUE(ReplaceFileAtomically(IniPath(), content));
+    ASSERT_TRUE(ReplaceFileAtomically(sim::Utf8Path(IniPath()), content));
     EXPECT_EQ(ReadRaw(IniPath()), content);
   }
 #ifndef _WIN32
@@ -304,7 +307,7 @@ TEST_F(SettingsFileTest, FailedReplaceRemovesTemporaryFile) {
   const fs::path target = folder_ / "occupied";
   fs::create_directory(target);
   WriteRaw(target / "inside", "keep");
-  EXPECT_FALSE(ReplaceFileAtomically(target, "new"));
+  EXPECT_FALSE(ReplaceFileAtomically(sim::Utf8Path(target), "new"));
   EXPECT_EQ(FolderEntries(), std::set<std::string>{"occupied"});
   EXPECT_EQ(ReadRaw(target / "inside"), "keep");
 }
@@ -341,12 +344,12 @@ TEST_F(SettingsFileTest, WritesGoThroughSymbolicLinks) {
     }
     fs::create_symlink(c.linkTo, IniPath());
 
-    EXPECT_EQ(ReadIniAt(folder_, kSection, kTimeKey, kFileName), c.read);
-    ASSERT_TRUE(WriteIniAt(folder_, kSection, kTimeKey, "25", kFileName));
+    EXPECT_EQ(ReadIniAt(sim::Utf8Path(folder_), kSection, kTimeKey, kFileName), c.read);
+    ASSERT_TRUE(WriteIniAt(sim::Utf8Path(folder_), kSection, kTimeKey, "25", kFileName));
     EXPECT_TRUE(fs::is_symlink(IniPath()));
     EXPECT_EQ(fs::read_symlink(IniPath()), c.linkTo);
     EXPECT_TRUE(fs::is_symlink(dotfiles / "link"));
-    EXPECT_EQ(ReadIniAt(folder_, kSection, kTimeKey, kFileName), "25");
+    EXPECT_EQ(ReadIniAt(sim::Utf8Path(folder_), kSection, kTimeKey, kFileName), "25");
     EXPECT_NE(ReadRaw(c.file).find(Gbk("默认时间=25")), std::string::npos);
     EXPECT_EQ(FolderEntries(), (std::set<std::string>{"SysSet.ini", "dotfiles"}));
     std::set<std::string> inDotfiles;
@@ -381,9 +384,9 @@ TEST_F(SettingsFileTest, PathsThatAreNoRegularFileAreNeitherReadNorWritten) {
     const auto before = fs::symlink_status(IniPath()).type();
     // Should the FIFO be opened after all, the test ends here instead of hanging.
     ::alarm(20);
-    EXPECT_EQ(ReadIniAt(folder_, kSection, kTimeKey, kFileName), "Null");
-    EXPECT_FALSE(WriteIniAt(folder_, kSection, kTimeKey, "25", kFileName));
-    EXPECT_FALSE(ReplaceFileAtomically(IniPath(), "[x]"));
+    EXPECT_EQ(ReadIniAt(sim::Utf8Path(folder_), kSection, kTimeKey, kFileName), "Null");
+    EXPECT_FALSE(WriteIniAt(sim::Utf8Path(folder_), kSection, kTimeKey, "25", kFileName));
+    EXPECT_FALSE(ReplaceFileAtomically(sim::Utf8Path(IniPath()), "[x]"));
     ::alarm(0);
     EXPECT_EQ(fs::symlink_status(IniPath()).type(), before);
     EXPECT_EQ(FolderEntries(), std::set<std::string>{"SysSet.ini"});
@@ -434,10 +437,10 @@ TEST_F(SettingsFileTest, FileShapesReadAndWriteAsThePrivateProfileFunctionsDo) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     WriteRaw(IniPath(), c.before);
-    EXPECT_EQ(ReadIniAt(folder_, kSection, c.key, kFileName), c.read);
-    ASSERT_TRUE(WriteIniAt(folder_, kSection, c.key, c.value, kFileName));
+    EXPECT_EQ(ReadIniAt(sim::Utf8Path(folder_), kSection, c.key, kFileName), c.read);
+    ASSERT_TRUE(WriteIniAt(sim::Utf8Path(folder_), kSection, c.key, c.value, kFileName));
     EXPECT_EQ(ReadRaw(IniPath()), c.after);
-    EXPECT_EQ(ReadIniAt(folder_, kSection, c.key, kFileName), c.value);
+    EXPECT_EQ(ReadIniAt(sim::Utf8Path(folder_), kSection, c.key, kFileName), c.value);
   }
 }
 
@@ -453,11 +456,11 @@ TEST_F(SettingsFileTest, FileOfOneMegabyteIsReadAndWrittenInPlace) {
   const std::string above = others("a");
   const std::string below = others("b");
   WriteRaw(IniPath(), above + Gbk("[配置]\r\n默认时间=10\r\n") + below);
-  EXPECT_EQ(ReadIniAt(folder_, kSection, kTimeKey, kFileName), "10");
-  EXPECT_EQ(ReadIniAt(folder_, "b3000", "key", kFileName), std::string(100, 'x'));
+  EXPECT_EQ(ReadIniAt(sim::Utf8Path(folder_), kSection, kTimeKey, kFileName), "10");
+  EXPECT_EQ(ReadIniAt(sim::Utf8Path(folder_), "b3000", "key", kFileName), std::string(100, 'x'));
 
-  ASSERT_TRUE(WriteIniAt(folder_, kSection, kTimeKey, "25", kFileName));
-  ASSERT_TRUE(WriteIniAt(folder_, kSection, kColourKey, "255", kFileName));
+  ASSERT_TRUE(WriteIniAt(sim::Utf8Path(folder_), kSection, kTimeKey, "25", kFileName));
+  ASSERT_TRUE(WriteIniAt(sim::Utf8Path(folder_), kSection, kColourKey, "255", kFileName));
   EXPECT_EQ(ReadRaw(IniPath()), above + Gbk("[配置]\r\n默认时间=25\r\n颜色=255\r\n") + below);
   EXPECT_EQ(FolderEntries(), std::set<std::string>{"SysSet.ini"});
 }
@@ -478,10 +481,10 @@ TEST_F(SettingsFileTest, WriteRemovesTemporaryFilesOfWritersThatEnded) {
     WriteRaw(folder_ / name, "[配置");
   }
 
-  ASSERT_TRUE(WriteIniAt(folder_, kSection, kTimeKey, "25", kFileName));
+  ASSERT_TRUE(WriteIniAt(sim::Utf8Path(folder_), kSection, kTimeKey, "25", kFileName));
   EXPECT_EQ(FolderEntries(),
             (std::set<std::string>{"SysSet.ini", ofRunning, ofThisProcess, otherFile}));
-  EXPECT_EQ(ReadIniAt(folder_, kSection, kTimeKey, kFileName), "25");
+  EXPECT_EQ(ReadIniAt(sim::Utf8Path(folder_), kSection, kTimeKey, kFileName), "25");
 }
 #endif
 

@@ -14,6 +14,7 @@
 
 #include "ProgramFixture.h"
 #include "forms/Shell.h"
+#include "platform/sim/Utf8Path.h"
 #include "settings/ProgramSettings.h"
 #include "setup/SetupWindow.h"
 #include "timer/CountdownWindow.h"
@@ -67,7 +68,7 @@ class SettingsLocationTest : public ProgramTest {
 TEST_F(SettingsLocationTest, InstalledCopyKeepsTheSettingsInTheUsersFolder) {
   Install();
   StartProgram();
-  EXPECT_EQ(settings::SettingsFolder(), userFolder_);
+  EXPECT_EQ(settings::SettingsFolder(), sim::Utf8Path(userFolder_));
   // Reading creates nothing; the first write makes the folder, for the user alone.
   EXPECT_FALSE(fs::exists(userFolder_));
   StartCountdown("3");
@@ -111,7 +112,7 @@ TEST_F(SettingsLocationTest, AFileBesideTheProgramKeepsTheCopyPortable) {
       std::ofstream(beside, std::ios::binary) << Gbk("; 我的设置\r\n[配置]\r\n默认时间=25\r\n");
     }
     StartProgram();
-    EXPECT_EQ(settings::SettingsFolder(), programFolder_);
+    EXPECT_EQ(settings::SettingsFolder(), sim::Utf8Path(programFolder_));
     EXPECT_EQ(setupWindow().lengthEntry.Text(), c.fileBeside ? "25" : "10");
     StartCountdown("3");
     EXPECT_EQ(Bytes(beside), Gbk(c.fileBeside ? "; 我的设置\r\n[配置]\r\n默认时间=3\r\n"
@@ -236,9 +237,9 @@ TEST_F(SettingsLocationTest, PagesComeFromTheDataFolderThenBesideTheProgram) {
   StartProgram();
   tray::aboutWindow().OnHomeLinkClicked();
   tray::aboutWindow().OnSiteLinkClicked();
-  EXPECT_EQ(sim_.OpenedUrls(),
-            (std::vector<std::string>{forms::FileUrl(dataFolder_ / "help.html"),
-                                      forms::FileUrl(programFolder_ / "about.html")}));
+  EXPECT_EQ(sim_.OpenedUrls(), (std::vector<std::string>{
+                                   forms::FileUrl(sim::Utf8Path(dataFolder_ / "help.html")),
+                                   forms::FileUrl(sim::Utf8Path(programFolder_ / "about.html"))}));
   EXPECT_TRUE(sim_.EventLog().empty());
 }
 

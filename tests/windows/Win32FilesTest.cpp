@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 
+#include "platform/sim/Utf8Path.h"
 #include "settings/SettingsFile.h"
 #include "settings/SystemFiles.h"
 
@@ -58,10 +59,10 @@ class Win32FilesTest : public testing::Test {
 TEST_F(Win32FilesTest, AFolderInTheFilesPlaceIsNeitherReadNorReplaced) {
   fs::create_directory(IniPath());
   WriteRaw(IniPath() / "inside", "keep");
-  EXPECT_EQ(settings::KindOfFile(IniPath()), FileKind::Other);
+  EXPECT_EQ(settings::KindOfFile(sim::Utf8Path(IniPath())), FileKind::Other);
   std::string content;
-  EXPECT_EQ(settings::ReadFileBytes(IniPath(), content), FileReadStatus::Failed);
-  EXPECT_FALSE(settings::ReplaceFileAtomically(IniPath(), "[x]"));
+  EXPECT_EQ(settings::ReadFileBytes(sim::Utf8Path(IniPath()), content), FileReadStatus::Failed);
+  EXPECT_FALSE(settings::ReplaceFileAtomically(sim::Utf8Path(IniPath()), "[x]"));
   EXPECT_TRUE(fs::is_directory(IniPath()));
   EXPECT_EQ(ReadRaw(IniPath() / "inside"), "keep");
   EXPECT_EQ(FolderEntries(), std::set<std::wstring>{L"SysSet.ini"});
@@ -71,21 +72,22 @@ TEST_F(Win32FilesTest, DeviceNamesAreNoRegularFiles) {
   // "NUL" names the null device in every folder; opening it for reading would read nothing.
   for (const fs::path& device : {fs::path(L"NUL"), folder_ / L"NUL"}) {
     SCOPED_TRACE(device.string());
-    EXPECT_EQ(settings::KindOfFile(device), FileKind::Other);
+    EXPECT_EQ(settings::KindOfFile(sim::Utf8Path(device)), FileKind::Other);
     std::string content = "unchanged";
-    EXPECT_EQ(settings::ReadFileBytes(device, content), FileReadStatus::Failed);
+    EXPECT_EQ(settings::ReadFileBytes(sim::Utf8Path(device), content), FileReadStatus::Failed);
   }
 }
 
 TEST_F(Win32FilesTest, KindsAndReadsOfPlainAndMissingFiles) {
-  EXPECT_EQ(settings::KindOfFile(IniPath()), FileKind::Missing);
-  EXPECT_EQ(settings::KindOfFile(folder_ / L"missing" / L"SysSet.ini"), FileKind::Missing);
+  EXPECT_EQ(settings::KindOfFile(sim::Utf8Path(IniPath())), FileKind::Missing);
+  EXPECT_EQ(settings::KindOfFile(sim::Utf8Path(folder_ / L"missing" / L"SysSet.ini")),
+            FileKind::Missing);
   std::string content;
-  EXPECT_EQ(settings::ReadFileBytes(IniPath(), content), FileReadStatus::Missing);
+  EXPECT_EQ(settings::ReadFileBytes(sim::Utf8Path(IniPath()), content), FileReadStatus::Missing);
   const std::string bytes("a\0b\r\n\xFF\xEF\xBB\xBF", 9);
   WriteRaw(IniPath(), bytes);
-  EXPECT_EQ(settings::KindOfFile(IniPath()), FileKind::RegularFile);
-  EXPECT_EQ(settings::ReadFileBytes(IniPath(), content), FileReadStatus::Ok);
+  EXPECT_EQ(settings::KindOfFile(sim::Utf8Path(IniPath())), FileKind::RegularFile);
+  EXPECT_EQ(settings::ReadFileBytes(sim::Utf8Path(IniPath()), content), FileReadStatus::Ok);
   EXPECT_EQ(content, bytes);
 }
 
@@ -93,7 +95,7 @@ TEST_F(Win32FilesTest, AReadOnlyFileIsNotReplacedAndNoTemporaryStays) {
   WriteRaw(IniPath(), "old");
   ASSERT_TRUE(SetFileAttributesW(IniPath().c_str(), FILE_ATTRIBUTE_READONLY));
   settings::WriteError error;
-  EXPECT_FALSE(settings::ReplaceFileAtomically(IniPath(), "new", &error));
+  EXPECT_FALSE(settings::ReplaceFileAtomically(sim::Utf8Path(IniPath()), "new", &error));
   EXPECT_EQ(error.cause, settings::WriteError::Cause::NoPermission);
   EXPECT_FALSE(error.systemText.empty());
   EXPECT_EQ(ReadRaw(IniPath()), "old");
@@ -102,10 +104,10 @@ TEST_F(Win32FilesTest, AReadOnlyFileIsNotReplacedAndNoTemporaryStays) {
 
 TEST_F(Win32FilesTest, ReplacingKeepsNoTemporaryAndWorksInFoldersWithChineseNames) {
   const fs::path folder = folder_ / L"演讲 计时";
-  ASSERT_TRUE(settings::CreatePrivateFolder(folder / L"设置"));
+  ASSERT_TRUE(settings::CreatePrivateFolder(sim::Utf8Path(folder / L"设置")));
   const fs::path file = folder / L"设置" / L"SysSet.ini";
   for (const std::string& content : {std::string("new"), std::string(), std::string(100000, 'x')}) {
-    ASSERT_TRUE(settings::ReplaceFileAtomically(file, content));
+    ASSERT_TRUE(settings::ReplaceFileAtomically(sim::Utf8Path(file), content));
     EXPECT_EQ(ReadRaw(file), content);
   }
   EXPECT_EQ(std::distance(fs::directory_iterator(file.parent_path()), fs::directory_iterator()), 1);
@@ -133,7 +135,7 @@ TEST_F(Win32FilesTest, WriteRemovesTemporaryFilesOfWritersThatEnded) {
       L".SysSet.ini.tmp-" + std::to_wstring(GetCurrentProcessId()) + L"-1-2";
   const std::wstring notOurs = L".SysSet.ini.tmp-notanumber";
   for (const std::wstring& name : {ofEnded, ofThisProcess, notOurs}) WriteRaw(folder_ / name, "x");
-  ASSERT_TRUE(settings::ReplaceFileAtomically(IniPath(), "[配置]"));
+  ASSERT_TRUE(settings::ReplaceFileAtomically(sim::Utf8Path(IniPath()), "[配置]"));
   EXPECT_EQ(FolderEntries(), (std::set<std::wstring>{L"SysSet.ini", ofThisProcess, notOurs}));
 }
 

@@ -5,11 +5,7 @@ set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 add_subdirectory(${SPEAKER_TIMER_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
 
-# The tests of the POSIX layer (XDG folders, fork, symbolic links, file modes) stay on Linux;
-# tests/windows holds the Windows layer's own.
-list(FILTER UNIT_TEST_SOURCES EXCLUDE REGEX "tests/unit/UserFoldersTest\\.cpp$")
-file(GLOB WINDOWS_UNIT_TEST_SOURCES CONFIGURE_DEPENDS tests/windows/*.cpp)
-add_executable(unit_tests ${UNIT_TEST_SOURCES} ${WINDOWS_UNIT_TEST_SOURCES} ${WIN32_RESOURCE_RC})
+add_executable(unit_tests ${UNIT_TEST_SOURCES} tests/windows/Win32FilesTest.cpp ${WIN32_RESOURCE_RC})
 target_link_libraries(unit_tests PRIVATE timer_sim gtest gtest_main gmock)
 target_compile_definitions(unit_tests PRIVATE UNICODE _UNICODE NOMINMAX)
 target_link_options(unit_tests PRIVATE -s)

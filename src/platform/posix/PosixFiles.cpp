@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <random>
 
@@ -41,7 +42,7 @@ class FileDescriptor {
 
 }  // namespace
 
-FileKind KindOfFile(const std::filesystem::path& path) {
+FileKind KindOfFile(const std::string& path) {
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0) {
     if (errno == ENOENT || errno == ENOTDIR) return FileKind::Missing;
@@ -50,7 +51,12 @@ FileKind KindOfFile(const std::filesystem::path& path) {
   return S_ISREG(info.st_mode) ? FileKind::RegularFile : FileKind::Other;
 }
 
-FileReadStatus ReadFileBytes(const std::filesystem::path& path, std::string& content) {
+bool NameExists(const std::string& path) {
+  struct stat info {};
+  return ::lstat(path.c_str(), &info) == 0;
+}
+
+FileReadStatus ReadFileBytes(const std::string& path, std::string& content) {
   switch (KindOfFile(path)) {
     case FileKind::Missing:
       return FileReadStatus::Missing;
@@ -191,7 +197,7 @@ void SyncFolder(const std::filesystem::path& folder) {
 
 }  // namespace
 
-bool ReplaceFileAtomically(const std::filesystem::path& linkOrFile, std::string_view bytes,
+bool ReplaceFileAtomically(const std::string& linkOrFile, std::string_view bytes,
                            WriteError* error) {
   // errno is saved at the failure, before any clean-up can change it.
   const auto fail = [error](WriteError::Cause cause, int errorNumber) {
@@ -238,9 +244,9 @@ bool ReplaceFileAtomically(const std::filesystem::path& linkOrFile, std::string_
   return true;
 }
 
-bool CreatePrivateFolder(const std::filesystem::path& folder, WriteError* error) {
+bool CreatePrivateFolder(const std::string& folder, WriteError* error) {
   std::filesystem::path partial;
-  for (const std::filesystem::path& part : folder) {
+  for (const std::filesystem::path& part : std::filesystem::path(folder)) {
     partial /= part;
     // An existing folder is left as it is; a new one is the user's alone.
     if (::mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST) {

@@ -27,8 +27,8 @@ std::string ToUtf8(const QString& text) {
   return text.toUtf8().toStdString();
 }
 
-std::filesystem::path ToPath(const QString& path) {
-  return std::filesystem::path(QFile::encodeName(path).toStdString());
+std::string ToPath(const QString& path) {
+  return QFile::encodeName(path).toStdString();
 }
 
 QStringList FontFamilies(const std::string& faceName) {

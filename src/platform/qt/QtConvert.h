@@ -2,7 +2,7 @@
 //
 // Implemented features:
 //  [X] Colours: OLE 0x00BBGGRR <-> QColor (system colours are resolved by the caller).
-//  [X] Strings: UTF-8 <-> QString; QString -> filesystem path in the local 8-bit encoding.
+//  [X] Strings: UTF-8 <-> QString; QString -> a path's bytes in the local 8-bit encoding.
 //  [X] Fonts: forms::Font -> QFont, with installed CJK fallbacks for "宋体" / "SimSun".
 //  [X] Bitmaps: forms::Bitmap -> QImage (transparent pixels -> alpha 0).
 //  [X] Regions: forms::Region -> QRegion; rectangles: QRect -> forms::PixelRect.
@@ -16,7 +16,6 @@
 #include <QRect>
 #include <QRegion>
 #include <QString>
-#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -34,7 +33,7 @@ forms::OleColor FromQColor(const QColor& color);
 
 QString ToQString(std::string_view utf8);
 std::string ToUtf8(const QString& text);
-std::filesystem::path ToPath(const QString& path);
+std::string ToPath(const QString& path);
 
 // The families asked for, in order: the form's own face first, then CJK faces that Linux
 // desktops install, so Chinese text renders wherever the named face is missing.

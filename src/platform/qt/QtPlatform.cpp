@@ -315,21 +315,21 @@ void QtPlatform::Quit(int exitStatus) {
   }
 }
 
-std::filesystem::path QtPlatform::AppFolder() {
+std::string QtPlatform::AppFolder() {
   return ToPath(QCoreApplication::applicationDirPath());
 }
 
 // Installed, the program's shared files lie where the install rules put them relative to the
 // executable (../share/speaker-timer for bin/speaker-timer), wherever the whole tree was installed.
-std::filesystem::path QtPlatform::InstalledDataFolder() {
+std::string QtPlatform::InstalledDataFolder() {
   const QDir folder(QCoreApplication::applicationDirPath() +
                     QStringLiteral("/" SPEAKER_TIMER_DATA_FROM_BIN));
-  return folder.exists() ? ToPath(folder.canonicalPath()) : std::filesystem::path();
+  return folder.exists() ? ToPath(folder.canonicalPath()) : std::string();
 }
 
-std::filesystem::path QtPlatform::UserSettingsFolder() {
+std::string QtPlatform::UserSettingsFolder() {
   const std::filesystem::path configHome = posix::ConfigHome();
-  return configHome.empty() ? configHome : configHome / kProgramName;
+  return configHome.empty() ? std::string() : (configHome / kProgramName).string();
 }
 
 std::int64_t QtPlatform::LocalTimeMs() {

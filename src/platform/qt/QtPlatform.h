@@ -55,9 +55,9 @@ class QtPlatform final : public forms::Platform {
   forms::OleColor SystemColor(int index) override;
   void DoEvents() override;
   void Quit(int exitStatus) override;
-  std::filesystem::path AppFolder() override;
-  std::filesystem::path InstalledDataFolder() override;
-  std::filesystem::path UserSettingsFolder() override;
+  std::string AppFolder() override;
+  std::string InstalledDataFolder() override;
+  std::string UserSettingsFolder() override;
   bool PrevInstance() override;
   std::int64_t LocalTimeMs() override;
   void PrintError(std::string_view text) override;

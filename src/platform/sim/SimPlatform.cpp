@@ -61,7 +61,7 @@ int Utf8Length(unsigned char lead) {
 
 }  // namespace
 
-SimPlatform::SimPlatform() : appFolder_(std::filesystem::temp_directory_path()) {}
+SimPlatform::SimPlatform() : appFolder_(Utf8Path(std::filesystem::temp_directory_path())) {}
 
 SimPlatform::~SimPlatform() = default;
 

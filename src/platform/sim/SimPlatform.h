@@ -49,6 +49,7 @@
 #include "forms/Menu.h"
 #include "forms/Platform.h"
 #include "forms/UserControl.h"
+#include "platform/sim/Utf8Path.h"
 
 namespace sim {
 
@@ -108,9 +109,9 @@ class SimPlatform : public forms::Platform {
     quitRequested_ = true;
     exitStatus_ = exitStatus;
   }
-  std::filesystem::path AppFolder() override { return appFolder_; }
-  std::filesystem::path InstalledDataFolder() override { return installedDataFolder_; }
-  std::filesystem::path UserSettingsFolder() override { return userSettingsFolder_; }
+  std::string AppFolder() override { return appFolder_; }
+  std::string InstalledDataFolder() override { return installedDataFolder_; }
+  std::string UserSettingsFolder() override { return userSettingsFolder_; }
   bool PrevInstance() override { return prevInstance_; }
   void ListenForLaterStarts(
       std::function<forms::HandoverAnswer(std::string_view)> onRequest) override {
@@ -259,12 +260,14 @@ class SimPlatform : public forms::Platform {
   // The part of each screen that panels leave free, in the order of the screens; until set (and
   // after the screens change), the whole screens.
   void SetWorkAreas(std::vector<forms::PixelRect> areas) { workAreas_ = std::move(areas); }
-  void SetAppFolder(std::filesystem::path folder) { appFolder_ = std::move(folder); }
+  // The folders are given as the tests make them and kept as the program holds paths, in UTF-8.
+  void SetAppFolder(const std::filesystem::path& folder) { appFolder_ = Utf8Path(folder); }
   // An installed copy: its data folder and the user's settings folder (both empty by default, a
   // copy that is not installed).
-  void SetInstalled(std::filesystem::path dataFolder, std::filesystem::path userSettingsFolder) {
-    installedDataFolder_ = std::move(dataFolder);
-    userSettingsFolder_ = std::move(userSettingsFolder);
+  void SetInstalled(const std::filesystem::path& dataFolder,
+                    const std::filesystem::path& userSettingsFolder) {
+    installedDataFolder_ = Utf8Path(dataFolder);
+    userSettingsFolder_ = Utf8Path(userSettingsFolder);
   }
   void SetPrevInstance(bool running) { prevInstance_ = running; }
   // --- Later starts ----------------------------------------------------------------------------
@@ -320,9 +323,9 @@ class SimPlatform : public forms::Platform {
   std::vector<forms::PixelRect> screens_;
   // Empty while the work areas are the whole screens.
   std::vector<forms::PixelRect> workAreas_;
-  std::filesystem::path appFolder_;
-  std::filesystem::path installedDataFolder_;
-  std::filesystem::path userSettingsFolder_;
+  std::string appFolder_;
+  std::string installedDataFolder_;
+  std::string userSettingsFolder_;
   bool prevInstance_ = false;
   std::optional<forms::HandoverAnswer> runningCopyAnswer_;
   std::vector<std::string> handedOver_;

@@ -26,39 +26,29 @@ configure_file(${WIN32_RESOURCE_RC}.new ${WIN32_RESOURCE_RC} COPYONLY)
 set_source_files_properties(${WIN32_RESOURCE_RC} PROPERTIES OBJECT_DEPENDS
   "${RESOURCE_FILES};${CMAKE_SOURCE_DIR}/src/platform/win32/speaker-timer.ico;${CMAKE_SOURCE_DIR}/src/platform/win32/speaker-timer.manifest")
 
-file(GLOB WIN32_BACKEND_SOURCES CONFIGURE_DEPENDS src/platform/win32/*.cpp)
-list(FILTER WIN32_BACKEND_SOURCES EXCLUDE REGEX
-     "src/platform/win32/(WinMain|Win32Files|Win32CodePage936|Win32Resources)\\.cpp$")
-if(WIN32_BACKEND_SOURCES)
-  add_library(timer_win32 STATIC ${WIN32_BACKEND_SOURCES})
-  target_link_libraries(timer_win32 PUBLIC timer_core user32 gdi32 shell32 comdlg32 comctl32 winmm
-                                           dwmapi advapi32)
-  target_compile_definitions(timer_win32 PUBLIC UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX
-                                                _WIN32_WINNT=0x0601)
-  add_executable(speaker-timer WIN32 src/platform/win32/WinMain.cpp ${WIN32_RESOURCE_RC})
-  target_link_libraries(speaker-timer PRIVATE timer_win32)
-  target_link_options(speaker-timer PRIVATE -municode -s)
-  # The shipped pages lie beside the exe, as in a copy on a stick.
-  file(GLOB HELP_PAGES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resources/*.html)
-  foreach(page IN LISTS HELP_PAGES)
-    get_filename_component(name ${page} NAME)
-    configure_file(${page} ${CMAKE_BINARY_DIR}/${name} @ONLY)
-  endforeach()
-endif()
+add_library(timer_win32 STATIC
+  src/platform/win32/Win32Canvas.cpp src/platform/win32/Win32Convert.cpp
+  src/platform/win32/Win32Handover.cpp src/platform/win32/Win32Platform.cpp
+  src/platform/win32/Win32Text.cpp src/platform/win32/Win32Timers.cpp
+  src/platform/win32/Win32UserControl.cpp src/platform/win32/Win32Window.cpp
+  src/platform/win32/Win32WindowControls.cpp src/platform/win32/Win32WindowPaint.cpp)
+target_link_libraries(timer_win32 PUBLIC timer_core user32 gdi32 shell32 comdlg32 comctl32 winmm
+                                         dwmapi advapi32)
+target_compile_definitions(timer_win32 PUBLIC UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX
+                                              _WIN32_WINNT=0x0601)
+add_executable(speaker-timer WIN32 src/platform/win32/WinMain.cpp ${WIN32_RESOURCE_RC})
+target_link_libraries(speaker-timer PRIVATE timer_win32)
+target_link_options(speaker-timer PRIVATE -municode -s)
 
 # Numbers, not tests (bench/windows/bench.sh).
-if(WIN32_BACKEND_SOURCES)
-  add_executable(timer_lateness bench/windows/TimerLateness.cpp)
-  target_link_libraries(timer_lateness PRIVATE timer_win32)
-  target_link_options(timer_lateness PRIVATE -s)
-  add_executable(bare_window WIN32 bench/windows/BareWindow.cpp)
-  target_compile_definitions(bare_window PRIVATE UNICODE _UNICODE)
-  target_link_options(bare_window PRIVATE -municode -s)
-endif()
+add_executable(timer_lateness bench/windows/TimerLateness.cpp)
+target_link_libraries(timer_lateness PRIVATE timer_win32)
+target_link_options(timer_lateness PRIVATE -s)
+add_executable(bare_window WIN32 bench/windows/BareWindow.cpp)
+target_compile_definitions(bare_window PRIVATE UNICODE _UNICODE)
+target_link_options(bare_window PRIVATE -municode -s)
 
 # tests/windows/run_e2e_wine.sh starts the program through it as a shortcut would.
-if(WIN32_BACKEND_SOURCES)
-  add_executable(detached_start WIN32 tests/windows/launcher/DetachedStart.cpp)
-  target_compile_definitions(detached_start PRIVATE UNICODE _UNICODE)
-  target_link_options(detached_start PRIVATE -municode -s)
-endif()
+add_executable(detached_start WIN32 tests/windows/launcher/DetachedStart.cpp)
+target_compile_definitions(detached_start PRIVATE UNICODE _UNICODE)
+target_link_options(detached_start PRIVATE -municode -s)

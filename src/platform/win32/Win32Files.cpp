@@ -8,6 +8,7 @@
 #include <random>
 #include <string>
 
+#include "platform/win32/Win32Utf16.h"
 #include "settings/SystemFiles.h"
 
 namespace settings {
@@ -42,9 +43,21 @@ bool IsMissingError(DWORD error) {
 
 // Opens what `path` names (following links) without reading or writing it: enough to ask what it
 // is. Folders open too (backup semantics).
-Handle OpenForQuery(const std::filesystem::path& path) {
+Handle OpenForQuery(const std::wstring& path) {
   return Handle(CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                             nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+}
+
+// Where the last name of `path` starts (after its last separator; 0 when it has none).
+std::size_t NameStart(const std::wstring& path) {
+  const std::size_t separator = path.find_last_of(L"\\/");
+  return separator == std::wstring::npos ? 0 : separator + 1;
+}
+
+// The folder that holds `path`, "." for a bare name.
+std::wstring FolderOf(const std::wstring& path) {
+  const std::size_t start = NameStart(path);
+  return start == 0 ? std::wstring(L".") : path.substr(0, start - 1);
 }
 
 // A file on a disk, not a folder, a device ("NUL", "COM1"), a pipe or a console.
@@ -57,8 +70,8 @@ bool IsRegularFile(HANDLE file) {
 
 }  // namespace
 
-FileKind KindOfFile(const std::filesystem::path& path) {
-  const Handle file = OpenForQuery(path);
+FileKind KindOfFile(const std::string& path) {
+  const Handle file = OpenForQuery(win32::Wide(path));
   if (!file.Valid()) {
     const DWORD error = GetLastError();
     if (IsMissingError(error)) return FileKind::Missing;
@@ -68,7 +81,12 @@ FileKind KindOfFile(const std::filesystem::path& path) {
   return IsRegularFile(file.Get()) ? FileKind::RegularFile : FileKind::Other;
 }
 
-FileReadStatus ReadFileBytes(const std::filesystem::path& path, std::string& content) {
+bool NameExists(const std::string& path) {
+  // The attributes are those of a link itself, not of what it points to.
+  return GetFileAttributesW(win32::Wide(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+FileReadStatus ReadFileBytes(const std::string& path, std::string& content) {
   // Only a regular file is opened for reading: a device may act on being opened.
   switch (KindOfFile(path)) {
     case FileKind::Missing:
@@ -79,7 +97,7 @@ FileReadStatus ReadFileBytes(const std::filesystem::path& path, std::string& con
     case FileKind::RegularFile:
       break;
   }
-  const Handle file(CreateFileW(path.c_str(), GENERIC_READ,
+  const Handle file(CreateFileW(win32::Wide(path).c_str(), GENERIC_READ,
                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file.Valid()) {
@@ -112,21 +130,21 @@ bool WriteAll(HANDLE file, std::string_view bytes) {
   return true;
 }
 
-std::wstring TemporaryPrefix(const std::filesystem::path& target) {
-  return L"." + target.filename().wstring() + L".tmp-";
+std::wstring TemporaryPrefix(const std::wstring& target) {
+  return L"." + target.substr(NameStart(target)) + L".tmp-";
 }
 
 // Creates a new, empty file next to `target` under a name no one else uses; its name goes to
 // `tempPath`. The name holds the writer's process ID, so that files left by a writer that was
 // killed can be told from those of one still running.
-Handle CreateTemporaryNextTo(const std::filesystem::path& target, std::filesystem::path& tempPath) {
+Handle CreateTemporaryNextTo(const std::wstring& target, std::wstring& tempPath) {
   static std::atomic<unsigned> counter{0};
   std::random_device randomDevice;
   for (int attempt = 0; attempt < 100; ++attempt) {
     const std::wstring name = TemporaryPrefix(target) + std::to_wstring(GetCurrentProcessId()) +
                               L"-" + std::to_wstring(counter++) + L"-" +
                               std::to_wstring(randomDevice());
-    tempPath = target.parent_path() / name;
+    tempPath = FolderOf(target) + L"\\" + name;
     Handle file(CreateFileW(tempPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                             FILE_ATTRIBUTE_NORMAL, nullptr));
     if (file.Valid()) return file;
@@ -146,13 +164,14 @@ bool ProcessHasEnded(DWORD pid) {
 
 // Removes the temporary files that writers of `target` left behind when they were killed between
 // creating one and moving it into place: those of processes that have ended.
-void RemoveAbandonedTemporaries(const std::filesystem::path& target) {
+void RemoveAbandonedTemporaries(const std::wstring& target) {
   const std::wstring prefix = TemporaryPrefix(target);
-  const std::filesystem::path folder = target.parent_path().empty() ? "." : target.parent_path();
-  std::error_code error;
-  for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
-       entry.increment(error)) {
-    const std::wstring name = entry->path().filename().wstring();
+  const std::wstring folder = FolderOf(target);
+  WIN32_FIND_DATAW found;
+  const HANDLE search = FindFirstFileW((folder + L"\\" + prefix + L"*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return;
+  do {
+    const std::wstring name = found.cFileName;
     if (name.compare(0, prefix.size(), prefix) != 0) continue;
     const std::string digits(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end());
     DWORD pid = 0;
@@ -162,8 +181,9 @@ void RemoveAbandonedTemporaries(const std::filesystem::path& target) {
       continue;
     }
     // A failure leaves it for the next write.
-    DeleteFileW(entry->path().c_str());
-  }
+    DeleteFileW((folder + L"\\" + name).c_str());
+  } while (FindNextFileW(search, &found) != 0);
+  FindClose(search);
 }
 
 // The system's own words for error `code`, as UTF-8 without the line end; empty for none.
@@ -179,12 +199,7 @@ std::string SystemText(DWORD code) {
     text.pop_back();
   }
   if (text.empty()) return "error " + std::to_string(code);
-  const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                                       nullptr, 0, nullptr, nullptr);
-  std::string utf8(static_cast<std::size_t>(size), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), utf8.data(), size,
-                      nullptr, nullptr);
-  return utf8;
+  return win32::Utf8(text);
 }
 
 // The error for system error `code`; its cause is taken from the code where that tells more.
@@ -208,7 +223,7 @@ WriteError ErrorFor(WriteError::Cause cause, DWORD code) {
 
 // The file a write to `path` lands on: `path` itself, or for a symbolic link the file it ends at.
 // nullopt for a link that leads nowhere: replacing it would put a plain file in the link's place.
-std::optional<std::filesystem::path> WriteTarget(const std::filesystem::path& path) {
+std::optional<std::wstring> WriteTarget(const std::wstring& path) {
   const DWORD attributes = GetFileAttributesW(path.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
     return path;
@@ -222,7 +237,7 @@ std::optional<std::filesystem::path> WriteTarget(const std::filesystem::path& pa
     if (length == 0) return std::nullopt;
     if (length < finalPath.size()) {
       finalPath.resize(length);
-      return std::filesystem::path(finalPath);
+      return finalPath;
     }
     finalPath.resize(length + 1);
   }
@@ -230,17 +245,17 @@ std::optional<std::filesystem::path> WriteTarget(const std::filesystem::path& pa
 
 }  // namespace
 
-bool ReplaceFileAtomically(const std::filesystem::path& linkOrFile, std::string_view bytes,
+bool ReplaceFileAtomically(const std::string& linkOrFile, std::string_view bytes,
                            WriteError* error) {
   // The error code is taken at the failure, before any clean-up can change it.
   const auto fail = [error](WriteError::Cause cause, DWORD code) {
     if (error != nullptr) *error = ErrorFor(cause, code);
     return false;
   };
-  const std::optional<std::filesystem::path> target = WriteTarget(linkOrFile);
+  const std::optional<std::wstring> target = WriteTarget(win32::Wide(linkOrFile));
   if (!target) return fail(WriteError::Cause::Other, GetLastError());
-  const std::filesystem::path& path = *target;
-  const FileKind kind = KindOfFile(path);
+  const std::wstring& path = *target;
+  const FileKind kind = KindOfFile(win32::Utf8(path));
   if (kind == FileKind::Other) return fail(WriteError::Cause::NotRegularFile, 0);
   if (kind != FileKind::RegularFile && kind != FileKind::Missing) {
     return fail(WriteError::Cause::Other, GetLastError());
@@ -252,7 +267,7 @@ bool ReplaceFileAtomically(const std::filesystem::path& linkOrFile, std::string_
     return fail(WriteError::Cause::NoPermission, ERROR_ACCESS_DENIED);
   }
 
-  std::filesystem::path tempPath;
+  std::wstring tempPath;
   Handle temp = CreateTemporaryNextTo(path, tempPath);
   if (!temp.Valid()) return fail(WriteError::Cause::Other, GetLastError());
   bool written = WriteAll(temp.Get(), bytes) && FlushFileBuffers(temp.Get()) != 0;
@@ -276,13 +291,24 @@ bool ReplaceFileAtomically(const std::filesystem::path& linkOrFile, std::string_
   return true;
 }
 
-bool CreatePrivateFolder(const std::filesystem::path& folder, WriteError* error) {
+bool CreatePrivateFolder(const std::string& utf8Folder, WriteError* error) {
+  const std::wstring folder = win32::Wide(utf8Folder);
+  // Where the folders below the root start: after "C:\", "\\server\share\" or "\".
+  std::size_t start = 0;
+  if (folder.size() >= 2 && folder[1] == L':') {
+    start = 2;
+  } else if (folder.starts_with(L"\\\\") || folder.starts_with(L"//")) {
+    const std::size_t server = folder.find_first_of(L"\\/", 2);
+    start = server == std::wstring::npos ? folder.size() : folder.find_first_of(L"\\/", server + 1);
+    if (start == std::wstring::npos) start = folder.size();
+  }
   // New folders take the access rules of the folder they are made in; below the user's profile
   // (where settings folders live) those let only the user and the system in.
-  std::filesystem::path partial;
-  for (const std::filesystem::path& part : folder) {
-    partial /= part;
-    if (!partial.has_relative_path()) continue;  // the drive or root itself
+  for (std::size_t end = start; end < folder.size();) {
+    const std::size_t next = folder.find_first_of(L"\\/", end + 1);
+    end = next == std::wstring::npos ? folder.size() : next;
+    const std::wstring partial = folder.substr(0, end);
+    if (partial.back() == L'\\' || partial.back() == L'/' || partial.back() == L':') continue;
     if (CreateDirectoryW(partial.c_str(), nullptr) == 0 && GetLastError() != ERROR_ALREADY_EXISTS) {
       if (error != nullptr) *error = ErrorFor(WriteError::Cause::Other, GetLastError());
       return false;

@@ -19,6 +19,7 @@
 #include "platform/win32/Win32Text.h"
 #include "platform/win32/Win32UserControl.h"
 #include "platform/win32/Win32Window.h"
+#include "settings/SystemFiles.h"
 
 #undef ChooseColor
 #undef PlaySound
@@ -78,6 +79,49 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
     if (a != prefix[i]) return false;
   }
   return true;
+}
+
+// The folder of the exe, without a separator at the end.
+std::wstring WideAppFolder() {
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (length == 0) return {};
+    if (length < path.size()) {
+      path.resize(length);
+      break;
+    }
+    path.resize(path.size() * 2);
+  }
+  return path.substr(0, path.find_last_of(L'\\'));
+}
+
+// `path` made absolute, with "." and ".." resolved and "/" turned into "\\".
+std::wstring FullPath(const std::wstring& path) {
+  const DWORD size = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+  if (size == 0) return {};
+  std::wstring full(size, L'\0');
+  const DWORD length = GetFullPathNameW(path.c_str(), size, full.data(), nullptr);
+  full.resize(length < size ? length : 0);
+  return full;
+}
+
+// True when both paths name the same file or folder, however each is spelled (case, short names,
+// links).
+bool SameFile(const std::wstring& a, const std::wstring& b) {
+  BY_HANDLE_FILE_INFORMATION infoA{};
+  BY_HANDLE_FILE_INFORMATION infoB{};
+  for (const auto& [path, info] : {std::pair{&a, &infoA}, std::pair{&b, &infoB}}) {
+    const HANDLE file =
+        CreateFileW(path->c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    const bool known = GetFileInformationByHandle(file, info) != 0;
+    CloseHandle(file);
+    if (!known) return false;
+  }
+  return infoA.dwVolumeSerialNumber == infoB.dwVolumeSerialNumber &&
+         infoA.nFileIndexHigh == infoB.nFileIndexHigh && infoA.nFileIndexLow == infoB.nFileIndexLow;
 }
 
 }  // namespace
@@ -319,18 +363,8 @@ int Win32Platform::Run() {
   return exitStatus_;
 }
 
-std::filesystem::path Win32Platform::AppFolder() {
-  std::wstring path(MAX_PATH, L'\0');
-  for (;;) {
-    const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-    if (length == 0) return {};
-    if (length < path.size()) {
-      path.resize(length);
-      break;
-    }
-    path.resize(path.size() * 2);
-  }
-  return std::filesystem::path(path).parent_path();
+std::string Win32Platform::AppFolder() {
+  return Utf8(WideAppFolder());
 }
 
 std::int64_t Win32Platform::LocalTimeMs() {
@@ -523,16 +557,13 @@ bool Win32Platform::OpenUrl(std::string_view url) {
     target = Wide(url);
   } else if (StartsWithNoCase(url, "file:///")) {
     // Only the pages shipped beside the exe: file:///C:/folder/help.html.
-    std::string path = PercentDecoded(url.substr(8));
-    const std::filesystem::path file =
-        std::filesystem::path(std::u8string(path.begin(), path.end())).lexically_normal();
-    const std::filesystem::path folder = AppFolder().lexically_normal();
-    std::error_code error;
-    if (!std::filesystem::equivalent(file.parent_path(), folder, error) || error ||
-        !std::filesystem::is_regular_file(file, error)) {
+    target = FullPath(Wide(PercentDecoded(url.substr(8))));
+    const std::size_t nameStart = target.find_last_of(L'\\');
+    if (nameStart == std::wstring::npos ||
+        !SameFile(target.substr(0, nameStart + 1), WideAppFolder() + L'\\') ||
+        settings::KindOfFile(Utf8(target)) != settings::FileKind::RegularFile) {
       return false;
     }
-    target = file.wstring();
   } else {
     return false;
   }

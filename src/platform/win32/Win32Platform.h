@@ -64,7 +64,7 @@ class Win32Platform final : public forms::Platform {
   forms::OleColor SystemColor(int index) override;
   void DoEvents() override;
   void Quit(int exitStatus) override;
-  std::filesystem::path AppFolder() override;
+  std::string AppFolder() override;
   bool PrevInstance() override;
   std::int64_t LocalTimeMs() override;
   void PrintError(std::string_view text) override;

@@ -1,5 +1,5 @@
-// The one place where the core's UTF-8 text becomes the system's UTF-16 and back, and where the
-// core's fonts become GDI fonts.
+// The core's text on the system's screen: lines, the screen's DPI, and the core's fonts as GDI
+// fonts.
 #pragma once
 
 #include <windows.h>
@@ -10,11 +10,9 @@
 
 #include "forms/Font.h"
 #include "forms/Platform.h"
+#include "platform/win32/Win32Utf16.h"
 
 namespace win32 {
-
-std::wstring Wide(std::string_view utf8);
-std::string Utf8(std::wstring_view wide);
 
 // The lines of `text`, split on "\n" or "\r\n".
 std::vector<std::wstring> Lines(std::string_view text);
