@@ -773,7 +773,7 @@ check "and stores nothing" eval '! settings_line "超时计时=1"'
 check "Space, then Enter closes the options dialog" options_key space Return
 check "and stores the first check box as 确定 does (超时计时=1)" wait_for 5 settings_line "超时计时=1"
 
-# --- Talk times from the entry and the tray menu ---------------------------------------------------
+# --- Talk times from the entry and the tray menu --------------------------------------------------
 # A fresh copy with the trace and the overtime on: 5:30 typed into the setup
 # window's entry, then a minute more and less from the tray menu (items 3 and 4) and from a
 # script, the tooltip's end following each, and after the end the minutes of overtime.
