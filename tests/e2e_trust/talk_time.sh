@@ -5,6 +5,7 @@
 #    end moves a minute later; with no timer running it prints one line and ends with status 1;
 #  - `speaker-timer @HH:MM` (the next minute of the clock) counts down and the reminder rises at
 #    that minute;
+#  - 加一分钟 chosen from the tray icon's menu adds 60 s to what the digits show;
 #  - without a tray, 加一分钟 in the menu (popped up by a plain later start) adds 60 s to what the
 #    digits show, and the menu's first line is the end.
 # The digits and the tooltip are read from the program's trace (SPEAKER_TIMER_TRACE).
@@ -24,6 +25,8 @@ source "$(dirname "$0")/../../scripts/lib/desktop.sh"
 source "$(dirname "$0")/../../scripts/lib/checks.sh"
 # shellcheck source=scripts/lib/private_copy.sh
 source "$(dirname "$0")/../../scripts/lib/private_copy.sh"
+# shellcheck source=scripts/lib/trace.sh
+source "$(dirname "$0")/../../scripts/lib/trace.sh"
 SETUP_TITLE='MaredoCorvaskBY:Lindqvar'
 COUNTDOWN_TITLE='提示窗体'
 POPUP_TITLE='Form2'
@@ -34,30 +37,7 @@ TRACE="$WORK/trace"
 windows() { windows_titled "^$1\$"; }
 shown() { [ -n "$(windows "$1")" ]; }
 absent() { window_absent "^$1\$"; }
-trace_mark() { if [ -f "$TRACE" ]; then wc -l <"$TRACE"; else echo 0; fi; }
-# The texts the digits of the countdown showed after line MARK of the trace, in order.
-digits_after() {
-  tail -n +"$(($1 + 1))" "$TRACE" 2>/dev/null |
-    awk -F'\t' -v c="$COUNTDOWN_TITLE" '$2 == c && $3 == "digits" {print $4}'
-}
-shows_text() { digits_after "$1" | grep -x -- "$2" >/dev/null; }
-# The tooltips set after line MARK.
-tips_after() {
-  tail -n +"$(($1 + 1))" "$TRACE" 2>/dev/null | awk -F'\t' '$2 == "tray" && $3 == "tooltip" {print $4}'
-}
-tip_starts() { tips_after "$1" | grep -F -- "$2" >/dev/null; }
-# jumped MARK DELTA: from one second shown to the next, after line MARK, the digits changed by
-# DELTA seconds or more (a negative DELTA: by that much or more downwards), not by a tick.
-jumped() {
-  awk -F'\t' -v c="$COUNTDOWN_TITLE" -v mark="$1" -v d="$2" '
-    $2 == c && $3 == "digits" && $4 ~ /^[0-9]+:[0-9]+$/ {
-      split($4, t, ":"); s = t[1] * 60 + t[2]
-      if (NR > mark && seen && ((d > 0 && s - last >= d) || (d < 0 && s - last <= d))) hit = 1
-      last = s; seen = 1
-    }
-    END { exit !hit }' "$TRACE" 2>/dev/null
-}
-
+count_windows_of() { xdotool search --onlyvisible --pid "$1" 2>/dev/null | wc -l; }
 later() {
   "$BINARY" "$@" >"$WORK/later.log" 2>&1 &
   LATER=$!
@@ -74,10 +54,6 @@ start_running_copy() {
   RUNNING=$!
   PIDS+=("$RUNNING")
 }
-# "结束于 HH:MM" for the local time SECONDS after the epoch.
-ends_at() { echo "结束于 $(date -d "@$1" +%H:%M)"; }
-# ends_near EPOCH MARK: a tooltip after line MARK says an end within 2 s of EPOCH.
-ends_near() { tip_starts "$2" "$(ends_at $(($1 - 2)))" || tip_starts "$2" "$(ends_at $(($1 + 2)))"; }
 
 echo "-- with a tray"
 start_virtual_desktop "$WORK" tray || finish
@@ -90,7 +66,7 @@ STARTED=$(date +%s)
 start_running_copy 5:30
 require "speaker-timer 5:30 shows its digits" wait_for 30 shown "$COUNTDOWN_TITLE"
 check "the countdown shows 05:30" wait_for 5 shows_text 0 05:30
-check "then 05:29" wait_for 5 eval '[ "$(digits_after 0 | grep -x -A1 05:30 | sed -n 2p)" = 05:29 ]'
+check "then 05:29" wait_for 5 shows_then 0 05:30 05:29
 check "the tooltip says when it ends" wait_for 10 ends_near $((STARTED + 330)) 0
 
 MARK=$(trace_mark)
@@ -102,6 +78,38 @@ MARK=$(trace_mark)
 later -0:30
 check "speaker-timer -0:30 ends with status 0" later_ends_with 10 0
 check "the digits lose half a minute" wait_for 5 jumped "$MARK" -30
+# 加一分钟 from the tray icon's menu: Down goes to stop, pause, hide, then to it.
+tray_icon_at() {
+  local line size place x y
+  line=$(xwininfo -root -tree | sed -n '/("panel" "trayer")/,$p' |
+    grep '("speaker-timer" "speaker-timer")' | head -n 1)
+  [ -n "$line" ] || { DETAIL="no icon in the tray"; return 1; }
+  size=$(awk '{print $(NF-1)}' <<<"$line")
+  place=$(awk '{print $NF}' <<<"$line")
+  x=${place#+}
+  y=${x#*+}
+  x=${x%%+*}
+  ICON_X=$((x + ${size%%x*} / 2))
+  size=${size#*x}
+  ICON_Y=$((y + ${size%%+*} / 2))
+}
+# The menu is a window of this copy that was not there before (the count alone can stay the same:
+# another of its small windows may go as the menu comes).
+new_window_of() {
+  xdotool search --onlyvisible --pid "$1" 2>/dev/null | grep -vxF -e "${2:-none}" >/dev/null
+}
+tray_menu_pops_up() {
+  local before
+  tray_icon_at || return 1
+  before=$(xdotool search --onlyvisible --pid "$RUNNING" 2>/dev/null)
+  xdotool mousemove "$ICON_X" "$ICON_Y" click 3
+  wait_for 10 new_window_of "$RUNNING" "$before" || { DETAIL="no menu at $ICON_X,$ICON_Y"; return 1; }
+}
+MARK=$(trace_mark)
+check "a right click on the tray icon pops its menu up" tray_menu_pops_up
+sleep 0.5
+xdotool key Down Down Down Down Return
+check "加一分钟 from the tray menu adds 60 s to what the digits show" wait_for 5 jumped "$MARK" 59
 stop_pid "$RUNNING"
 
 # The next whole minute, at least 5 seconds away.
@@ -122,7 +130,6 @@ start_virtual_desktop "$WORK" || finish
 start_running_copy 10
 require "a countdown of 10 minutes shows its digits" wait_for 30 shown "$COUNTDOWN_TITLE"
 wait_for 5 shows_text 0 09:5[0-9]
-count_windows_of() { xdotool search --onlyvisible --pid "$1" 2>/dev/null | wc -l; }
 WINDOWS=$(count_windows_of "$RUNNING")
 xdotool mousemove 400 300
 MARK=$(trace_mark)

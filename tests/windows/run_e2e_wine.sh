@@ -5,7 +5,10 @@
 # see-through pixel to the window below, the settings file in code page 936, a second start
 # refused, a later start with a length handed to the running copy, the reminder rising at the
 # bottom right and leaving, a minute more from a script (`+1`, also with no copy running), a
-# countdown to a clock time (`@HH:MM`) whose reminder rises at that minute, digits too big for the
+# countdown to a clock time (`@HH:MM`) whose reminder rises at that minute and whose tooltip says
+# that minute, `5:30` typed into the entry shown as 05:30 then 05:29, 加一分钟 and 减一分钟 chosen
+# from the tray menu, the tooltip's "结束于 HH:MM" following them and "超时 N 分钟" after the end
+# (digits and tooltip read from the program's trace, SPEAKER_TIMER_TRACE), digits too big for the
 # screen (字号=400) drawn whole, bold and inside its work area, twice the DPI, a settings file saved as UTF-8 (read and written as UTF-8), and a
 # read-only one (one box 错误提示). Also: --help, --version and bad arguments told in a message
 # box when started as a shortcut does (tests/windows/launcher/DetachedStart.cpp, built beside the
@@ -23,6 +26,8 @@ source "$ROOT/scripts/lib/desktop.sh"
 source "$ROOT/scripts/lib/checks.sh"
 # shellcheck source=scripts/lib/wine.sh
 source "$ROOT/scripts/lib/wine.sh"
+# shellcheck source=scripts/lib/trace.sh
+source "$ROOT/scripts/lib/trace.sh"
 
 EXE=$(realpath "${1:-$ROOT/build-windows/speaker-timer.exe}")
 WORK=$(mktemp -d)
@@ -58,6 +63,7 @@ DIGITS_TITLE='^提示窗体$'
 POPUP_TITLE='^Form2$'
 WARNING_TITLE='^提示$'
 REFUSAL_TITLE='^错误提示$'
+TRACE="$WORK/trace.tsv"
 ENTRY_AT=(162 132)
 COUNTDOWN_AT=(286 186)
 
@@ -209,7 +215,8 @@ check "--version from a console prints there, no box" from_console
 # --- Start-up --------------------------------------------------------------------------------------
 echo "-- start-up"
 START_MS=$(now_ms)
-"$WINE64" "$APPDIR/speaker-timer.exe" >"$WORK/first.out" 2>"$WORK/first.err" &
+SPEAKER_TIMER_TRACE=$(winepath_of "$TRACE") "$WINE64" "$APPDIR/speaker-timer.exe" \
+  >"$WORK/first.out" 2>"$WORK/first.err" &
 FIRST=$!
 PIDS+=("$FIRST")
 require "setup window appears with its caption" wait_for 30 has_window "$SETUP_TITLE"
@@ -496,8 +503,12 @@ check "the program still runs" running "$FIRST"
 # --- Talk times ------------------------------------------------------------------------------------
 echo "-- talk times"
 # After time-up the digits are hidden; a minute more from a script brings them back, counting.
+MARK=$(trace_mark)
+PLUS_ONE_AT=$(date +%s)
 wine_later +1
 check "speaker-timer +1 to the running copy ends with status 0" later_ends_with 0
+check "the running copy counts that minute: 01:00 or 00:59" wait_for 5 shows_text "$MARK" '01:00|00:59'
+check "its tooltip says the end a minute later" wait_for 5 ends_near $((PLUS_ONE_AT + 60)) "$MARK"
 digits_back() {
   local n
   n=$(count_drawn "$(shot 05-plus-one)" "$DIGITS_GEOM")
@@ -513,6 +524,16 @@ check "speaker-timer @$TARGET ends with status 0" later_ends_with 0
 require "the running copy asks its stop question" wait_for 10 has_window "$WARNING_TITLE"
 check "Yes starts the countdown to $TARGET" \
   dismiss_box "$(visible_window "$WARNING_TITLE")" "$WARNING_TITLE"
+# By then the new countdown has ticked: the trace's last digits and tooltip are its.
+sleep 1.5
+check "the tray icon's tooltip says 结束于 $TARGET" last_tip_starts "结束于 $TARGET"
+left_to_target() {
+  local shown left=$((TARGET_EPOCH - $(date +%s)))
+  shown=$(seconds_shown 0)
+  DETAIL="the digits show ${shown:-nothing} s, $left s to $TARGET"
+  [ -n "$shown" ] && [ $((shown - left)) -le 2 ] && [ $((left - shown)) -le 2 ]
+}
+check "the digits show the time left until then" wait_for 3 left_to_target
 check "the reminder rises at $TARGET" wait_for 90 has_window "$POPUP_TITLE"
 NOW=$(date +%s)
 check "not before that minute, and within 3 s of it" \
@@ -751,5 +772,45 @@ check "Esc closes the options dialog" options_key Escape
 check "and stores nothing" eval '! settings_line "超时计时=1"'
 check "Space, then Enter closes the options dialog" options_key space Return
 check "and stores the first check box as 确定 does (超时计时=1)" wait_for 5 settings_line "超时计时=1"
+
+# --- Talk times from the entry and the tray menu --------------------------------------------------
+# A fresh copy with the trace and the overtime on: 5:30 typed into the setup
+# window's entry, then a minute more and less from the tray menu (items 3 and 4) and from a
+# script, the tooltip's end following each, and after the end the minutes of overtime.
+echo "-- 5:30 from the entry, the minute items, the end in the tooltip"
+printf '[配置]\r\n默认时间=5\r\n超时计时=1\r\n' | iconv -f UTF-8 -t GBK >"$APPDIR/SysSet.ini"
+rm -f "$TRACE"
+SPEAKER_TIMER_TRACE=$(winepath_of "$TRACE")
+export SPEAKER_TIMER_TRACE
+run_alone
+unset SPEAKER_TIMER_TRACE
+require "the setup window shows" wait_for 30 has_window "$SETUP_TITLE"
+enter_length 5:30
+press_countdown
+STARTED=$(date +%s)
+require "5:30 typed into the entry starts a countdown" wait_for 10 has_window "$DIGITS_TITLE"
+check "it shows 05:30" wait_for 5 shows_text 0 05:30
+check "then 05:29" wait_for 5 shows_then 0 05:30 05:29
+check "默认时间 keeps 5:30 as typed" wait_for 5 settings_line "默认时间=5:30"
+check "the tray icon's tooltip says when it ends" wait_for 5 ends_near $((STARTED + 330)) 0
+MARK=$(trace_mark)
+check "加一分钟 chosen from the tray menu adds 60 s to what the digits show" \
+  eval 'choose_in_tray_menu 3 0 && wait_for 5 jumped "$MARK" 59'
+check "the tooltip's end moves a minute later" wait_for 5 ends_near $((STARTED + 390)) "$MARK"
+MARK=$(trace_mark)
+check "减一分钟 chosen from the tray menu takes 60 s away" \
+  eval 'choose_in_tray_menu 4 0 && wait_for 5 jumped "$MARK" -59'
+check "the tooltip's end moves back" wait_for 5 ends_near $((STARTED + 330)) "$MARK"
+MARK=$(trace_mark)
+wine_later +1
+check "speaker-timer +1 reaches the running copy, status 0" later_ends_with 0
+check "its digits gain a minute" wait_for 5 jumped "$MARK" 59
+MARK=$(trace_mark)
+wine_later -10
+check "speaker-timer -10 (more than is left) ends with status 0" later_ends_with 0
+check "the countdown ends: the tooltip says 时间已到" wait_for 5 last_tip_starts "时间已到"
+check "and the overtime counts: -00:0x" wait_for 5 shows_text "$MARK" '-00:0[0-9]'
+check "a minute into the overtime the tooltip says 超时 1 分钟" \
+  wait_for 70 last_tip_starts "超时 1 分钟"
 
 finish

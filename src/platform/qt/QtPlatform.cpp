@@ -26,10 +26,10 @@
 #include <utility>
 
 #include "forms/Runtime.h"
+#include "forms/Trace.h"
 #include "platform/posix/UserFolders.h"
 #include "platform/qt/QtApplication.h"
 #include "platform/qt/QtConvert.h"
-#include "platform/qt/QtTrace.h"
 #include "platform/qt/QtUserControl.h"
 #include "platform/qt/QtWindow.h"
 
@@ -210,8 +210,8 @@ forms::MessageBoxAnswer QtPlatform::ShowMessageBox(std::string_view text,
   KeepTitleVisible(box);
   QStringList buttonTexts;
   for (QAbstractButton* button : box.buttons()) buttonTexts << button->text();
-  TraceMessageBox(ToUtf8(box.windowTitle()), ToUtf8(buttonTexts.join(QLatin1Char('|'))));
-  TraceMessageBoxText(ToUtf8(box.windowTitle()), ToUtf8(box.text()));
+  forms::TraceMessageBox(ToUtf8(box.windowTitle()), ToUtf8(buttonTexts.join(QLatin1Char('|'))));
+  forms::TraceMessageBoxText(ToUtf8(box.windowTitle()), ToUtf8(box.text()));
   box.exec();
   switch (box.standardButton(box.clickedButton())) {
     case QMessageBox::Yes:
@@ -423,7 +423,7 @@ bool QtPlatform::TrayAvailable() {
 }
 
 void QtPlatform::ShowTrayIcon(std::string_view picture, std::string_view tooltip) {
-  TraceTrayTooltip(std::string(tooltip));
+  forms::TraceTrayTooltip(std::string(tooltip));
   trayIcon_.Show(picture, tooltip);
 }
 

@@ -33,7 +33,7 @@
 //      followed the mouse ended.
 //  [ ] The end of a window manager's move is not reported to the form.
 //  [X] Modal run in a nested event loop.
-//  [X] A trace of label changes for the end-to-end tests (see QtTrace.h).
+//  [X] A trace of label changes for the end-to-end tests (see forms/Trace.h).
 //  [ ] Resizing by the user is not written back to the form.
 #pragma once
 
@@ -54,9 +54,9 @@
 #include "forms/Frame.h"
 #include "forms/Image.h"
 #include "forms/Platform.h"
+#include "forms/Trace.h"
 #include "forms/UserControl.h"
 #include "platform/qt/QtPicture.h"
-#include "platform/qt/QtTrace.h"
 #include "platform/qt/QtWindowShape.h"
 
 namespace qtplatform {
@@ -140,7 +140,7 @@ class FormWindow : public QWidget {
 
   QRect ToPixels(int left, int top, int width, int height) const;
 
-  LabelTrace trace_;
+  forms::LabelTrace trace_;
   forms::Form* form_;
   // Set while this window applies the form's state, so that the Qt events it causes are not
   // written back into the form.

@@ -13,6 +13,7 @@
 #include "forms/Menu.h"
 #include "forms/Resources.h"
 #include "forms/Runtime.h"
+#include "forms/Trace.h"
 #include "forms/Tray.h"
 #include "platform/win32/Win32Convert.h"
 #include "platform/win32/Win32Handover.h"
@@ -454,6 +455,7 @@ void Win32Platform::ShowTrayIcon(std::string_view picture, std::string_view tool
   trayIcon_ = IconFromPicture(forms::DecodePicture(resources::Find(picture)),
                               GetSystemMetrics(SM_CXSMICON));
   trayTip_ = Wide(tooltip);
+  forms::TraceTrayTooltip(std::string(tooltip));
   trayShown_ = true;
   AddTrayIcon();
   if (old != nullptr) DestroyIcon(old);

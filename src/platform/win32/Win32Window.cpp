@@ -135,6 +135,7 @@ void Win32WindowPeer::Sync() {
   if (!*alive) return;
   syncing_ = false;
   InvalidateRect(window_, nullptr, FALSE);
+  trace_.Record(form_);
 }
 
 void Win32WindowPeer::SyncStyles() {

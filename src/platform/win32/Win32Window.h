@@ -27,6 +27,7 @@
 //      Space on buttons go to the form (Form::KeyEvent); the focus the form names is given to its
 //      control's window, and given back on every activation; the focus is always drawn.
 //  [X] Modal run in a nested message loop, the opener disabled meanwhile.
+//  [X] A trace of label changes for the end-to-end tests (see forms/Trace.h).
 //  [ ] Resizing by the user is not written back to the form.
 //  [ ] A window moved onto a screen of another DPI keeps the scale of the primary screen
 //      (WM_DPICHANGED is not handled).
@@ -42,6 +43,7 @@
 #include "forms/Form.h"
 #include "forms/Frame.h"
 #include "forms/Platform.h"
+#include "forms/Trace.h"
 
 namespace win32 {
 
@@ -132,6 +134,7 @@ class Win32WindowPeer final : public forms::WindowPeer {
   forms::Control* focusApplied_ = nullptr;
   bool focusOnActivate_ = false;
   bool inModalLoop_ = false;
+  forms::LabelTrace trace_;
 };
 
 }  // namespace win32

@@ -1,5 +1,6 @@
-// A trace of what the program's windows show, for the end-to-end tests: when the environment
-// variable SPEAKER_TIMER_TRACE names a file, every change of a label's text, visibility or colour
+// A trace of what the program's windows show, for the end-to-end tests, written alike by every
+// backend (each calls these where it shows the thing): when the environment variable
+// SPEAKER_TIMER_TRACE names a file, every change of a label's text, visibility or colour
 // is appended to it as one line:
 //   <ms since start> TAB <form caption> TAB <label name> TAB <text> TAB <visible 0|1> TAB <colour>
 //
@@ -17,10 +18,8 @@
 #include <string>
 
 namespace forms {
-class Form;
-}
 
-namespace qtplatform {
+class Form;
 
 // Appends the line of a message box as it is shown.
 void TraceMessageBox(const std::string& title, const std::string& buttons);
@@ -32,10 +31,10 @@ void TraceMessageBoxText(const std::string& title, std::string text);
 class LabelTrace {
  public:
   // Appends a line for each label of `form` that changed since the last call.
-  void Record(const forms::Form& form);
+  void Record(const Form& form);
 
  private:
   std::map<std::string, std::string> last_;  // label name -> its last traced line
 };
 
-}  // namespace qtplatform
+}  // namespace forms

@@ -1,4 +1,4 @@
-#include "platform/qt/QtTrace.h"
+#include "forms/Trace.h"
 
 #include <chrono>
 #include <cstdio>
@@ -7,7 +7,7 @@
 
 #include "forms/Form.h"
 
-namespace qtplatform {
+namespace forms {
 namespace {
 
 const char* TraceFile() {
@@ -24,19 +24,19 @@ double MillisecondsSinceStart() {
 
 }  // namespace
 
-void LabelTrace::Record(const forms::Form& form) {
+void LabelTrace::Record(const Form& form) {
   const char* path = TraceFile();
   if (path == nullptr) return;
-  for (const forms::Control* control : form.Controls()) {
-    if (control->Kind() != forms::ControlKind::Label) continue;
-    const auto& label = static_cast<const forms::Label&>(*control);
+  for (const Control* control : form.Controls()) {
+    if (control->Kind() != ControlKind::Label) continue;
+    const auto& label = static_cast<const Label&>(*control);
     const std::string state = form.Caption() + "\t" + label.Name() + "\t" + label.Caption() + "\t" +
                               (label.Visible() ? "1" : "0") + "\t" +
                               std::to_string(label.ForeColor());
     std::string& last = last_[label.Name()];
     if (last == state) continue;
     last = state;
-    if (std::FILE* file = std::fopen(path, "a")) {
+    if (std::FILE* file = std::fopen(path, "ab")) {
       std::fprintf(file, "%.3f\t%s\n", MillisecondsSinceStart(), state.c_str());
       std::fclose(file);
     }
@@ -46,7 +46,7 @@ void LabelTrace::Record(const forms::Form& form) {
 void TraceMessageBox(const std::string& title, const std::string& buttons) {
   const char* path = TraceFile();
   if (path == nullptr) return;
-  if (std::FILE* file = std::fopen(path, "a")) {
+  if (std::FILE* file = std::fopen(path, "ab")) {
     std::fprintf(file, "%.3f\t%s\tbuttons\t%s\t1\t0\n", MillisecondsSinceStart(), title.c_str(),
                  buttons.c_str());
     std::fclose(file);
@@ -65,7 +65,7 @@ void TraceTrayTooltip(const std::string& tooltip) {
       text += c;
     }
   }
-  if (std::FILE* file = std::fopen(path, "a")) {
+  if (std::FILE* file = std::fopen(path, "ab")) {
     std::fprintf(file, "%.3f\ttray\ttooltip\t%s\t1\t0\n", MillisecondsSinceStart(), text.c_str());
     std::fclose(file);
   }
@@ -77,11 +77,11 @@ void TraceMessageBoxText(const std::string& title, std::string text) {
   for (char& c : text) {
     if (c == '\n' || c == '\r' || c == '\t') c = ' ';
   }
-  if (std::FILE* file = std::fopen(path, "a")) {
+  if (std::FILE* file = std::fopen(path, "ab")) {
     std::fprintf(file, "%.3f\t%s\ttext\t%s\t1\t0\n", MillisecondsSinceStart(), title.c_str(),
                  text.c_str());
     std::fclose(file);
   }
 }
 
-}  // namespace qtplatform
+}  // namespace forms
