@@ -70,42 +70,27 @@ std::unique_ptr<forms::WindowPeer> SimPlatform::CreateWindowPeer(forms::Form& fo
 }
 
 void SimPlatform::StartTimer(forms::Timer& timer) {
-  timers_[&timer] = Schedule{nowMs_ + timer.Interval(), nextOrder_++};
+  timers_.Start(timer, std::chrono::milliseconds(nowMs_));
 }
 
 void SimPlatform::StopTimer(forms::Timer& timer) {
-  timers_.erase(&timer);
+  timers_.Stop(timer);
 }
 
 void SimPlatform::AdvanceBy(std::int64_t ms) {
   const std::int64_t target = nowMs_ + ms;
-  for (;;) {
-    const forms::Timer* next = nullptr;
-    Schedule best{};
-    for (const auto& [timer, schedule] : timers_) {
-      if (schedule.dueMs > target) continue;
-      if (next == nullptr || schedule.dueMs < best.dueMs ||
-          (schedule.dueMs == best.dueMs && schedule.order < best.order)) {
-        next = timer;
-        best = schedule;
-      }
-    }
-    if (next == nullptr) break;
-    nowMs_ = best.dueMs;
-    auto* timer = const_cast<forms::Timer*>(next);
-    timers_[next] = Schedule{best.dueMs + timer->Interval(), nextOrder_++};
-    timer->Fire();
+  while (const auto tick = timers_.TakeDue(std::chrono::milliseconds(target))) {
+    nowMs_ = std::chrono::duration_cast<std::chrono::milliseconds>(tick->due).count();
+    tick->timer->Fire();
     forms::CollectUnloadedForms();
   }
   nowMs_ = target;
 }
 
 std::int64_t SimPlatform::NextDueInMs() const {
-  std::int64_t next = -1;
-  for (const auto& [timer, schedule] : timers_) {
-    if (next < 0 || schedule.dueMs < next) next = schedule.dueMs;
-  }
-  return next < 0 ? -1 : next - nowMs_;
+  const auto due = timers_.EarliestDue();
+  if (!due) return -1;
+  return std::chrono::duration_cast<std::chrono::milliseconds>(*due).count() - nowMs_;
 }
 
 forms::MessageBoxAnswer SimPlatform::ShowMessageBox(std::string_view text,
