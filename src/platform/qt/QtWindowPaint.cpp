@@ -4,6 +4,7 @@
 #include <QStyleOptionGroupBox>
 #include <optional>
 
+#include "forms/TextLines.h"
 #include "platform/qt/QtConvert.h"
 #include "platform/qt/QtKeyMask.h"
 #include "platform/qt/QtPicture.h"
@@ -70,8 +71,7 @@ void FormWindow::PaintLabel(QImage& canvas, const forms::Label& label,
     QPainter(&canvas).fillRect(area, Resolved(form_->BackColor()));
     if (alphaSeeThrough_ && KeyColor()) ClearKeyPixels(canvas, *KeyColor());
   }
-  QString text = ToQString(label.Caption());
-  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  const QString text = ToQString(forms::NewlineSeparated(label.Caption()));
   if (text.isEmpty()) return;
 
   // An auto-sized label fits its text already: a pixel of rounding must not cut off a stroke.

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "forms/Runtime.h"
+#include "forms/TextLines.h"
 #include "forms/Tray.h"
 
 namespace sim {
@@ -117,27 +118,18 @@ forms::MessageBoxAnswer SimPlatform::ShowMessageBox(std::string_view text,
 forms::TextExtent SimPlatform::MeasureText(const forms::Font& font, std::string_view text) {
   const int em = static_cast<int>(std::lround(font.size * 96.0 / 72.0));
   const int lineHeight = em + em / 4;
+  const std::vector<std::string> lines = forms::SplitLines(text);
   int widest = 0;
-  int width = 0;
-  int lines = 1;
-  for (std::size_t i = 0; i < text.size();) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    const int length = Utf8Length(lead);
-    if (lead == '\r') {
-      i += 1;
-      continue;
+  for (const std::string& line : lines) {
+    int width = 0;
+    for (std::size_t i = 0; i < line.size();) {
+      const int length = Utf8Length(static_cast<unsigned char>(line[i]));
+      width += (length == 1 ? em / 2 : em) + (font.bold ? 1 : 0);
+      i += static_cast<std::size_t>(length);
     }
-    if (lead == '\n') {
-      ++lines;
-      width = 0;
-      i += 1;
-      continue;
-    }
-    width += (length == 1 ? em / 2 : em) + (font.bold ? 1 : 0);
     widest = std::max(widest, width);
-    i += static_cast<std::size_t>(length);
   }
-  return forms::TextExtent{widest, lines * lineHeight};
+  return forms::TextExtent{widest, static_cast<int>(lines.size()) * lineHeight};
 }
 
 forms::OleColor SimPlatform::SystemColor(int index) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "forms/TextLines.h"
+
 namespace win32 {
 
 std::wstring Wide(std::string_view utf8) {
@@ -25,17 +27,7 @@ std::string Utf8(std::wstring_view wide) {
 
 std::vector<std::wstring> Lines(std::string_view text) {
   std::vector<std::wstring> lines;
-  std::wstring line;
-  for (const wchar_t c : Wide(text)) {
-    if (c == L'\r') continue;
-    if (c == L'\n') {
-      lines.push_back(std::move(line));
-      line.clear();
-    } else {
-      line += c;
-    }
-  }
-  lines.push_back(std::move(line));
+  for (const std::string& line : forms::SplitLines(text)) lines.push_back(Wide(line));
   return lines;
 }
 

@@ -16,7 +16,7 @@ namespace win32 {
 std::wstring Wide(std::string_view utf8);
 std::string Utf8(std::wstring_view wide);
 
-// The lines of `text`, split on "\n" or "\r\n".
+// The lines of `text` (forms::SplitLines), in UTF-16.
 std::vector<std::wstring> Lines(std::string_view text);
 
 // Dots per inch of the primary screen, as the system reports them to this (DPI-aware) program.

@@ -5,6 +5,7 @@
 
 #include "forms/Frame.h"
 #include "forms/Image.h"
+#include "forms/TextLines.h"
 #include "platform/win32/Win32Canvas.h"
 #include "platform/win32/Win32Convert.h"
 #include "platform/win32/Win32Text.h"
@@ -19,10 +20,7 @@ void Win32WindowPeer::PaintLabel(HDC dc, const forms::Label& label, bool keyed) 
     FillRect(dc, &area, brush);
     DeleteObject(brush);
   }
-  std::wstring text;
-  for (const wchar_t c : Wide(label.Caption())) {
-    if (c != L'\r') text += c;
-  }
+  const std::wstring text = Wide(forms::NewlineSeparated(label.Caption()));
   if (text.empty()) return;
   const bool wraps = !label.AutoSize();
   UINT format = DT_NOPREFIX | DT_TOP | (wraps ? DT_WORDBREAK : DT_NOCLIP);
