@@ -58,6 +58,24 @@ std::string_view UsageText() {
          "不带参数时显示设置窗口。\n";
 }
 
+std::optional<StartReply> ReplyWithoutRunning(const StartRequest& request) {
+  switch (request.action) {
+    case StartAction::PrintUsage:
+      return StartReply{std::string(UsageText()), StartReply::Stream::Output, 0};
+    case StartAction::PrintVersion:
+      return StartReply{std::string(VersionText()), StartReply::Stream::Output, 0};
+    case StartAction::Refuse:
+      return StartReply{"speaker-timer: " + request.problem + "\n", StartReply::Stream::Error,
+                        kBadArgumentsStatus};
+    case StartAction::ShowSetup:
+    case StartAction::Countdown:
+    case StartAction::Adjust:
+    case StartAction::CountUp:
+      break;
+  }
+  return std::nullopt;
+}
+
 std::string_view VersionText() {
   return "speaker-timer " SPEAKER_TIMER_VERSION
          "\n"

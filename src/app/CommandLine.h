@@ -2,6 +2,7 @@
 // (from a launcher or a script), or print its usage or version and end.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,6 +34,19 @@ StartRequest ParseArguments(const std::vector<std::string>& arguments);
 
 std::string_view UsageText();
 std::string_view VersionText();
+
+// What a start that ends at once prints, where, and the exit status it ends with.
+struct StartReply {
+  enum class Stream { Output, Error };
+  std::string text;
+  Stream stream = Stream::Output;
+  int exitStatus = 0;
+};
+
+// The reply of a start that prints and ends without showing a window (--help, --version, a
+// refused command line); none when the program is to run. Each backend's entry point says it
+// on its own standard streams.
+std::optional<StartReply> ReplyWithoutRunning(const StartRequest& request);
 
 // The exit status of a refused command line.
 constexpr int kBadArgumentsStatus = 2;

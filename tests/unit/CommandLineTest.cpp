@@ -58,6 +58,38 @@ TEST(ParseArgumentsTest, KnowsItsOwnAndRefusesTheRest) {
   EXPECT_NE(app::ParseArguments({"abc"}).problem.find("abc"), std::string::npos);
 }
 
+TEST(ParseArgumentsTest, StartsThatPrintEndWithTheirStatusAndTheRestRun) {
+  using Stream = app::StartReply::Stream;
+  const struct {
+    std::vector<std::string> arguments;
+    bool runs;
+    Stream stream;
+    int status;
+    std::string text;
+  } cases[] = {
+      {{}, true, Stream::Output, 0, ""},
+      {{"20"}, true, Stream::Output, 0, ""},
+      {{"+1"}, true, Stream::Output, 0, ""},
+      {{"--count-up"}, true, Stream::Output, 0, ""},
+      {{"--help"}, false, Stream::Output, 0, std::string(app::UsageText())},
+      {{"--version"}, false, Stream::Output, 0, std::string(app::VersionText())},
+      {{"abc"},
+       false,
+       Stream::Error,
+       app::kBadArgumentsStatus,
+       "speaker-timer: " + app::ParseArguments({"abc"}).problem + "\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments.empty() ? "(none)" : c.arguments.front());
+    const auto reply = app::ReplyWithoutRunning(app::ParseArguments(c.arguments));
+    ASSERT_EQ(!reply.has_value(), c.runs);
+    if (!reply) continue;
+    EXPECT_EQ(reply->stream, c.stream);
+    EXPECT_EQ(reply->exitStatus, c.status);
+    EXPECT_EQ(reply->text, c.text);
+  }
+}
+
 class CommandLineStartTest : public ProgramTest {
  protected:
   void Start(const std::vector<std::string>& arguments) {

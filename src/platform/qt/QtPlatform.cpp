@@ -26,6 +26,7 @@
 #include <utility>
 
 #include "forms/Runtime.h"
+#include "forms/TextLines.h"
 #include "forms/Trace.h"
 #include "platform/posix/UserFolders.h"
 #include "platform/qt/QtApplication.h"
@@ -226,11 +227,11 @@ forms::MessageBoxAnswer QtPlatform::ShowMessageBox(std::string_view text,
 
 forms::TextExtent QtPlatform::MeasureText(const forms::Font& font, std::string_view text) {
   const QFontMetrics metrics(ToQFont(font));
-  QString all = ToQString(text);
-  all.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  const QStringList lines = all.split(QLatin1Char('\n'));
+  const std::vector<std::string> lines = forms::SplitLines(text);
   int width = 0;
-  for (const QString& line : lines) width = std::max(width, metrics.horizontalAdvance(line));
+  for (const std::string& line : lines) {
+    width = std::max(width, metrics.horizontalAdvance(ToQString(line)));
+  }
   const int height = metrics.height() + static_cast<int>(lines.size() - 1) * metrics.lineSpacing();
   return forms::TextExtent{width, height};
 }

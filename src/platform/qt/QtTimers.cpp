@@ -3,7 +3,6 @@
 #include <QSocketNotifier>
 #include <QTimer>
 #include <algorithm>
-#include <utility>
 
 #if defined(__linux__)
 #include <sys/timerfd.h>
@@ -80,43 +79,46 @@ void Alarm::Ring() {
   if (onRing) onRing();
 }
 
-TimerScheduler::~TimerScheduler() {
-  // The alarms are children of this object and go with it.
-  schedules_.clear();
+namespace {
+
+forms::TickSchedule::Time Now() {
+  return SteadyClock::now().time_since_epoch();
 }
 
+}  // namespace
+
+// The alarm is a child of this object and goes with it.
+TimerScheduler::~TimerScheduler() = default;
+
 void TimerScheduler::Start(forms::Timer& timer) {
-  Stop(timer);
-  Schedule schedule;
-  schedule.enabledAt = Clock::now();
-  schedule.interval = std::chrono::milliseconds(std::max(1, timer.Interval()));
-  schedule.alarm = new Alarm(this);
-  Alarm* alarm = schedule.alarm;
-  forms::Timer* key = &timer;
-  alarm->onRing = [this, key, alarm] { OnAlarm(key, alarm); };
-  alarm->Set(schedule.enabledAt + schedule.interval);
-  schedules_[key] = schedule;
+  schedule_.Start(timer, Now());
+  Arm();
 }
 
 void TimerScheduler::Stop(forms::Timer& timer) {
-  const auto it = schedules_.find(&timer);
-  if (it == schedules_.end()) return;
-  Alarm* alarm = it->second.alarm;
-  schedules_.erase(it);
-  alarm->Cancel();
-  // The alarm may be the one ringing right now: it goes once the ring is over.
-  alarm->deleteLater();
+  schedule_.Stop(timer);
+  Arm();
 }
 
-void TimerScheduler::OnAlarm(forms::Timer* timer, Alarm* alarm) {
-  const auto it = schedules_.find(timer);
-  // A stale alarm of a timer that was stopped (and maybe started again with a new alarm).
-  if (it == schedules_.end() || it->second.alarm != alarm) return;
-  Schedule& schedule = it->second;
-  ++schedule.ticksDone;
-  alarm->Set(schedule.enabledAt + (schedule.ticksDone + 1) * schedule.interval);
-  // The tick may stop or destroy the timer and this schedule: nothing is touched after it.
-  timer->Fire();
+void TimerScheduler::Arm() {
+  const auto due = schedule_.EarliestDue();
+  if (!due) {
+    if (alarm_ != nullptr) alarm_->Cancel();
+    return;
+  }
+  if (alarm_ == nullptr) {
+    alarm_ = new Alarm(this);
+    alarm_->onRing = [this] { OnAlarm(); };
+  }
+  alarm_->Set(SteadyClock::time_point(std::chrono::duration_cast<SteadyClock::duration>(*due)));
+}
+
+void TimerScheduler::OnAlarm() {
+  // One tick per ring: a due time already past rings again at once, through the event loop.
+  const auto tick = schedule_.TakeDue(Now());
+  Arm();
+  // The tick may stop or destroy the timer, or others: nothing is touched after it.
+  if (tick) tick->timer->Fire();
 }
 
 }  // namespace qtplatform

@@ -1,8 +1,8 @@
 // Timer ticks for the forms run-time on Qt's event loop.
 //
 // Implemented features:
-//  [X] Tick n of a timer falls due at enable time + n x interval on the monotonic clock, so a late
-//      tick does not push back the ones after it.
+//  [X] The ticks fall due on the core's schedule (forms::TickSchedule) on the monotonic clock, so a
+//      late tick does not push back the ones after it.
 //  [X] Each tick rings at its due time to the nanosecond (a Linux timerfd watched by the event
 //      loop), not at the next whole millisecond after it; where the timerfd cannot be made or set,
 //      a single-shot precise QTimer rings at the first whole millisecond not before it.
@@ -14,7 +14,8 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
-#include <unordered_map>
+
+#include "forms/TickSchedule.h"
 
 class QSocketNotifier;
 class QTimer;
@@ -48,6 +49,7 @@ class Alarm : public QObject {
   QTimer* fallback_ = nullptr;
 };
 
+// Fires the forms' timers on the core's tick schedule, waking with one alarm at the earliest due.
 class TimerScheduler : public QObject {
  public:
   using Clock = SteadyClock;
@@ -59,16 +61,11 @@ class TimerScheduler : public QObject {
   void Stop(forms::Timer& timer);
 
  private:
-  struct Schedule {
-    Alarm* alarm = nullptr;
-    Clock::time_point enabledAt;
-    Clock::duration interval{};
-    std::int64_t ticksDone = 0;
-  };
+  void Arm();
+  void OnAlarm();
 
-  void OnAlarm(forms::Timer* timer, Alarm* alarm);
-
-  std::unordered_map<forms::Timer*, Schedule> schedules_;
+  forms::TickSchedule schedule_;
+  Alarm* alarm_ = nullptr;  // made at the first start, a child of this object
 };
 
 }  // namespace qtplatform

@@ -13,6 +13,7 @@
 #include "forms/Bitmap.h"
 #include "forms/Resources.h"
 #include "forms/Runtime.h"
+#include "forms/TextLines.h"
 #include "forms/Tray.h"
 #include "platform/qt/QtConvert.h"
 
@@ -137,9 +138,7 @@ void TrayIcon::Show(std::string_view picture, std::string_view tooltip) {
                      [this](QSystemTrayIcon::ActivationReason reason) { OnActivated(reason); });
   }
   icon_->setIcon(ResourceIcon(picture));
-  QString text = ToQString(tooltip);
-  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  icon_->setToolTip(text);
+  icon_->setToolTip(ToQString(forms::NewlineSeparated(tooltip)));
   // Shown even while the desktop has no tray: the icon docks when one appears later.
   icon_->show();
   if (!made) return;

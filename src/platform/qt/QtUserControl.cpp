@@ -4,14 +4,15 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QStringList>
 #include <QTimer>
 #include <memory>
+#include <string>
 #include <unordered_map>
 
 #include "forms/ControlHookChain.h"
 #include "forms/Form.h"
 #include "forms/Runtime.h"
+#include "forms/TextLines.h"
 #include "platform/qt/QtConvert.h"
 #include "platform/qt/QtKeyMask.h"
 #include "platform/qt/QtWindow.h"
@@ -148,13 +149,12 @@ void UserControlWidget::PaintTextRuns(QImage& canvas, const std::vector<forms::T
   for (const forms::TextRun& run : runs) {
     const QFont font = ToQFont(run.font);
     const QFontMetrics metrics(font);
-    const QStringList lines =
-        ToQString(run.text).remove(QLatin1Char('\r')).split(QLatin1Char('\n'));
+    const std::vector<std::string> lines = forms::SplitLines(run.text);
     DrawText(canvas, font, ToQColor(run.color), cutKey, [&](QPainter& painter) {
       painter.setClipRegion(QRegion(rect()).subtracted(ToQRegion(run.covered)));
       int y = run.y + metrics.ascent();
-      for (const QString& line : lines) {
-        painter.drawText(QPoint(run.x, y), line);
+      for (const std::string& line : lines) {
+        painter.drawText(QPoint(run.x, y), ToQString(line));
         y += metrics.lineSpacing();
       }
     });

@@ -4,6 +4,7 @@
 #include <QStyleOptionGroupBox>
 #include <optional>
 
+#include "forms/LabelLayout.h"
 #include "platform/qt/QtConvert.h"
 #include "platform/qt/QtKeyMask.h"
 #include "platform/qt/QtPicture.h"
@@ -70,36 +71,27 @@ void FormWindow::PaintLabel(QImage& canvas, const forms::Label& label,
     QPainter(&canvas).fillRect(area, Resolved(form_->BackColor()));
     if (alphaSeeThrough_ && KeyColor()) ClearKeyPixels(canvas, *KeyColor());
   }
-  QString text = ToQString(label.Caption());
-  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  const forms::LabelLayout layout = forms::LayOutLabel(label);
+  const QString text = ToQString(layout.text);
   if (text.isEmpty()) return;
 
-  // An auto-sized label fits its text already: a pixel of rounding must not cut off a stroke.
-  const bool wraps = !label.AutoSize();
-  const int flags = static_cast<int>(ToQtAlignment(label.GetAlignment()) | Qt::AlignTop |
+  const bool wraps = layout.wraps;
+  const int flags = static_cast<int>(ToQtAlignment(layout.alignment) | Qt::AlignTop |
                                      (wraps ? Qt::TextWordWrap : Qt::TextDontClip));
   const QFont font = ToQFont(label.GetFont());
-  const std::optional<forms::OleColor> outline = label.Outline();
-  // An outlined label keeps a ring of its size free around the text.
-  const int ring = outline ? forms::kOutlinePixels : 0;
+  const int ring = layout.ring;
   const QRect textArea = area.adjusted(ring, ring, -ring, -ring);
   // Where the strokes can fall: the label, and around an unclipped one a margin for a glyph that
   // overhangs its advance, or text that needs a little more room than the label was given.
   const int overhang = wraps ? 0 : QFontMetrics(font).height();
   const QRect reach = area.adjusted(-overhang, -overhang, overhang, overhang);
-  if (outline) {
-    // The outline is the text stamped at every offset within the ring's radius; the text itself
-    // then lies on it.
+  if (layout.outline) {
     DrawText(
-        canvas, font, Resolved(*outline), cutKey,
+        canvas, font, Resolved(*layout.outline), cutKey,
         [&](QPainter& painter) {
           if (wraps) painter.setClipRect(area);
-          for (int dy = -ring; dy <= ring; ++dy) {
-            for (int dx = -ring; dx <= ring; ++dx) {
-              if ((dx != 0 || dy != 0) && dx * dx + dy * dy <= ring * ring + 1) {
-                painter.drawText(textArea.translated(dx, dy), flags, text);
-              }
-            }
+          for (const forms::PixelOffset& stamp : forms::OutlineStamps(ring)) {
+            painter.drawText(textArea.translated(stamp.dx, stamp.dy), flags, text);
           }
         },
         reach);

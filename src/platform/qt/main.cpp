@@ -26,19 +26,11 @@ std::vector<std::string> OwnArguments(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   const app::StartRequest request = app::ParseArguments(OwnArguments(argc, argv));
-  switch (request.action) {
-    case app::StartAction::PrintUsage:
-      Print(app::UsageText(), stdout);
-      return 0;
-    case app::StartAction::PrintVersion:
-      Print(app::VersionText(), stdout);
-      return 0;
-    case app::StartAction::Refuse:
-      Print("speaker-timer: " + request.problem + "\n", stderr);
-      return app::kBadArgumentsStatus;
-    default:
-      app::PrepareAhead();
-      return qtplatform::RunApplication(
-          argc, argv, [&request] { app::Main(request); }, [] { app::ResetProgram(); });
+  if (const auto reply = app::ReplyWithoutRunning(request)) {
+    Print(reply->text, reply->stream == app::StartReply::Stream::Error ? stderr : stdout);
+    return reply->exitStatus;
   }
+  app::PrepareAhead();
+  return qtplatform::RunApplication(
+      argc, argv, [&request] { app::Main(request); }, [] { app::ResetProgram(); });
 }

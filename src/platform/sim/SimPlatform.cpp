@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "forms/Runtime.h"
+#include "forms/TextLines.h"
 #include "forms/Tray.h"
 
 namespace sim {
@@ -70,42 +71,27 @@ std::unique_ptr<forms::WindowPeer> SimPlatform::CreateWindowPeer(forms::Form& fo
 }
 
 void SimPlatform::StartTimer(forms::Timer& timer) {
-  timers_[&timer] = Schedule{nowMs_ + timer.Interval(), nextOrder_++};
+  timers_.Start(timer, std::chrono::milliseconds(nowMs_));
 }
 
 void SimPlatform::StopTimer(forms::Timer& timer) {
-  timers_.erase(&timer);
+  timers_.Stop(timer);
 }
 
 void SimPlatform::AdvanceBy(std::int64_t ms) {
   const std::int64_t target = nowMs_ + ms;
-  for (;;) {
-    const forms::Timer* next = nullptr;
-    Schedule best{};
-    for (const auto& [timer, schedule] : timers_) {
-      if (schedule.dueMs > target) continue;
-      if (next == nullptr || schedule.dueMs < best.dueMs ||
-          (schedule.dueMs == best.dueMs && schedule.order < best.order)) {
-        next = timer;
-        best = schedule;
-      }
-    }
-    if (next == nullptr) break;
-    nowMs_ = best.dueMs;
-    auto* timer = const_cast<forms::Timer*>(next);
-    timers_[next] = Schedule{best.dueMs + timer->Interval(), nextOrder_++};
-    timer->Fire();
+  while (const auto tick = timers_.TakeDue(std::chrono::milliseconds(target))) {
+    nowMs_ = std::chrono::duration_cast<std::chrono::milliseconds>(tick->due).count();
+    tick->timer->Fire();
     forms::CollectUnloadedForms();
   }
   nowMs_ = target;
 }
 
 std::int64_t SimPlatform::NextDueInMs() const {
-  std::int64_t next = -1;
-  for (const auto& [timer, schedule] : timers_) {
-    if (next < 0 || schedule.dueMs < next) next = schedule.dueMs;
-  }
-  return next < 0 ? -1 : next - nowMs_;
+  const auto due = timers_.EarliestDue();
+  if (!due) return -1;
+  return std::chrono::duration_cast<std::chrono::milliseconds>(*due).count() - nowMs_;
 }
 
 forms::MessageBoxAnswer SimPlatform::ShowMessageBox(std::string_view text,
@@ -132,27 +118,18 @@ forms::MessageBoxAnswer SimPlatform::ShowMessageBox(std::string_view text,
 forms::TextExtent SimPlatform::MeasureText(const forms::Font& font, std::string_view text) {
   const int em = static_cast<int>(std::lround(font.size * 96.0 / 72.0));
   const int lineHeight = em + em / 4;
+  const std::vector<std::string> lines = forms::SplitLines(text);
   int widest = 0;
-  int width = 0;
-  int lines = 1;
-  for (std::size_t i = 0; i < text.size();) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    const int length = Utf8Length(lead);
-    if (lead == '\r') {
-      i += 1;
-      continue;
+  for (const std::string& line : lines) {
+    int width = 0;
+    for (std::size_t i = 0; i < line.size();) {
+      const int length = Utf8Length(static_cast<unsigned char>(line[i]));
+      width += (length == 1 ? em / 2 : em) + (font.bold ? 1 : 0);
+      i += static_cast<std::size_t>(length);
     }
-    if (lead == '\n') {
-      ++lines;
-      width = 0;
-      i += 1;
-      continue;
-    }
-    width += (length == 1 ? em / 2 : em) + (font.bold ? 1 : 0);
     widest = std::max(widest, width);
-    i += static_cast<std::size_t>(length);
   }
-  return forms::TextExtent{widest, lines * lineHeight};
+  return forms::TextExtent{widest, static_cast<int>(lines.size()) * lineHeight};
 }
 
 forms::OleColor SimPlatform::SystemColor(int index) {

@@ -48,6 +48,7 @@
 #include "forms/Image.h"
 #include "forms/Menu.h"
 #include "forms/Platform.h"
+#include "forms/TickSchedule.h"
 #include "forms/UserControl.h"
 #include "platform/sim/Utf8Path.h"
 
@@ -150,7 +151,7 @@ class SimPlatform : public forms::Platform {
   void AdvanceBy(std::int64_t ms);
   // Milliseconds until the next tick is due, or -1 when no timer runs.
   std::int64_t NextDueInMs() const;
-  bool IsScheduled(const forms::Timer& timer) const { return timers_.count(&timer) != 0; }
+  bool IsScheduled(const forms::Timer& timer) const { return timers_.Running(timer); }
 
   // --- Dialogs -------------------------------------------------------------------------------
   void QueueAnswer(forms::MessageBoxAnswer answer) { answers_.push_back(answer); }
@@ -306,15 +307,10 @@ class SimPlatform : public forms::Platform {
     int x;
     int y;
   };
-  struct Schedule {
-    std::int64_t dueMs;
-    std::uint64_t order;  // ties fire in the order the timers were started
-  };
 
   std::int64_t nowMs_ = 0;
   std::int64_t localOffsetMs_ = 19723LL * 86'400'000 + 9LL * 3'600'000;
-  std::uint64_t nextOrder_ = 0;
-  std::map<const forms::Timer*, Schedule> timers_;
+  forms::TickSchedule timers_;
   std::deque<forms::MessageBoxAnswer> answers_;
   std::deque<std::function<void()>> whileBoxOpen_;
   std::vector<MessageBoxCall> messageBoxes_;

@@ -2,21 +2,13 @@
 
 #include <algorithm>
 
+#include "forms/TextLines.h"
+
 namespace win32 {
 
 std::vector<std::wstring> Lines(std::string_view text) {
   std::vector<std::wstring> lines;
-  std::wstring line;
-  for (const wchar_t c : Wide(text)) {
-    if (c == L'\r') continue;
-    if (c == L'\n') {
-      lines.push_back(std::move(line));
-      line.clear();
-    } else {
-      line += c;
-    }
-  }
-  lines.push_back(std::move(line));
+  for (const std::string& line : forms::SplitLines(text)) lines.push_back(Wide(line));
   return lines;
 }
 

@@ -14,7 +14,7 @@
 
 namespace win32 {
 
-// The lines of `text`, split on "\n" or "\r\n".
+// The lines of `text` (forms::SplitLines), in UTF-16.
 std::vector<std::wstring> Lines(std::string_view text);
 
 // Dots per inch of the primary screen, as the system reports them to this (DPI-aware) program.

@@ -3,6 +3,7 @@
 #include <mmsystem.h>
 
 #include <algorithm>
+#include <chrono>
 
 namespace win32 {
 namespace {
@@ -59,10 +60,7 @@ void TimerScheduler::Wait() {
 }
 
 void TimerScheduler::Start(forms::Timer& timer) {
-  Schedule schedule;
-  schedule.enabledAt = NowMicroseconds();
-  schedule.interval = std::max(1, timer.Interval()) * std::int64_t{1000};
-  schedules_[&timer] = schedule;
+  schedule_.Start(timer, std::chrono::microseconds(NowMicroseconds()));
   if (!highResolution_ && !coarsePeriodRaised_) {
     coarsePeriodRaised_ = timeBeginPeriod(1) == TIMERR_NOERROR;
   }
@@ -70,20 +68,20 @@ void TimerScheduler::Start(forms::Timer& timer) {
 }
 
 void TimerScheduler::Stop(forms::Timer& timer) {
-  schedules_.erase(&timer);
+  schedule_.Stop(timer);
   Arm();
 }
 
 void TimerScheduler::Arm() {
   if (waitable_ == nullptr) return;
-  if (schedules_.empty()) {
+  const auto due = schedule_.EarliestDue();
+  if (!due) {
     CancelWaitableTimer(waitable_);
     return;
   }
-  std::int64_t due = INT64_MAX;
-  for (const auto& [timer, schedule] : schedules_) due = std::min(due, schedule.NextDue());
   // Relative due times are negative, in units of 100 ns; a time already past fires at once.
-  const std::int64_t wait = std::max<std::int64_t>(due - NowMicroseconds(), 0);
+  const std::int64_t wait = std::max<std::int64_t>(
+      std::chrono::ceil<std::chrono::microseconds>(*due).count() - NowMicroseconds(), 0);
   LARGE_INTEGER relative{};
   relative.QuadPart = -std::max<std::int64_t>(wait * 10, 1);
   SetWaitableTimer(waitable_, &relative, 0, nullptr, nullptr, FALSE);
@@ -91,19 +89,10 @@ void TimerScheduler::Arm() {
 
 void TimerScheduler::OnDue() {
   messagePending_ = false;
-  const std::int64_t now = NowMicroseconds();
-  forms::Timer* earliest = nullptr;
-  std::int64_t earliestDue = INT64_MAX;
-  for (const auto& [timer, schedule] : schedules_) {
-    if (schedule.NextDue() <= now && schedule.NextDue() < earliestDue) {
-      earliest = timer;
-      earliestDue = schedule.NextDue();
-    }
-  }
-  if (earliest != nullptr) ++schedules_[earliest].ticksDone;
+  const auto tick = schedule_.TakeDue(std::chrono::microseconds(NowMicroseconds()));
   Arm();
   // The tick may stop or destroy its timer, or others: nothing is touched after it.
-  if (earliest != nullptr) earliest->Fire();
+  if (tick) tick->timer->Fire();
 }
 
 }  // namespace win32

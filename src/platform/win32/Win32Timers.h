@@ -1,6 +1,6 @@
-// The forms' timers on Windows, on a drift-free schedule: tick n of a timer enabled at T falls due
-// at T + n × interval on the performance counter, so a late tick never pushes back the ones after
-// it (a stalled program catches up at once, then stays on its grid).
+// The forms' timers on Windows, on the core's drift-free tick schedule (forms::TickSchedule) on the
+// performance counter: a late tick never pushes back the ones after it (a stalled program catches
+// up at once, then stays on its grid).
 //
 // One waitable timer, set to the earliest tick due, wakes a small waiting thread, which posts a
 // message to the program's message window; the tick then runs on the user-interface thread in
@@ -13,9 +13,9 @@
 
 #include <atomic>
 #include <cstdint>
-#include <map>
 #include <thread>
 
+#include "forms/TickSchedule.h"
 #include "forms/Timer.h"
 
 namespace win32 {
@@ -40,12 +40,6 @@ class TimerScheduler {
   static std::int64_t NowMicroseconds();
 
  private:
-  struct Schedule {
-    std::int64_t enabledAt = 0;  // microseconds
-    std::int64_t interval = 0;
-    std::int64_t ticksDone = 0;
-    std::int64_t NextDue() const { return enabledAt + (ticksDone + 1) * interval; }
-  };
   void Arm();
   void Wait();
 
@@ -55,7 +49,7 @@ class TimerScheduler {
   HANDLE stop_ = nullptr;
   bool highResolution_ = false;
   bool coarsePeriodRaised_ = false;
-  std::map<forms::Timer*, Schedule> schedules_;
+  forms::TickSchedule schedule_;
   std::atomic<bool> messagePending_{false};
   std::thread waiter_;
 };

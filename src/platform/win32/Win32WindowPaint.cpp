@@ -5,6 +5,7 @@
 
 #include "forms/Frame.h"
 #include "forms/Image.h"
+#include "forms/LabelLayout.h"
 #include "platform/win32/Win32Canvas.h"
 #include "platform/win32/Win32Convert.h"
 #include "platform/win32/Win32Text.h"
@@ -19,32 +20,25 @@ void Win32WindowPeer::PaintLabel(HDC dc, const forms::Label& label, bool keyed) 
     FillRect(dc, &area, brush);
     DeleteObject(brush);
   }
-  std::wstring text;
-  for (const wchar_t c : Wide(label.Caption())) {
-    if (c != L'\r') text += c;
-  }
+  const forms::LabelLayout layout = forms::LayOutLabel(label);
+  const std::wstring text = Wide(layout.text);
   if (text.empty()) return;
-  const bool wraps = !label.AutoSize();
-  UINT format = DT_NOPREFIX | DT_TOP | (wraps ? DT_WORDBREAK : DT_NOCLIP);
-  if (label.GetAlignment() == forms::Alignment::Right) format |= DT_RIGHT;
-  if (label.GetAlignment() == forms::Alignment::Center) format |= DT_CENTER;
+  UINT format = DT_NOPREFIX | DT_TOP | (layout.wraps ? DT_WORDBREAK : DT_NOCLIP);
+  if (layout.alignment == forms::Alignment::Right) format |= DT_RIGHT;
+  if (layout.alignment == forms::Alignment::Center) format |= DT_CENTER;
   const GdiFont font(label.GetFont(), !keyed);
   const HGDIOBJ old = SelectObject(dc, font.Get());
   SetBkMode(dc, TRANSPARENT);
-  const std::optional<forms::OleColor> outline = label.Outline();
-  const int ring = outline ? ToDevice(forms::kOutlinePixels) : 0;
+  // The ring in device pixels, as the rectangle.
+  const int ring = ToDevice(layout.ring);
   RECT textArea{area.left + ring, area.top + ring, area.right - ring, area.bottom - ring};
-  if (wraps) IntersectClipRect(dc, area.left, area.top, area.right, area.bottom);
-  if (outline) {
-    // The outline is the text stamped at every offset within the ring's radius.
-    SetTextColor(dc, ToColorRef(*outline));
-    for (int dy = -ring; dy <= ring; ++dy) {
-      for (int dx = -ring; dx <= ring; ++dx) {
-        if ((dx == 0 && dy == 0) || dx * dx + dy * dy > ring * ring + 1) continue;
-        RECT shifted = textArea;
-        OffsetRect(&shifted, dx, dy);
-        DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &shifted, format);
-      }
+  if (layout.wraps) IntersectClipRect(dc, area.left, area.top, area.right, area.bottom);
+  if (layout.outline) {
+    SetTextColor(dc, ToColorRef(*layout.outline));
+    for (const forms::PixelOffset& stamp : forms::OutlineStamps(ring)) {
+      RECT shifted = textArea;
+      OffsetRect(&shifted, stamp.dx, stamp.dy);
+      DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &shifted, format);
     }
   }
   SetTextColor(dc, ToColorRef(label.ForeColor()));

@@ -80,18 +80,9 @@ std::vector<std::string> OwnArguments() {
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE /*previous*/, PWSTR /*commandLine*/,
                     int /*show*/) {
   const app::StartRequest request = app::ParseArguments(OwnArguments());
-  switch (request.action) {
-    case app::StartAction::PrintUsage:
-      Tell(app::UsageText(), false);
-      return 0;
-    case app::StartAction::PrintVersion:
-      Tell(app::VersionText(), false);
-      return 0;
-    case app::StartAction::Refuse:
-      Tell("speaker-timer: " + request.problem + "\n", true);
-      return app::kBadArgumentsStatus;
-    default:
-      break;
+  if (const auto reply = app::ReplyWithoutRunning(request)) {
+    Tell(reply->text, reply->stream == app::StartReply::Stream::Error);
+    return reply->exitStatus;
   }
   app::PrepareAhead();
   win32::Win32Platform platform(instance);
