@@ -34,6 +34,10 @@ source "$ROOT/scripts/lib/desktop.sh"
 # stop_pid, check, require, finish, equals.
 # shellcheck source=scripts/lib/checks.sh
 source "$ROOT/scripts/lib/checks.sh"
+# shellcheck source=scripts/lib/pixels.sh
+source "$ROOT/scripts/lib/pixels.sh"
+# shellcheck source=scripts/lib/tray.sh
+source "$ROOT/scripts/lib/tray.sh"
 
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/speaker-timer-e2e.XXXXXX")
 if [ -n "${E2E_ARTIFACTS:-}" ]; then
@@ -158,69 +162,11 @@ shot() {
   echo "$file"
 }
 
-# screen_shows NAME SECONDS predicate args...: takes a screenshot as $ART/NAME.png (its path in
-# SHOT) and runs "predicate SHOT args...", again and again until it holds or time runs out. One
-# screenshot can catch the screen in the middle of a change: a window still being drawn, moved,
-# or taken away a moment after a search no longer saw it. Every look at the screen therefore
-# waits for what it expects; the last screenshot and DETAIL stay for the report.
-screen_shows() {
-  local name=$1 seconds=$2
-  shift 2
-  wait_for "$seconds" screenshot_shows "$name" "$@"
-}
-screenshot_shows() {
-  local name=$1 predicate=$2
-  shift 2
-  SHOT=$(shot "$name")
-  "$predicate" "$SHOT" "$@"
-}
 
-# Number of pixels of a colour inside WxH+X+Y of a screenshot.
-count_colour() {
-  convert "$1" -crop "$2" +repage -alpha off -fill black +opaque "$3" -fill white -opaque "$3" \
-    -colorspace gray -format '%[fx:round(mean*w*h)]' info:
-}
 
-# Number of pixels inside WxH+X+Y that differ from the desktop as it was before the program ran.
-count_changed() {
-  convert "$1" "$DESK" -crop "$2" +repage -alpha off -compose difference -composite \
-    -fill white +opaque black -colorspace gray -format '%[fx:round(mean*w*h)]' info:
-}
 
-# Number of pixels inside WxH+X+Y that are neither the desktop's own pixel nor the given colour.
-count_foreign() {
-  convert "$1" "$DESK" -crop "$2" +repage -alpha off \
-    \( -clone 0 -clone 1 -compose difference -composite -fill white +opaque black \) \
-    \( -clone 0 -fill black +opaque "$3" -fill white -opaque "$3" -negate \) \
-    -delete 0,1 -compose darken -composite -colorspace gray -format '%[fx:round(mean*w*h)]' info:
-}
 
-shows_desktop() {
-  local n
-  n=$(count_changed "$1" "$2")
-  [ "$n" = 0 ] && return 0
-  DETAIL="$n pixels of $2 differ from the desktop"
-  return 1
-}
 
-# A pixel of the given colour inside WxH+X+Y whose eight neighbours have that colour too, within
-# the left part of the area (the leading digit, which stays the same while seconds go by);
-# prints "x y" in screen coordinates.
-stroke_pixel() {
-  local shot=$1 colour=$2 x=$3 y=$4 w=$5 h=$6
-  convert "$shot" -crop "${w}x${h}+${x}+${y}" +repage -alpha off txt:- |
-    awk -F'[,: ]+' -v c="$colour" -v ox="$x" -v oy="$y" -v xmax="$((w * 3 / 10))" '
-      toupper($0) ~ c {hit[$1 "," $2] = 1; if ($1 < xmax) order[++n] = $1 "," $2}
-      END {
-        for (i = 1; i <= n; i++) {
-          split(order[i], p, ",")
-          ok = 1
-          for (dx = -1; dx <= 1; dx++) for (dy = -1; dy <= 1; dy++)
-            if (!(((p[1] + dx) "," (p[2] + dy)) in hit)) ok = 0
-          if (ok) {print p[1] + ox, p[2] + oy; exit}
-        }
-      }'
-}
 
 # ---------------------------------------------------------------------------------------------
 # The program's label trace: <ms> TAB <caption> TAB <label> TAB <text> TAB <visible> TAB <colour>
@@ -325,7 +271,7 @@ find_stroke() {
   STROKE_WIN=$win
   window_geometry "$win" || { DETAIL="window $win has gone"; return 1; }
   file=$(shot "$name")
-  p=$(stroke_pixel "$file" "$colour" "$WX" "$WY" "$WW" "$WH")
+  p=$(stroke_pixel "$file" "$colour" "$WX" "$WY" "$WW" "$WH" $((WW * 3 / 10)))
   [ -n "$p" ] || { DETAIL="no stroke pixel of $colour in ${WW}x${WH}+${WX}+${WY}"; return 1; }
   read -r DX DY <<<"$p"
 }
@@ -1315,65 +1261,6 @@ digits_still() {
 # The digits' last visibility in the trace after MARK.
 digits_visible_is() {
   equals "$(trace_of "$MARK" 提示窗体 digits | tail -n 1 | cut -f3)" "$1"
-}
-# The tray icon of the copy started last: trayer may still hold icons of copies that ended, so
-# the icon is the one whose X client is this copy's (window ids share their client's high bits).
-# Sets ICON_X and ICON_Y to its middle.
-find_tray_icon() {
-  local own client line place size
-  own=$(xdotool search --pid "$APP" 2>/dev/null | head -n 1)
-  [ -n "$own" ] || { DETAIL="no window of process $APP" && return 1; }
-  client=$((own >> 21))
-  while read -r line; do
-    [ $(($(awk '{print $1}' <<<"$line") >> 21)) = "$client" ] || continue
-    size=$(awk '{print $(NF-1)}' <<<"$line")
-    place=$(awk '{print $NF}' <<<"$line")
-    local w=${size%%x*} h=${size#*x} x y
-    h=${h%%+*}
-    x=${place#+}
-    y=${x#*+}
-    x=${x%%+*}
-    ICON_X=$((x + w / 2))
-    ICON_Y=$((y + h / 2))
-    return 0
-  done < <(xwininfo -root -tree | sed -n '/("panel" "trayer")/,$p' |
-    grep '("speaker-timer" "speaker-timer")')
-  DETAIL="no icon of this copy in the tray"
-  return 1
-}
-# This copy's untitled windows over everything, outside the window manager, kept for another of
-# its windows: Qt's popup menus, and its tray balloons.
-popup_windows() {
-  local w
-  for w in $(xdotool search --onlyvisible --pid "$APP" 2>/dev/null); do
-    xwininfo -id "$w" 2>/dev/null | grep 'Override Redirect State: yes' >/dev/null || continue
-    xprop -id "$w" WM_TRANSIENT_FOR 2>/dev/null | grep 'window id' >/dev/null || continue
-    xprop -id "$w" WM_NAME 2>/dev/null | grep '^WM_NAME(STRING) = $' >/dev/null || continue
-    echo "$w"
-  done
-}
-# A popup window that was not there before (the list given) is up; sets MENU.
-new_popup() {
-  MENU=$(popup_windows | grep -vxF -e "${1:-none}" | head -n 1)
-  [ -n "$MENU" ]
-}
-menu_closed() { window_unmapped "$MENU"; }
-# open_tray_menu: right-clicks this copy's tray icon and waits until its menu is up and has
-# taken the keyboard.
-open_tray_menu() {
-  local before
-  find_tray_icon || return 1
-  before=$(popup_windows)
-  xdotool mousemove "$ICON_X" "$ICON_Y" click 3
-  wait_for 10 new_popup "$before" ||
-    { DETAIL="no menu after a right-click at $ICON_X,$ICON_Y" && return 1; }
-  sleep 0.5
-}
-# choose_in_tray_menu KEYS...: opens the menu and presses the keys that pick an item.
-choose_in_tray_menu() {
-  open_tray_menu || return 1
-  xdotool key "$@"
-  wait_for 5 menu_closed || { DETAIL="the menu stayed open after $*" && return 1; }
 }
 
 start_with "" 2

@@ -43,6 +43,8 @@ source "$(dirname "$0")/../../scripts/lib/desktop.sh"
 # stop_pid, check, require, finish, equals.
 # shellcheck source=scripts/lib/checks.sh
 source "$(dirname "$0")/../../scripts/lib/checks.sh"
+# shellcheck source=scripts/lib/tray.sh
+source "$(dirname "$0")/../../scripts/lib/tray.sh"
 SNI_HOST=("$PYTHON" "$(cd "$(dirname "$0")" && pwd)/sni_host.py")
 DIGITS_TITLE='^提示窗体$'
 TOOLTIP=$'Corvask\n     --BY:Halvek'
@@ -183,24 +185,6 @@ check "the menu then offers 计时暂停 again" wait_for 5 menu_is "$MENU_ITEMS"
 # A change the menu did not make: the digits hidden through the popup menu below are shown as
 # 显示 the next time a host opens the exported menu.
 
-# --- Activate and ContextMenu: the program pops its own menu at the pointer, as for a left and a
-# right press on an XEmbed icon.
-# This copy's untitled windows over everything, outside the window manager, kept for another of
-# its windows: Qt's popup menus.
-popup_windows() {
-  local w
-  for w in $(xdotool search --onlyvisible --pid "$APP" 2>/dev/null); do
-    xwininfo -id "$w" 2>/dev/null | grep 'Override Redirect State: yes' >/dev/null || continue
-    xprop -id "$w" WM_TRANSIENT_FOR 2>/dev/null | grep 'window id' >/dev/null || continue
-    xprop -id "$w" WM_NAME 2>/dev/null | grep '^WM_NAME(STRING) = $' >/dev/null || continue
-    echo "$w"
-  done
-}
-new_popup() {
-  MENU=$(popup_windows | grep -vxF -e "${1:-none}" | head -n 1)
-  [ -n "$MENU" ]
-}
-menu_closed() { ! xwininfo -id "$MENU" 2>/dev/null | grep 'Map State: IsViewable' >/dev/null; }
 # at_pointer: the popup's top left corner is where the pointer is.
 at_pointer() {
   local info x y

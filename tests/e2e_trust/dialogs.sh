@@ -26,6 +26,8 @@ fi
 source "$(dirname "$0")/../../scripts/lib/desktop.sh"
 # shellcheck source=scripts/lib/checks.sh
 source "$(dirname "$0")/../../scripts/lib/checks.sh"
+# shellcheck source=scripts/lib/tray.sh
+source "$(dirname "$0")/../../scripts/lib/tray.sh"
 # shellcheck source=scripts/lib/private_copy.sh
 source "$(dirname "$0")/../../scripts/lib/private_copy.sh"
 SETUP_TITLE='MaredoCorvaskBY:Lindqvar'
@@ -63,56 +65,6 @@ in_front_with_keyboard() {
   [ -n "${a:-}" ] && [ -n "${b:-}" ] && [ "$a" -gt "$b" ] && is_active "$window"
 }
 
-# The tray icon of the copy that runs (APP); ICON_X and ICON_Y are its middle.
-find_tray_icon() {
-  local own client line size place w h x y
-  own=$(xdotool search --pid "$APP" 2>/dev/null | head -n 1)
-  [ -n "$own" ] || { DETAIL="no window of process $APP" && return 1; }
-  client=$((own >> 21))
-  while read -r line; do
-    [ $(($(awk '{print $1}' <<<"$line") >> 21)) = "$client" ] || continue
-    size=$(awk '{print $(NF-1)}' <<<"$line")
-    place=$(awk '{print $NF}' <<<"$line")
-    w=${size%%x*}
-    h=${size#*x}
-    h=${h%%+*}
-    x=${place#+}
-    y=${x#*+}
-    x=${x%%+*}
-    ICON_X=$((x + w / 2))
-    ICON_Y=$((y + h / 2))
-    return 0
-  done < <(xwininfo -root -tree | sed -n '/("panel" "trayer")/,$p' |
-    grep '("speaker-timer" "speaker-timer")')
-  DETAIL="no icon of this copy in the tray"
-  return 1
-}
-# This copy's untitled override-redirect windows kept for another window: its popup menus.
-popup_windows() {
-  local w
-  for w in $(xdotool search --onlyvisible --pid "$APP" 2>/dev/null); do
-    xwininfo -id "$w" 2>/dev/null | grep 'Override Redirect State: yes' >/dev/null || continue
-    xprop -id "$w" WM_TRANSIENT_FOR 2>/dev/null | grep 'window id' >/dev/null || continue
-    xprop -id "$w" WM_NAME 2>/dev/null | grep '^WM_NAME(STRING) = $' >/dev/null || continue
-    echo "$w"
-  done
-}
-new_popup() {
-  MENU=$(popup_windows | grep -vxF -e "${1:-none}" | head -n 1)
-  [ -n "$MENU" ]
-}
-menu_closed() { ! xwininfo -id "$MENU" 2>/dev/null | grep 'IsViewable' >/dev/null; }
-# choose_in_tray_menu KEYS...: right-clicks the tray icon, waits for its menu, presses the keys.
-choose_in_tray_menu() {
-  local before
-  find_tray_icon || return 1
-  before=$(popup_windows)
-  xdotool mousemove "$ICON_X" "$ICON_Y" click 3
-  wait_for 10 new_popup "$before" || { DETAIL="no menu at $ICON_X,$ICON_Y" && return 1; }
-  sleep 0.5
-  xdotool key "$@"
-  wait_for 5 menu_closed || { DETAIL="the menu stayed open after $*" && return 1; }
-}
 # Presses KEY in the window titled TITLE, which has the keyboard, and waits for it to go.
 press_in() {
   local window

@@ -23,6 +23,8 @@ fi
 source "$(dirname "$0")/../../scripts/lib/desktop.sh"
 # shellcheck source=scripts/lib/checks.sh
 source "$(dirname "$0")/../../scripts/lib/checks.sh"
+# shellcheck source=scripts/lib/tray.sh
+source "$(dirname "$0")/../../scripts/lib/tray.sh"
 # shellcheck source=scripts/lib/private_copy.sh
 source "$(dirname "$0")/../../scripts/lib/private_copy.sh"
 # shellcheck source=scripts/lib/trace.sh
@@ -79,20 +81,6 @@ later -0:30
 check "speaker-timer -0:30 ends with status 0" later_ends_with 10 0
 check "the digits lose half a minute" wait_for 5 jumped "$MARK" -30
 # 加一分钟 from the tray icon's menu: Down goes to stop, pause, hide, then to it.
-tray_icon_at() {
-  local line size place x y
-  line=$(xwininfo -root -tree | sed -n '/("panel" "trayer")/,$p' |
-    grep '("speaker-timer" "speaker-timer")' | head -n 1)
-  [ -n "$line" ] || { DETAIL="no icon in the tray"; return 1; }
-  size=$(awk '{print $(NF-1)}' <<<"$line")
-  place=$(awk '{print $NF}' <<<"$line")
-  x=${place#+}
-  y=${x#*+}
-  x=${x%%+*}
-  ICON_X=$((x + ${size%%x*} / 2))
-  size=${size#*x}
-  ICON_Y=$((y + ${size%%+*} / 2))
-}
 # The menu is a window of this copy that was not there before (the count alone can stay the same:
 # another of its small windows may go as the menu comes).
 new_window_of() {
@@ -100,7 +88,7 @@ new_window_of() {
 }
 tray_menu_pops_up() {
   local before
-  tray_icon_at || return 1
+  find_tray_icon "$RUNNING" || return 1
   before=$(xdotool search --onlyvisible --pid "$RUNNING" 2>/dev/null)
   xdotool mousemove "$ICON_X" "$ICON_Y" click 3
   wait_for 10 new_window_of "$RUNNING" "$before" || { DETAIL="no menu at $ICON_X,$ICON_Y"; return 1; }

@@ -44,6 +44,8 @@ source "$ROOT/scripts/lib/desktop.sh"
 # stop_pid, check, require, finish, equals.
 # shellcheck source=scripts/lib/checks.sh
 source "$ROOT/scripts/lib/checks.sh"
+# shellcheck source=scripts/lib/pixels.sh
+source "$ROOT/scripts/lib/pixels.sh"
 
 SCREEN_W=1280
 SCREEN_H=800
@@ -178,71 +180,7 @@ click_at() {
 shot() {
   as_user grim "$WORK/shots/$1.png" && cp "$WORK/shots/$1.png" "$ART/$1.png" && echo "$ART/$1.png"
 }
-screen_shows() {
-  local name=$1 seconds=$2
-  shift 2
-  wait_for "$seconds" screenshot_shows "$name" "$@"
-}
-screenshot_shows() {
-  local name=$1 predicate=$2
-  shift 2
-  SHOT=$(shot "$name") || return 1
-  "$predicate" "$SHOT" "$@"
-}
 
-count_colour() {
-  convert "$1" -crop "$2" +repage -alpha off -fill black +opaque "$3" -fill white -opaque "$3" \
-    -colorspace gray -format '%[fx:round(mean*w*h)]' info:
-}
-count_changed() {
-  convert "$1" "$DESK" -crop "$2" +repage -alpha off -compose difference -composite \
-    -fill white +opaque black -colorspace gray -format '%[fx:round(mean*w*h)]' info:
-}
-shows_desktop() {
-  local n
-  n=$(count_changed "$1" "$2")
-  [ "$n" = 0 ] && return 0
-  DETAIL="$n pixels of $2 differ from the desktop"
-  return 1
-}
-# Pixels inside WxH+X+Y that are no blend of the desktop's pixel and the colour R G B (0-255):
-# some channel lies outside the two (with 3 levels to spare for rounding). A black box, or any
-# other colour, counts; the digits' smoothed edges do not.
-count_unblended() {
-  convert "$1" "$DESK" -crop "$2" +repage -alpha off -fx "
-      cr = $3 / 255; cg = $4 / 255; cb = $5 / 255; t = 3 / 255;
-      (u.r < min(v.r, cr) - t || u.r > max(v.r, cr) + t ||
-       u.g < min(v.g, cg) - t || u.g > max(v.g, cg) + t ||
-       u.b < min(v.b, cb) - t || u.b > max(v.b, cb) + t) ? 1 : 0" \
-    -format '%[fx:round(mean*w*h)]' info:
-}
-# ink_mask SHOT GEOMETRY OUT: white where the screenshot differs from the desktop.
-ink_mask() {
-  convert "$1" "$DESK" -crop "$2" +repage -alpha off -compose difference -composite \
-    -fill white +opaque black "$3"
-}
-# Pixels white in the first mask and black in the second.
-count_gone() {
-  convert "$1" \( "$2" -negate \) -compose multiply -composite -colorspace gray \
-    -format '%[fx:round(mean*w*h)]' info:
-}
-# A pixel of the given colour inside WxH+X+Y whose eight neighbours have that colour too;
-# prints "x y" in screen coordinates.
-stroke_pixel() {
-  local shot=$1 colour=$2 x=$3 y=$4 w=$5 h=$6
-  convert "$shot" -crop "${w}x${h}+${x}+${y}" +repage -alpha off txt:- |
-    awk -F'[,: ]+' -v c="$colour" -v ox="$x" -v oy="$y" '
-      toupper($0) ~ c {hit[$1 "," $2] = 1; order[++n] = $1 "," $2}
-      END {
-        for (i = 1; i <= n; i++) {
-          split(order[i], p, ",")
-          ok = 1
-          for (dx = -1; dx <= 1; dx++) for (dy = -1; dy <= 1; dy++)
-            if (!(((p[1] + dx) "," (p[2] + dy)) in hit)) ok = 0
-          if (ok) {print p[1] + ox, p[2] + oy; exit}
-        }
-      }'
-}
 
 # ---------------------------------------------------------------------------------------------
 # The desktop: sway, headless, with XWayland started at once

@@ -24,6 +24,10 @@ ROOT=$(cd "$(dirname "$0")/../.." && pwd)
 source "$ROOT/scripts/lib/desktop.sh"
 # shellcheck source=scripts/lib/checks.sh
 source "$ROOT/scripts/lib/checks.sh"
+# shellcheck source=scripts/lib/pixels.sh
+source "$ROOT/scripts/lib/pixels.sh"
+# shellcheck source=scripts/lib/tray.sh
+source "$ROOT/scripts/lib/tray.sh"
 # shellcheck source=scripts/lib/wine.sh
 source "$ROOT/scripts/lib/wine.sh"
 # shellcheck source=scripts/lib/trace.sh
@@ -84,11 +88,6 @@ shot() {
   local file="$ART/$1.png"
   import -window root "$file" 2>/dev/null
   echo "$file"
-}
-# Pixels of one colour inside WxH+X+Y of a screenshot.
-count_colour() {
-  convert "$1" -crop "$2" +repage -alpha off -fill black +opaque "$3" -fill white -opaque "$3" \
-    -colorspace gray -format '%[fx:round(mean*w*h)]' info:
 }
 # Pixels inside WxH+X+Y that are not black (the desktop below is black).
 count_drawn() {
@@ -258,19 +257,10 @@ echo "-- dialogs in front"
 # The program's icon in trayer's panel (Wine docks it as a window of explorer.exe); ICON_X and
 # ICON_Y are its middle.
 find_tray_icon() {
-  local line size place w h x y
-  line=$(xwininfo -root -tree | sed -n '/("panel" "trayer")/,$p' | grep '("explorer.exe"' | head -n 1)
+  local line
+  line=$(trayer_icons '("explorer.exe"' | head -n 1)
   [ -n "$line" ] || { DETAIL="no icon in the tray"; return 1; }
-  size=$(awk '{print $(NF-1)}' <<<"$line")
-  place=$(awk '{print $NF}' <<<"$line")
-  w=${size%%x*}
-  h=${size#*x}
-  h=${h%%+*}
-  x=${place#+}
-  y=${x#*+}
-  x=${x%%+*}
-  ICON_X=$((x + w / 2))
-  ICON_Y=$((y + h / 2))
+  icon_middle "$line"
 }
 # The open tray menu: an untitled window of the program; MENU_X and MENU_Y are its corner.
 menu_open() {
