@@ -8,7 +8,7 @@
 #     private anonymous memory and RSS (against a bare label ticking once a second);
 # idle and with every core busy. Prints min/median/max of each, ours against the anchor.
 #   bash bench/frugal.sh [seconds counted per run=30] [rounds=3] [start-up pairs=10]
-# (after scripts/build.sh build -DSPEAKER_TIMER_BUILD_QT=ON)
+# (after scripts/build.sh)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # shellcheck source=scripts/lib/desktop.sh

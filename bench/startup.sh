@@ -3,7 +3,7 @@
 # event by build/map_waiter, which costs the program no CPU while it waits), the main thread's CPU
 # until then, and the peak memory, on a virtual display with a window manager. Runs it `runs`
 # times. bench/frugal.sh measures the same side by side with a plain Qt window.
-#   bash bench/startup.sh [runs=10]     (after scripts/build.sh build -DSPEAKER_TIMER_BUILD_QT=ON)
+#   bash bench/startup.sh [runs=10]     (after scripts/build.sh)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # shellcheck source=scripts/lib/desktop.sh

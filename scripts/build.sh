@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Configures and builds a preset of CMakePresets.json (default: desktop, the Qt program in build/),
-# with extra CMake options after its name. BUILD_TARGET=name builds that target alone.
+# with extra CMake options after its name. BUILD_TARGET="name..." builds those targets alone.
 #
 #   bash scripts/build.sh [desktop|asan|windows] [-DOPTION=VALUE...]
 set -euo pipefail
@@ -14,4 +14,5 @@ if command -v ccache >/dev/null; then
   export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$(dirname "$PWD")}"
 fi
 cmake --preset "$preset" "${launcher[@]}" "$@" >/dev/null
-cmake --build --preset "$preset" -j"$(nproc)" ${BUILD_TARGET:+--target "$BUILD_TARGET"}
+# shellcheck disable=SC2086 # BUILD_TARGET may name several targets
+cmake --build --preset "$preset" -j"$(nproc)" ${BUILD_TARGET:+--target $BUILD_TARGET}

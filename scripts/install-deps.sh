@@ -1,23 +1,35 @@
 #!/usr/bin/env bash
 # Installs what building, running and testing the program needs on Debian 12, skipping what is
 # already there. Runs apt-get as root, or through sudo.
+#
+#   bash scripts/install-deps.sh            everything
+#   bash scripts/install-deps.sh --build    what the three builds need (compilers, Qt, GoogleTest)
+#   bash scripts/install-deps.sh --tests    the rest: desktops, Wine, screenshots, packaging tools
 set -euo pipefail
 
-packages=(
-  g++ cmake make pkg-config
-  qt6-base-dev qt6-translations-l10n qt6-multimedia-dev libxcb1-dev libxcb-keysyms1-dev
-  x11proto-dev libstb-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
-  libxcb1-dev libxcb-shape0-dev libwayland-dev
+build_packages=(
+  g++ cmake make pkg-config clang-format
+  qt6-base-dev qt6-multimedia-dev libxcb1-dev libxcb-keysyms1-dev libxcb-shape0-dev
+  x11proto-dev libwayland-dev libstb-dev
+  libgtest-dev libgmock-dev libbenchmark-dev googletest
+  clang-14 libclang-rt-14-dev
+  g++-mingw-w64-x86-64-posix
+)
+test_packages=(
+  qt6-translations-l10n
   xvfb xauth x11-utils openbox trayer xdotool imagemagick fonts-wqy-zenhei
   sway xwayland grim
   mutter dbus pipewire wireplumber gstreamer1.0-pipewire gstreamer1.0-tools
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good python3-gi python3-gi-cairo
   dbus-daemon gir1.2-gtk-3.0
-  clang-14 libclang-rt-14-dev clang-format valgrind
+  valgrind wine64
   dpkg-dev file lintian desktop-file-utils appstream
-  g++-mingw-w64-x86-64-posix wine64 googletest
 )
+case "${1:-}" in
+  --build) packages=("${build_packages[@]}") ;;
+  --tests) packages=("${test_packages[@]}") ;;
+  *) packages=("${build_packages[@]}" "${test_packages[@]}") ;;
+esac
 
 missing=()
 for package in "${packages[@]}"; do
@@ -36,5 +48,8 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 echo "Installing: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get update
+# Package lists fetched in the last hour (by the first of two calls, say) are fresh enough.
+if [ -z "$(find /var/lib/apt/lists -maxdepth 1 -name '*Packages*' -mmin -60 2>/dev/null | head -n 1)" ]; then
+  $sudo apt-get update
+fi
 $sudo apt-get install -y --no-install-recommends -o DPkg::Lock::Timeout=300 "${missing[@]}"

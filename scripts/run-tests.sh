@@ -1,25 +1,30 @@
 #!/usr/bin/env bash
 # Checks the formatting, builds, and runs every test. Three builds (CMakePresets.json): the
 # Windows program (mingw-w64), the unit suite under AddressSanitizer and UndefinedBehaviorSanitizer
-# (asan), and the Qt program as it is packaged (desktop). The Windows build comes first, so that
-# its tests under Wine (its unit suite and an end-to-end test) run while the other two compile;
-# then the sanitizer build's tests (the unit suite, crash-safety) run beside the desktop build's (Qt backend, fuzz,
-# and the end-to-end tests, each on a virtual desktop of its own), and the Debian package is
-# built from the desktop build, checked with lintian, unpacked into a scratch root and run from
-# there. Installs nothing: scripts/test.sh installs what is missing first; a packager's machine
-# brings its own tools (scripts/install-deps.sh lists them).
+# (asan), and the Qt program as it is packaged (desktop). Tests start as soon as what they need is
+# built and run beside the builds that follow, since most of their time is spent waiting for
+# windows: the Windows build's tests under Wine (its unit suite and an end-to-end test) once it is
+# built, the end-to-end tests of the desktop program (each on a virtual desktop of its own) once
+# the program is built, the unit suite and the settings crash test once the sanitizer build is
+# done, then the Qt backend's and the fuzz tests; last, the Debian package is built from the
+# desktop build, checked with lintian, unpacked into a scratch root and run from there. Installs
+# nothing: scripts/test.sh installs what is missing first (what the tests alone need while the
+# builds begin: INSTALL_LOG names its log, and the log's .status file its exit status); a
+# packager's machine brings its own tools (scripts/install-deps.sh lists them).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 logs=$(mktemp -d)
-background=()
-trap 'kill "${background[@]}" 2>/dev/null || true; rm -rf "$logs"' EXIT
+names=()
+pids=()
+trap 'kill "${pids[@]}" 2>/dev/null || true; rm -rf "$logs"' EXIT
 
-# Runs a command in the background with its output in a log of its own, shown at the end.
+# Runs a command in the background, its output in a log of its own that is shown at the end.
 start() {
   local name=$1
   shift
   ("$@" >"$logs/$name.log" 2>&1; echo $? >"$logs/$name.status") &
-  background+=($!)
+  names+=("$name")
+  pids+=($!)
 }
 
 echo "== Formatting"
@@ -27,27 +32,39 @@ bash scripts/check-format.sh
 
 echo "== Windows build"
 bash scripts/build.sh windows >/dev/null
+# What scripts/test.sh is still installing (the desktops, Wine, the packaging tools).
+if [ -n "${INSTALL_LOG:-}" ]; then
+  echo "== Waiting for the rest of the installation"
+  while [ ! -f "$INSTALL_LOG.status" ]; do sleep 1; done
+  [ "$(cat "$INSTALL_LOG.status")" -eq 0 ] || { cat "$INSTALL_LOG"; exit 1; }
+fi
 cmake --preset desktop >/dev/null
-start wine ctest --preset desktop -L wine
+start "Windows build under Wine" ctest --preset desktop -L wine
 
-echo "== Builds with the sanitizers and as packaged"
+echo "== Desktop program"
+BUILD_TARGET="speaker-timer full_screen_window virtual_pointer" nice bash scripts/build.sh desktop \
+  >/dev/null
+start "End-to-end tests" ctest --preset desktop -L e2e -LE wine
+
+echo "== Sanitizer build"
 nice bash scripts/build.sh asan >/dev/null
-start asan ctest --preset asan
-nice bash scripts/build.sh desktop >/dev/null
+start "Unit tests under the sanitizers" ctest --preset asan
 
-echo "== Desktop build: Qt backend, crash-safety, fuzz and end-to-end tests"
+echo "== Desktop build"
+nice bash scripts/build.sh desktop >/dev/null
 status=0
-ctest --preset desktop -LE wine || status=1
+echo "== Qt backend, fuzz and size tests"
+ctest --preset desktop -LE "e2e|wine" || status=1
 
 echo "== Debian package"
 bash scripts/package.sh --no-install >"$logs/package.log" 2>&1 || { cat "$logs/package.log"; exit 1; }
 tail -n 1 "$logs/package.log"
 bash tests/package/test_package.sh build/speaker-timer_*.deb || status=1
 
-wait "${background[@]}" || true
-for name in wine asan; do
-  echo "== Background: $name"
-  cat "$logs/$name.log"
-  [ "$(cat "$logs/$name.status")" -eq 0 ] || status=1
+for i in "${!pids[@]}"; do
+  wait "${pids[$i]}" || true
+  echo "== ${names[$i]}"
+  cat "$logs/${names[$i]}.log"
+  [ "$(cat "$logs/${names[$i]}.status")" -eq 0 ] || status=1
 done
 exit "$status"

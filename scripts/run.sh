@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-BUILD_TARGET=speaker-timer bash scripts/build.sh build -DSPEAKER_TIMER_BUILD_QT=ON
+BUILD_TARGET=speaker-timer bash scripts/build.sh desktop
 
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
   exec ./build/speaker-timer

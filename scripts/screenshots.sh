@@ -14,7 +14,7 @@ ROOT=$PWD
 if [ $# -ge 1 ]; then
   binary=$(readlink -f "$1")
 else
-  BUILD_TARGET=speaker-timer bash scripts/build.sh build -DSPEAKER_TIMER_BUILD_QT=ON >/dev/null
+  BUILD_TARGET=speaker-timer bash scripts/build.sh desktop >/dev/null
   binary=$ROOT/build/speaker-timer
 fi
 # shellcheck source=scripts/lib/desktop.sh

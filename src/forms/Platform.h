@@ -198,4 +198,14 @@ class Platform {
 void SetPlatform(Platform* platform);
 Platform& GetPlatform();
 
+// Installs a platform for as long as it lives. A test declares it first, so that everything the
+// test makes goes away while a platform is still there.
+class PlatformInstall {
+ public:
+  explicit PlatformInstall(Platform& platform) { SetPlatform(&platform); }
+  ~PlatformInstall() { SetPlatform(nullptr); }
+  PlatformInstall(const PlatformInstall&) = delete;
+  PlatformInstall& operator=(const PlatformInstall&) = delete;
+};
+
 }  // namespace forms

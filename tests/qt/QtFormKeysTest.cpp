@@ -69,11 +69,6 @@ class KeysForm : public forms::Form {
   PushButton second;
 };
 
-struct PlatformInstall {
-  explicit PlatformInstall(forms::Platform& platform) { forms::SetPlatform(&platform); }
-  ~PlatformInstall() { forms::SetPlatform(nullptr); }
-};
-
 class QtFormKeysTest : public ::testing::Test {
  protected:
   QtFormKeysTest() {
@@ -107,7 +102,7 @@ class QtFormKeysTest : public ::testing::Test {
   }
 
   QtPlatform platform_;
-  PlatformInstall install_{platform_};
+  forms::PlatformInstall install_{platform_};
   Log log_;
   std::unique_ptr<KeysForm> form_ = std::make_unique<KeysForm>(log_);
   QLineEdit* entry_ = nullptr;

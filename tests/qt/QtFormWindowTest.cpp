@@ -16,11 +16,6 @@
 namespace qtplatform {
 namespace {
 
-struct PlatformInstall {
-  explicit PlatformInstall(forms::Platform& platform) { forms::SetPlatform(&platform); }
-  ~PlatformInstall() { forms::SetPlatform(nullptr); }
-};
-
 // Counts the pixels of columns [left, right) that are neither exactly the text's black nor
 // exactly the background below it: the smoothed edges of the strokes.
 int BlendedPixels(const QImage& image, int left, int right, const QColor& background) {
@@ -36,7 +31,7 @@ int BlendedPixels(const QImage& image, int left, int right, const QColor& backgr
 
 TEST(QtFormWindowTest, LabelTextIsUnsmoothedOnlyOverTheCutKeyColour) {
   QtPlatform platform;
-  PlatformInstall install(platform);
+  forms::PlatformInstall install(platform);
   // A 120 x 40 form: see-through key colour on the left half, a white picture on the right half,
   // and black text across both.
   forms::Form form("form");

@@ -18,7 +18,6 @@
 #include <thread>
 #include <vector>
 
-#include "PlatformInstall.h"
 #include "platform/posix/LocalSocket.h"
 #include "platform/qt/QtHandover.h"
 #include "platform/qt/QtPlatform.h"
@@ -88,7 +87,7 @@ class QtHandoverTest : public ::testing::Test {
   }
 
   QtPlatform platform_;
-  PlatformInstall install_{platform_};
+  forms::PlatformInstall install_{platform_};
   std::filesystem::path folder_;
   std::filesystem::path socket_;
   LaterStartListener listener_;

@@ -10,7 +10,6 @@
 #include <thread>
 #include <vector>
 
-#include "PlatformInstall.h"
 #include "forms/Form.h"
 #include "forms/Timer.h"
 #include "platform/qt/QtPlatform.h"
@@ -24,7 +23,7 @@ using Clock = SteadyClock;
 
 TEST(QtTimersTest, TicksKeepTheirScheduleThroughAStallAndStopWithTheTimer) {
   QtPlatform platform;
-  PlatformInstall install(platform);
+  forms::PlatformInstall install(platform);
   forms::Form form("form");
   forms::Timer timer(form, 10, false);
   constexpr auto kInterval = 10ms;

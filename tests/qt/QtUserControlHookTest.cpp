@@ -10,7 +10,6 @@
 #include <utility>
 #include <vector>
 
-#include "PlatformInstall.h"
 #include "forms/Form.h"
 #include "forms/Runtime.h"
 #include "forms/UserControl.h"
@@ -82,7 +81,7 @@ class QtUserControlHookTest : public ::testing::Test {
   }
 
   QtPlatform platform_;
-  PlatformInstall install_{platform_};
+  forms::PlatformInstall install_{platform_};
   Log log_;
   forms::Form host_{"host"};
   TestControl control_{host_, log_};

@@ -6,7 +6,6 @@
 #include <QCoreApplication>
 #include <set>
 
-#include "PlatformInstall.h"
 #include "app/Program.h"
 #include "forms/Form.h"
 #include "forms/Runtime.h"
@@ -38,7 +37,7 @@ class QtWindowTest : public ::testing::Test {
   }
 
   QtPlatform platform_;
-  PlatformInstall install_{platform_};
+  forms::PlatformInstall install_{platform_};
 };
 
 // Where two regions differ: an empty rectangle when they hold the same pixels. (QRegion's ==

@@ -102,11 +102,6 @@ class Recorder final : public skinbutton::HookCallback {
   std::string name_;
 };
 
-struct PlatformInstall {
-  explicit PlatformInstall(forms::Platform& platform) { forms::SetPlatform(&platform); }
-  ~PlatformInstall() { forms::SetPlatform(nullptr); }
-};
-
 struct Report {
   std::string routine;
   std::string message;
@@ -149,7 +144,7 @@ class HookEngineTest : public ::testing::Test {
   EventResult Send(const ControlEvent& event) { return sim_.SendEvent(control_, event); }
 
   sim::SimPlatform sim_;
-  PlatformInstall install_{sim_};
+  forms::PlatformInstall install_{sim_};
   Log log_;
   forms::Form host_{"host"};
   TestControl control_{host_, log_};

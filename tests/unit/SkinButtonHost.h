@@ -68,11 +68,6 @@ class ButtonHost : public forms::Form {
   skinbutton::SkinButton button;
 };
 
-struct PlatformInstall {
-  explicit PlatformInstall(forms::Platform& platform) { forms::SetPlatform(&platform); }
-  ~PlatformInstall() { forms::SetPlatform(nullptr); }
-};
-
 class SkinButtonFixture : public ::testing::Test {
  protected:
   skinbutton::SkinButton& Button() { return host_->button; }
@@ -112,7 +107,7 @@ class SkinButtonFixture : public ::testing::Test {
   std::vector<std::string> TakeLog() { return std::exchange(log_, {}); }
 
   sim::SimPlatform sim_;
-  PlatformInstall install_{sim_};
+  forms::PlatformInstall install_{sim_};
   std::vector<std::string> log_;
   bool logProperties_ = true;
   std::unique_ptr<ButtonHost> host_ = std::make_unique<ButtonHost>();

@@ -248,7 +248,7 @@ TEST(SkinButtonHookRefusedTest, IsReportedAndTheButtonGoesOnWithoutHover) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     RefusingDesktop desktop(c.answer);
-    skinbutton_test::PlatformInstall install(desktop);
+    forms::PlatformInstall install(desktop);
     auto host = std::make_unique<skinbutton_test::ButtonHost>();
     std::vector<std::string> looks;
     host->button.onRedraw = [&](skinbutton::VisualState state) {
