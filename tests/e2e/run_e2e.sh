@@ -1341,6 +1341,23 @@ check "Ctrl+Alt+H hides the digits" wait_for 3 digits_visible_is 0
 xdotool key ctrl+alt+h
 check "Ctrl+Alt+H again shows them" wait_for 3 digits_visible_is 1
 
+# A minute more and a minute less: the next digits are a minute away from the last ones before
+# the press, less the second or two that went by.
+minute_moved() {
+  local off
+  off=$(($(seconds_of "$(last_digits)") - $(seconds_of "$BEFORE") - $1))
+  DETAIL="$(last_digits) after $BEFORE"
+  [ "$off" -ge -3 ] && [ "$off" -le 0 ]
+}
+sleep 1.1
+BEFORE=$(last_digits)
+xdotool key ctrl+alt+Up
+check "Ctrl+Alt+Up adds a minute" wait_for 3 minute_moved 60
+sleep 1.1
+BEFORE=$(last_digits)
+xdotool key ctrl+alt+Down
+check "Ctrl+Alt+Down takes a minute away" wait_for 3 minute_moved -60
+
 xdotool key ctrl+alt+s
 check "Ctrl+Alt+S asks the stop question" wait_for 10 has_window "$QUESTION_TITLE"
 BOX=$(visible_window "$QUESTION_TITLE")

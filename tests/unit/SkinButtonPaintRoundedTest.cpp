@@ -2,11 +2,11 @@
 // and the gloss and capsule bodies, pixel for pixel.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cmath>
-#include <cstdlib>
+#include <cstdint>
+#include <iterator>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "SkinButtonHost.h"
 #include "forms/Bitmap.h"
@@ -425,90 +425,61 @@ TEST(SkinButtonPaintGlossParamsTest, ParametersPerStyle) {
 // --- Every size
 // ------------------------------------------------------------------------------------
 
-// The rounded bodies straight from their formulas, one pixel and one blend at a time, as a check
-// on the painters' precomputed tables.
-Bitmap ReferenceBody(SkinButton& b, VisualState state, int width, int height) {
-  Bitmap out(width, height);
-  out.Erase();
-  OleColor c = b.ColorButtonUp();
-  if (state == VisualState::Hover) c = b.ColorButtonHover();
-  if (state == VisualState::Pressed || state == VisualState::Checked) c = b.ColorButtonDown();
-  const int r = b.CornerRadius();
-  const int w1 = width - 1;
-  const int h1 = height - 1;
-  const auto blend = [&b](OleColor from, OleColor to, std::int32_t p) {
-    return b.BlendColors(from, to, p);
-  };
-  const auto write = [&](int i, int j, OleColor color) {
-    out.SetPixel(i, j, color);
-    out.SetPixel(w1 - i, j, color);
-  };
-  if (b.Style() == skinbutton::ButtonStyle::Capsule) {
-    const OleColor d = blend(forms::kBlack, c, 50);
-    OleColor l = forms::kBlack;
-    for (int j = 0; j <= h1; ++j) {
-      if (j < r) l = blend(forms::kWhite, c, (j * 30) / r);
-      const int v = std::abs(((2 * j - h1) * 100) / h1);
-      for (int i = 0; i <= w1 / 2; ++i) {
-        if (IsInRoundRect(i, j, 1, 1, w1 - 2, h1 - 2, r)) {
-          const bool a = IsInRoundRect(i, j, 4, 2, w1 - r, 2 * r - 1, (2 * r) / 3);
-          const bool bx = IsInRoundRect(i, j, 4, r / 2, w1 - r, 2 * r - 1, (2 * r) / 3);
-          write(i, j, (bx || !a) ? blend(c, b.ColorBright(), v) : l);
-        } else if (IsInRoundRect(i, j, 0, 0, w1, h1, r)) {
-          write(i, j, d);
-        }
-      }
-    }
-    if (state == VisualState::Focused) {
-      // The focus mark: every other pixel of the rectangle's edge, from its top-left corner, in
-      // the caption colour, on body pixels only.
-      const int left = r;
-      const int right = w1 - r;
-      const int top = r / 2 + 2;
-      const int bottom = h1 - top;
-      for (int y = top; y <= bottom; ++y) {
-        for (int x = left; x <= right; ++x) {
-          const bool edge = x == left || x == right || y == top || y == bottom;
-          const bool onBody = IsInRoundRect(std::min(x, w1 - x), y, 1, 1, w1 - 2, h1 - 2, r);
-          if (edge && (x - left + y - top) % 2 == 0 && onBody) out.SetPixel(x, y, b.ForeColor());
-        }
-      }
-    }
-    return out;
+// Every body the rounded painters draw, at many sizes, against the pixels they drew when their
+// look was settled (checked pixel for pixel by the tests above and on screen): one FNV-1a digest
+// per style, ring brightness and look over all its sizes, transparency included.
+std::uint64_t Digest(std::uint64_t digest, const Bitmap& bitmap) {
+  const auto add = [&digest](std::uint64_t value) { digest = (digest ^ value) * 0x100000001B3u; };
+  add(static_cast<std::uint64_t>(bitmap.Width()));
+  add(static_cast<std::uint64_t>(bitmap.Height()));
+  for (int y = 0; y < bitmap.Height(); ++y) {
+    for (const std::uint32_t pixel : bitmap.Row(y)) add(pixel);
   }
-  const skinbutton::GlossParams p = skinbutton::MakeGlossParams(b.Style(), r, width, height);
-  const float ky = static_cast<float>((100.0 - p.GlowSpreadY) / (2.0 * h1));
-  const float kx = static_cast<float>((100.0 - p.GlowSpreadX) / w1);
-  const std::int32_t bb = b.BorderBrightness();
-  const OleColor border = bb >= 0 ? blend(c, forms::kWhite, bb) : blend(c, forms::kBlack, -bb);
-  OleColor l = forms::kBlack;
-  for (int j = 0; j <= h1; ++j) {
-    for (int i = 0; i <= w1 / 2; ++i) {
-      if (IsInRoundRect(i, j, 1, 1, w1 - 2, h1 - 2, r)) {
-        if (p.HighlightTop < j && j < p.HighlightTop + p.HighlightHeight && r != 0) {
-          l = blend(forms::kWhite, c, (p.HighlightSlope * j) / r + p.HighlightBase);
-        }
-        OleColor color;
-        if (IsInRoundRect(i, j, p.HighlightLeft, p.HighlightTop, p.HighlightWidth,
-                          p.HighlightHeight, p.HighlightRadius)) {
-          color = l;
-        } else {
-          const double across = static_cast<double>(kx) * (i - w1 / 2);
-          const double down = static_cast<double>(ky) * (j - h1);
-          color = blend(b.ColorBright(), c,
-                        static_cast<std::int32_t>(std::nearbyint(across * across + down * down)));
-          if (i < r) color = blend(forms::kBlack, color, ((i + (3 * j) / 2) * 70) / r);
-        }
-        write(i, j, color);
-      } else if (IsInRoundRect(i, j, 0, 0, w1, h1, r)) {
-        write(i, j, border);
-      }
-    }
-  }
-  return out;
+  return digest;
 }
 
-TEST_F(SkinButtonPaintRoundedTest, BodiesMatchTheirFormulasAtEverySize) {
+TEST_F(SkinButtonPaintRoundedTest, BodiesAtEverySizeKeepTheirPixels) {
+  struct Golden {
+    std::int32_t style;
+    std::int32_t brightness;
+    int look;
+    std::uint64_t digest;
+  };
+  const Golden golden[] = {
+      {2, 0, 0, 0xd0416ca82321e773u},   {2, 0, 1, 0x184812c09e0df456u},
+      {2, 0, 2, 0xd0416ca82321e773u},   {2, 0, 3, 0xfa1ba2de506750aau},
+      {2, 0, 4, 0x184812c09e0df456u},   {2, 37, 0, 0xf10d18f471228683u},
+      {2, 37, 1, 0x5deba37cdd8764f4u},  {2, 37, 2, 0xf10d18f471228683u},
+      {2, 37, 3, 0xa0d3aa806e140328u},  {2, 37, 4, 0x5deba37cdd8764f4u},
+      {2, -63, 0, 0xae34d88e0131d7fbu}, {2, -63, 1, 0x54662c568d20fdb4u},
+      {2, -63, 2, 0xae34d88e0131d7fbu}, {2, -63, 3, 0x5472fb763a66abd8u},
+      {2, -63, 4, 0x54662c568d20fdb4u}, {3, 0, 0, 0x5340d283b6a5ce3au},
+      {3, 0, 1, 0x9c5ed6133425a448u},   {3, 0, 2, 0x5340d283b6a5ce3au},
+      {3, 0, 3, 0x78bc1756f4c9b605u},   {3, 0, 4, 0x9c5ed6133425a448u},
+      {3, 37, 0, 0xf7000974f13d398eu},  {3, 37, 1, 0xbfeee663193c55f7u},
+      {3, 37, 2, 0xf7000974f13d398eu},  {3, 37, 3, 0x1dc8efd384356266u},
+      {3, 37, 4, 0xbfeee663193c55f7u},  {3, -63, 0, 0xe01c581d420b56a0u},
+      {3, -63, 1, 0x5286168032357657u}, {3, -63, 2, 0xe01c581d420b56a0u},
+      {3, -63, 3, 0xa9b297f7d98cfdau},  {3, -63, 4, 0x5286168032357657u},
+      {4, 0, 0, 0xa5e2fbdf6ce1b7ebu},   {4, 0, 1, 0xbcde1dba55da1926u},
+      {4, 0, 2, 0xa5e2fbdf6ce1b7ebu},   {4, 0, 3, 0x4c778a614f2d5643u},
+      {4, 0, 4, 0xbcde1dba55da1926u},   {4, 37, 0, 0xda5dedb6187c4f83u},
+      {4, 37, 1, 0x887d421301f25278u},  {4, 37, 2, 0xda5dedb6187c4f83u},
+      {4, 37, 3, 0xfbb4c740eaf9a4a9u},  {4, 37, 4, 0x887d421301f25278u},
+      {4, -63, 0, 0x3f01cb739cf16be7u}, {4, -63, 1, 0x9427aebb7907f7b8u},
+      {4, -63, 2, 0x3f01cb739cf16be7u}, {4, -63, 3, 0xdf818fae274889e9u},
+      {4, -63, 4, 0x9427aebb7907f7b8u}, {5, 0, 0, 0xb04ff5eadd529e66u},
+      {5, 0, 1, 0x6d4466e5a55de8d0u},   {5, 0, 2, 0xb04ff5eadd529e66u},
+      {5, 0, 3, 0x62a472e95a53c95cu},   {5, 0, 4, 0x6d4466e5a55de8d0u},
+      {5, 37, 0, 0xca180cf443b1b39eu},  {5, 37, 1, 0x62c659af0b99f026u},
+      {5, 37, 2, 0xca180cf443b1b39eu},  {5, 37, 3, 0xfa5533771f7e5662u},
+      {5, 37, 4, 0x62c659af0b99f026u},  {5, -63, 0, 0xb09fbb665d5d2ac6u},
+      {5, -63, 1, 0xab99b09475bca966u}, {5, -63, 2, 0xb09fbb665d5d2ac6u},
+      {5, -63, 3, 0x9de79e22ede61e62u}, {5, -63, 4, 0xab99b09475bca966u},
+      {6, 0, 0, 0xea8ceeee0732cba2u},   {6, 0, 1, 0xeab320307343b776u},
+      {6, 0, 2, 0x29ca348ee3520bfbu},   {6, 0, 3, 0x58ad68ceac690190u},
+      {6, 0, 4, 0xeab320307343b776u},
+  };
   SkinButton& b = Button();
   b.SetColorButtonUp(Rgb(200, 40, 90));
   b.SetColorButtonHover(forms::kColorButtonFace);
@@ -516,25 +487,32 @@ TEST_F(SkinButtonPaintRoundedTest, BodiesMatchTheirFormulasAtEverySize) {
   b.SetColorBright(Rgb(255, 250, 20));
   const int widths[] = {2, 3, 4, 5, 8, 13, 24, 25, 40, 93};
   const int heights[] = {2, 3, 4, 5, 8, 9, 20, 29, 35, 41};
+  std::size_t row = 0;
   for (std::int32_t style = 2; style <= 6; ++style) {
     b.SetStyle(skinbutton_test::StoredStyle(style));
-    for (int width : widths) {
-      for (int height : heights) {
-        Resize(width, height);
-        for (std::int32_t brightness : {0, 37, -63}) {
-          if (style == 6 && brightness != 0) continue;  // the capsule has no ring brightness
-          b.SetBorderBrightness(brightness);
-          for (int look = 0; look <= 4; ++look) {
-            const auto state = static_cast<VisualState>(look);
-            b.Redraw(state);
-            ASSERT_EQ(Shown(), ReferenceBody(b, state, width, height))
-                << "style " << style << " " << width << "x" << height << " brightness "
-                << brightness << " " << skinbutton_test::LookName(state);
+    for (std::int32_t brightness : {0, 37, -63}) {
+      if (style == 6 && brightness != 0) continue;  // the capsule has no ring brightness
+      b.SetBorderBrightness(brightness);
+      for (int look = 0; look <= 4; ++look) {
+        std::uint64_t digest = 0xCBF29CE484222325u;
+        for (int width : widths) {
+          for (int height : heights) {
+            Resize(width, height);
+            b.Redraw(static_cast<VisualState>(look));
+            digest = Digest(digest, Shown());
           }
         }
+        ASSERT_LT(row, std::size(golden));
+        const Golden& g = golden[row++];
+        EXPECT_TRUE(g.style == style && g.brightness == brightness && g.look == look &&
+                    g.digest == digest)
+            << "style " << style << ", brightness " << brightness << ", "
+            << skinbutton_test::LookName(static_cast<VisualState>(look)) << ": {" << style << ", "
+            << brightness << ", " << look << ", 0x" << std::hex << digest << "u},";
       }
     }
   }
+  EXPECT_EQ(row, std::size(golden));
 }
 
 }  // namespace
