@@ -10,7 +10,7 @@ namespace timer {
 
 class CountUpWindow : public TimerWindow {
  public:
-  CountUpWindow();
+  explicit CountUpWindow(Timers& timers);
 
   void Tick() override;
   // Moves the target (when one was given) by `seconds`, never below 00:00; the reminder and the

@@ -16,7 +16,7 @@ constexpr const char* kTimeUpInView = "时间已到";
 
 class CountdownWindow : public TimerWindow {
  public:
-  CountdownWindow();
+  explicit CountdownWindow(Timers& timers);
 
   // Ticks while the countdown is paused, so that the end it shows moves on with the wall clock.
   forms::Timer pauseClock;
