@@ -29,13 +29,4 @@ class CountUpWindow : public TimerWindow {
   bool reminded_ = false;
 };
 
-// The length typed when the count-up started, in seconds; nullopt when it was not a length.
-void SetCountUpTarget(std::optional<int> seconds);
-
-CountUpWindow& countUpWindow();
-CountUpWindow* countUpWindowIfLoaded();
-
-// Discards both timer windows without running their handlers (program end, tests).
-void DiscardTimerWindows();
-
 }  // namespace timer
