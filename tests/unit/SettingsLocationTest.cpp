@@ -169,6 +169,13 @@ TEST_F(SettingsLocationTest, UnwritableSettingsFolderIsSaidOnceAndTheTimerRuns) 
   EXPECT_EQ(sim_.EventLog().size(), 1u);
   EXPECT_EQ(sim_.MessageBoxes().size(), 1u);
   EXPECT_TRUE(fs::is_empty(programFolder_));
+
+  // What was told belongs to the run: the next run tells it again.
+  program_.emplace();
+  settings::WriteIni(program_->Told(), settings::kSettingsSection, settings::kKeyTalkLength, "4",
+                     settings::kSettingsFile);
+  EXPECT_EQ(sim_.EventLog().size(), 2u);
+  EXPECT_EQ(sim_.MessageBoxes().size(), 2u);
 }
 
 // SysSet.ini saved by an editor as UTF-8, with or without the mark: the program reads its values
