@@ -1,114 +1,25 @@
 #include "app/Program.h"
 
+#include <memory>
+#include <string_view>
+
 #include "app/Handover.h"
 #include "forms/Runtime.h"
 #include "forms/Tray.h"
-#include "popup/ReminderPopup.h"
-#include "popup/ShowReminder.h"
 #include "settings/Options.h"
 #include "settings/ProgramSettings.h"
 #include "setup/SetupWindow.h"
 #include "timer/CountUpWindow.h"
 #include "timer/CountdownWindow.h"
-#include "timer/TimerMode.h"
 #include "timer/TimerWindow.h"
 #include "tray/AboutWindow.h"
-#include "tray/OptionsWindow.h"
 #include "tray/TrayMenu.h"
 
 namespace app {
 namespace {
 
-// The windows below know nothing of the windows above them: what they need from above, the
-// program hands them here.
-void ConnectWindows() {
-  setup::ConnectSetupWindow([] { tray::aboutWindow().Present(forms::ShowMode::Modal); });
-  timer::ConnectTimerWindows({
-      .stopRequested = [] { tray::trayMenu().OnStopClicked(); },
-      .menuRequested = [] { tray::trayMenu().OnDigitsMenuRequested(); },
-      .backToSetup =
-          [] {
-            if (forms::Form* timerWindow = timer::WindowInUseIfLoaded()) timerWindow->Unload();
-            setup::setupWindow().Show();
-          },
-      .storedDigitColor = [] { return settings::StoredDigitColor(); },
-      .options = [] { return settings::ReadOptions(); },
-      .runningChanged =
-          [](const timer::TimerWindow* running) {
-            // The About window lives from start-up to exit; before it (or after it, as the
-            // program is torn down) there is nothing to follow.
-            if (tray::AboutWindow* about = tray::aboutWindowIfLoaded()) {
-              about->shortcuts.Follow(running);
-            }
-          },
-      .endChanged =
-          [](const timer::TimerWindow* window) {
-            if (tray::AboutWindow* about = tray::aboutWindowIfLoaded())
-              about->ShowEndInView(window);
-          },
-  });
-  // A screen added or removed: the digits go back to the top right of their screen.
-  forms::screen::SetChangeHandler([] {
-    if (timer::TimerWindow* window = timer::WindowInUseIfLoaded()) window->PlaceWindow();
-  });
-}
-
 void ShowRefusal() {
   forms::MsgBox("程序已启动", forms::MessageBoxKind::Warning, "错误提示");
-}
-
-// A timer asked for on a command line starts exactly as if the length were typed and the button
-// pressed; the setup window loads, but is not shown.
-void StartAsAsked(const StartRequest& request) {
-  setup::SetupWindow& setupWindow = setup::setupWindow();
-  switch (request.action) {
-    case StartAction::Countdown:
-      setupWindow.lengthEntry.SetText(request.length);
-      setupWindow.OnCountdownClicked();
-      break;
-    case StartAction::CountUp:
-      setupWindow.OnCountUpClicked();
-      break;
-    default:
-      setupWindow.Show();
-      break;
-  }
-}
-
-// In the running copy: what a later start asks for. The answer goes back at once; the work runs
-// after it, so a question asked here never keeps the later start waiting.
-forms::HandoverAnswer OnLaterStart(std::string_view bytes) {
-  const std::optional<StartRequest> request = DecodeHandover(bytes);
-  if (!request) {
-    forms::app::LogEvent("Refused a later start's request that this program does not make");
-    return forms::HandoverAnswer::Refused;
-  }
-  if (request->action == StartAction::Adjust) {
-    // A change to a timer that runs; with none, the later start says so.
-    if (timer::RunningTimer() == nullptr) return forms::HandoverAnswer::NothingRunning;
-    forms::Defer([seconds = request->adjustSeconds] {
-      if (timer::TimerWindow* running = timer::RunningTimer()) running->AdjustBy(seconds);
-    });
-    return forms::HandoverAnswer::Taken;
-  }
-  if (request->action == StartAction::ShowSetup) {
-    // The tray icon is the way back to the program; without one, its menu comes to the pointer.
-    if (forms::SystemTrayAvailable()) return forms::HandoverAnswer::TrayShown;
-    forms::Defer([] { tray::trayMenu().Popup(); });
-    return forms::HandoverAnswer::Taken;
-  }
-  forms::Defer([request = *request] {
-    // A timer that runs stops only when the speaker says so.
-    if (timer::RunningTimer() != nullptr) {
-      if (forms::MsgBox(tray::kStopQuestion, forms::MessageBoxKind::Question, "提示") !=
-          forms::MessageBoxAnswer::Yes) {
-        return;
-      }
-      if (forms::Form* stopped = timer::WindowInUseIfLoaded()) stopped->Unload();
-    }
-    StartAsAsked(request);
-  });
-  return forms::HandoverAnswer::Taken;
 }
 
 // In a later start: the running copy does what this start was asked for.
@@ -137,7 +48,107 @@ void HandOver(const StartRequest& request) {
 
 }  // namespace
 
-void Main(const StartRequest& request) {
+Program::Program()
+    : timers_(reminder_, TimerLinks()),
+      setup_([this] {
+        return std::make_unique<setup::SetupWindow>(
+            timers_, told_, [this] { tray_.About().Present(forms::ShowMode::Modal); });
+      }),
+      tray_(timers_, setup_, reminder_, told_) {
+  // A screen added or removed: the digits go back to the top right of their screen.
+  forms::screen::SetChangeHandler([this] {
+    if (timer::TimerWindow* window = timers_.WindowInUseIfLoaded()) window->PlaceWindow();
+  });
+}
+
+Program::~Program() {
+  forms::screen::SetChangeHandler(nullptr);
+  reminder_.Discard();
+  timers_.Discard();
+  setup_.Discard();
+  tray_.Discard();
+  forms::CollectUnloadedForms();
+}
+
+timer::TimerWindowLinks Program::TimerLinks() {
+  return {
+      .stopRequested = [this] { tray_.Menu().OnStopClicked(); },
+      .menuRequested = [this] { tray_.Menu().OnDigitsMenuRequested(); },
+      .backToSetup =
+          [this] {
+            if (forms::Form* timerWindow = timers_.WindowInUseIfLoaded()) timerWindow->Unload();
+            Setup().Show();
+          },
+      .storedDigitColor = [this] { return settings::StoredDigitColor(told_); },
+      .options = [this] { return settings::ReadOptions(told_); },
+      .runningChanged =
+          [this](const timer::TimerWindow* running) {
+            // The About window lives from start-up to exit; before it (or after it, as the
+            // program is torn down) there is nothing to follow.
+            if (tray::AboutWindow* about = tray_.AboutIfLoaded()) about->shortcuts.Follow(running);
+          },
+      .endChanged =
+          [this](const timer::TimerWindow* window) {
+            if (tray::AboutWindow* about = tray_.AboutIfLoaded()) about->ShowEndInView(window);
+          },
+  };
+}
+
+// A timer asked for on a command line starts exactly as if the length were typed and the button
+// pressed; the setup window loads, but is not shown.
+void Program::StartAsAsked(const StartRequest& request) {
+  setup::SetupWindow& setupWindow = Setup();
+  switch (request.action) {
+    case StartAction::Countdown:
+      setupWindow.lengthEntry.SetText(request.length);
+      setupWindow.OnCountdownClicked();
+      break;
+    case StartAction::CountUp:
+      setupWindow.OnCountUpClicked();
+      break;
+    default:
+      setupWindow.Show();
+      break;
+  }
+}
+
+// In the running copy: what a later start asks for. The answer goes back at once; the work runs
+// after it, so a question asked here never keeps the later start waiting.
+forms::HandoverAnswer Program::OnLaterStart(std::string_view bytes) {
+  const std::optional<StartRequest> request = DecodeHandover(bytes);
+  if (!request) {
+    forms::app::LogEvent("Refused a later start's request that this program does not make");
+    return forms::HandoverAnswer::Refused;
+  }
+  if (request->action == StartAction::Adjust) {
+    // A change to a timer that runs; with none, the later start says so.
+    if (timers_.RunningTimer() == nullptr) return forms::HandoverAnswer::NothingRunning;
+    forms::Defer([this, seconds = request->adjustSeconds] {
+      if (timer::TimerWindow* running = timers_.RunningTimer()) running->AdjustBy(seconds);
+    });
+    return forms::HandoverAnswer::Taken;
+  }
+  if (request->action == StartAction::ShowSetup) {
+    // The tray icon is the way back to the program; without one, its menu comes to the pointer.
+    if (forms::SystemTrayAvailable()) return forms::HandoverAnswer::TrayShown;
+    forms::Defer([this] { tray_.Menu().Popup(); });
+    return forms::HandoverAnswer::Taken;
+  }
+  forms::Defer([this, request = *request] {
+    // A timer that runs stops only when the speaker says so.
+    if (timers_.RunningTimer() != nullptr) {
+      if (forms::MsgBox(tray::kStopQuestion, forms::MessageBoxKind::Question, "提示") !=
+          forms::MessageBoxAnswer::Yes) {
+        return;
+      }
+      if (forms::Form* stopped = timers_.WindowInUseIfLoaded()) stopped->Unload();
+    }
+    StartAsAsked(request);
+  });
+  return forms::HandoverAnswer::Taken;
+}
+
+void Program::Main(const StartRequest& request) {
   if (forms::app::PrevInstance()) {
     HandOver(request);
     return;
@@ -148,31 +159,16 @@ void Main(const StartRequest& request) {
     forms::app::End(kNothingRunningStatus);
     return;
   }
-  ConnectWindows();
-  forms::app::ListenForLaterStarts(OnLaterStart);
+  forms::app::ListenForLaterStarts([this](std::string_view bytes) { return OnLaterStart(bytes); });
   // The About window hosts the tray icon. It loads once the first window is on screen: the
   // speaker sees that window sooner, and the icon comes a moment later.
-  forms::WhenShownWindowsAppear([] { tray::aboutWindow().Hide(); });
+  forms::WhenShownWindowsAppear([this] { tray_.About().Hide(); });
   StartAsAsked(request);
 }
 
 void PrepareAhead() {
   // The setup window loads at every start, shown or not.
   setup::DecodePictureAhead();
-}
-
-void ResetProgram() {
-  popup::DiscardReminder();
-  timer::DiscardTimerWindows();
-  setup::DiscardSetupWindow();
-  tray::DiscardOptionsWindow();
-  tray::DiscardAboutWindow();
-  forms::CollectUnloadedForms();
-  timer::SetCurrentMode(timer::TimerMode::None);
-  timer::SetTalkLength(std::nullopt);
-  timer::SetCountUpTarget(std::nullopt);
-  popup::SetReminderScreen(0);
-  ConnectWindows();
 }
 
 }  // namespace app

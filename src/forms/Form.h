@@ -8,6 +8,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "forms/Bitmap.h"
@@ -213,13 +214,23 @@ class Form {
 };
 
 // Holds the one live instance of a form type: Get() loads it on first use, and after the form
-// unloads the next Get() loads a fresh one.
+// unloads the next Get() loads a fresh one. A form that needs more than its default constructor
+// is made by the `make` the slot was given.
 template <class F>
 class FormSlot {
  public:
+  FormSlot() = default;
+  explicit FormSlot(std::function<std::unique_ptr<F>()> make) : make_(std::move(make)) {}
+  FormSlot(const FormSlot&) = delete;
+  FormSlot& operator=(const FormSlot&) = delete;
+
   F& Get() {
     if (!form_) {
-      form_ = std::make_unique<F>();
+      if constexpr (std::is_default_constructible_v<F>) {
+        form_ = make_ ? make_() : std::make_unique<F>();
+      } else {
+        form_ = make_();
+      }
       form_->Load([this] { DeferDelete(std::move(form_)); });
     }
     return *form_;
@@ -230,6 +241,7 @@ class FormSlot {
   }
 
  private:
+  std::function<std::unique_ptr<F>()> make_;
   std::unique_ptr<F> form_;
 };
 

@@ -5,34 +5,22 @@
 
 #include "forms/Resources.h"
 #include "popup/ShapeFromPicture.h"
-#include "popup/ShowReminder.h"
 
 namespace popup {
 namespace {
-
-forms::FormSlot<ReminderPopup> gSlot;
 
 constexpr forms::OleColor kRed = forms::Rgb(255, 0, 0);
 
 }  // namespace
 
-ReminderPopup& reminderPopup() {
-  return gSlot.Get();
-}
-ReminderPopup* reminderPopupIfLoaded() {
-  return gSlot.IfLoaded();
-}
-void DiscardReminder() {
-  gSlot.Discard();
-}
-
-ReminderPopup::ReminderPopup()
+ReminderPopup::ReminderPopup(int screen)
     : forms::Form("Form2"),
       title(*this, "title"),
       message(*this, "message"),
       closeTimer(*this, 8000, false),
       flashTimer(*this, 500, true),
-      slideTimer(*this, kSlideStepMs, false) {
+      slideTimer(*this, kSlideStepMs, false),
+      screen_(screen) {
   SetBorderStyle(forms::BorderStyle::None);
   SetShowInTaskbar(false);
   // The popup appears over the speaker's slides: the presentation keeps the keyboard (and with it
@@ -68,7 +56,7 @@ ReminderPopup::ReminderPopup()
 void ReminderPopup::OnLoad() {
   ShapeFromPicture(*this, kSignboardKey);
   // Right edge on the screen's right edge, the whole window just below the bottom edge.
-  const forms::screen::Area screen = forms::screen::AreaOf(ReminderScreen());
+  const forms::screen::Area screen = forms::screen::AreaOf(screen_);
   Move(screen.right - Width(), screen.bottom);
   // On top from the start, so the rise is seen over a full-screen presentation too.
   KeepOnTop();
@@ -85,7 +73,7 @@ void ReminderPopup::SetMessage(std::string text) {
       ShowMessage(std::move(text));
       break;
     case Motion::Falling:
-      break;  // closing already; ShowReminder gives the message to a fresh popup
+      break;  // closing already; Reminder::Show gives the message to a fresh popup
   }
 }
 

@@ -25,7 +25,8 @@ class ReminderPopup : public forms::Form {
   // 1 + 2 + ... + 60.
   static constexpr int kSlideDistance = kSlideSteps * (kSlideSteps + 1) / 2;
 
-  ReminderPopup();
+  // `screen` (0 is the primary) is the one whose bottom right corner the popup rises from.
+  explicit ReminderPopup(int screen = 0);
 
   forms::Label title;
   forms::Label message;
@@ -61,15 +62,10 @@ class ReminderPopup : public forms::Form {
   void ShowMessage(std::string text);
 
   forms::Timer slideTimer;
+  int screen_;
   Motion motion_ = Motion::Rising;
   int step_ = 0;
   std::optional<std::string> waitingMessage_;
 };
-
-// The live popup, loading it (which starts its rise) if needed.
-ReminderPopup& reminderPopup();
-ReminderPopup* reminderPopupIfLoaded();
-// Ends the popup at once, without the slide-out, as at program end.
-void DiscardReminder();
 
 }  // namespace popup

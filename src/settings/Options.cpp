@@ -38,10 +38,10 @@ constexpr OptionField kFields[] = {
 
 }  // namespace
 
-Options ReadOptions() {
+Options ReadOptions(ToldProblems& told) {
   Options options;
   for (const OptionField& field : kFields) {
-    const std::string stored = ReadIni(kSettingsSection, field.key.key, kSettingsFile);
+    const std::string stored = ReadIni(told, kSettingsSection, field.key.key, kSettingsFile);
     if (stored == kNotSet) continue;
     const auto value = ToStoredNumber(stored);
     if (value && *value >= field.key.min && *value <= field.key.max) {
@@ -51,11 +51,11 @@ Options ReadOptions() {
   return options;
 }
 
-void WriteChangedOptions(const Options& before, const Options& after) {
+void WriteChangedOptions(ToldProblems& told, const Options& before, const Options& after) {
   for (const OptionField& field : kFields) {
     const int value = field.get(after);
     if (value == field.get(before)) continue;
-    WriteIni(kSettingsSection, field.key.key, std::to_string(value), kSettingsFile);
+    WriteIni(told, kSettingsSection, field.key.key, std::to_string(value), kSettingsFile);
   }
 }
 

@@ -6,6 +6,8 @@
 
 namespace settings {
 
+class ToldProblems;
+
 constexpr int kDefaultDigitPoints = 42;
 
 struct Options {
@@ -49,9 +51,9 @@ constexpr OptionKey kKeyChime{"提示音"};
 
 // The options stored in SysSet.ini; a missing key, a value that is not a number or one out of its
 // range reads as the default. Never writes the file.
-Options ReadOptions();
+Options ReadOptions(ToldProblems& told);
 
 // Stores the options that differ between `before` and `after`, and nothing else.
-void WriteChangedOptions(const Options& before, const Options& after);
+void WriteChangedOptions(ToldProblems& told, const Options& before, const Options& after);
 
 }  // namespace settings

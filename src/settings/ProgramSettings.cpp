@@ -1,6 +1,6 @@
 #include "settings/ProgramSettings.h"
 
-#include <set>
+#include <utility>
 
 #include "forms/FilePath.h"
 #include "forms/Runtime.h"
@@ -16,20 +16,11 @@ static_assert(kSettingsSection == kEncodingSection,
 
 namespace {
 
-// Each problem with the settings file is told once a run: the program reads and writes the file
-// often, and the user needs to hear of it once.
-std::set<std::string> gLogged;
-bool gBoxShown = false;
-
-void LogOnce(const std::string& line) {
-  if (gLogged.insert(line).second) forms::app::LogEvent(line);
-}
-
 // A FIFO, a device or a folder in the file's place is neither read nor written: reading a FIFO
 // would wait for ever, and the user put it there for a reason.
-bool UsableAsSettingsFile(const std::string& path) {
+bool UsableAsSettingsFile(ToldProblems& told, const std::string& path) {
   if (KindOfFile(path) != FileKind::Other) return true;
-  LogOnce(
+  told.LogOnce(
       path +
       " is not a regular file (a FIFO, a device, a folder or a loop of links): the settings are "
       "neither read from it nor written to it");
@@ -68,9 +59,8 @@ std::string ReasonInWords(const WriteError& error) {
 // The speaker hears once a run, the first time a change cannot be stored, which file it is and
 // why; the program goes on with the values it has. The box comes after what the handler that
 // wrote puts on screen.
-void TellOnce(const std::string& path, const WriteError& error) {
-  if (gBoxShown) return;
-  gBoxShown = true;
+void TellOnce(ToldProblems& told, const std::string& path, const WriteError& error) {
+  if (!told.FirstBox()) return;
   forms::Defer([message = "无法把设置保存到文件\n" + path + "\n原因:" + ReasonInWords(error) +
                           "\n本次运行中更改的设置不会被记住。"] {
     forms::MsgBox(message, forms::MessageBoxKind::Warning, "错误提示");
@@ -78,6 +68,14 @@ void TellOnce(const std::string& path, const WriteError& error) {
 }
 
 }  // namespace
+
+void ToldProblems::LogOnce(const std::string& line) {
+  if (logged_.insert(line).second) forms::app::LogEvent(line);
+}
+
+bool ToldProblems::FirstBox() {
+  return !std::exchange(boxShown_, true);
+}
 
 std::string SettingsFolder() {
   const std::string programFolder = forms::app::Path();
@@ -87,42 +85,38 @@ std::string SettingsFolder() {
   return programFolder;
 }
 
-std::string ReadIni(std::string_view section, std::string_view key, std::string_view file) {
+std::string ReadIni(ToldProblems& told, std::string_view section, std::string_view key,
+                    std::string_view file) {
   const std::string folder = SettingsFolder();
-  if (!UsableAsSettingsFile(forms::JoinPath(folder, file))) return std::string(kNotSet);
+  if (!UsableAsSettingsFile(told, forms::JoinPath(folder, file))) return std::string(kNotSet);
   return ReadIniAt(folder, section, key, file);
 }
 
-void WriteIni(std::string_view section, std::string_view key, std::string_view value,
-              std::string_view file) {
+void WriteIni(ToldProblems& told, std::string_view section, std::string_view key,
+              std::string_view value, std::string_view file) {
   const std::string folder = SettingsFolder();
   const std::string path = forms::JoinPath(folder, file);
-  if (!UsableAsSettingsFile(path)) {
-    TellOnce(path, {WriteError::Cause::NotRegularFile, std::string()});
+  if (!UsableAsSettingsFile(told, path)) {
+    TellOnce(told, path, {WriteError::Cause::NotRegularFile, std::string()});
     return;
   }
   constexpr std::string_view kNotRemembered = ": settings changed in this run are not remembered";
   WriteError error;
   if (!CreatePrivateFolder(folder, &error)) {
-    LogOnce("Cannot make the settings folder " + folder + " (" + error.systemText + ")" +
-            std::string(kNotRemembered));
-    TellOnce(path, error);
+    told.LogOnce("Cannot make the settings folder " + folder + " (" + error.systemText + ")" +
+                 std::string(kNotRemembered));
+    TellOnce(told, path, error);
   } else if (!WriteIniAt(folder, section, key, value, file, &error)) {
-    LogOnce("Cannot write the settings file " + path +
-            (error.systemText.empty() ? " (is it or its folder read-only?)"
-                                      : " (" + error.systemText + ")") +
-            std::string(kNotRemembered));
-    TellOnce(path, error);
+    told.LogOnce("Cannot write the settings file " + path +
+                 (error.systemText.empty() ? " (is it or its folder read-only?)"
+                                           : " (" + error.systemText + ")") +
+                 std::string(kNotRemembered));
+    TellOnce(told, path, error);
   }
 }
 
-void ForgetToldProblems() {
-  gLogged.clear();
-  gBoxShown = false;
-}
-
-std::optional<forms::OleColor> StoredDigitColor() {
-  const std::string stored = ReadIni(kSettingsSection, kKeyDigitColor, kSettingsFile);
+std::optional<forms::OleColor> StoredDigitColor(ToldProblems& told) {
+  const std::string stored = ReadIni(told, kSettingsSection, kKeyDigitColor, kSettingsFile);
   if (stored == kNotSet) return std::nullopt;
   const auto color = ToStoredNumber(stored);
   if (!color) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -23,20 +24,31 @@ constexpr std::string_view kKeyDigitColor = "颜色";
 //   creates it.
 std::string SettingsFolder();
 
+// Which problems with the settings file a run has told: the program reads and writes the file
+// often, and the user needs to hear of each problem once. The program keeps one for its run.
+class ToldProblems {
+ public:
+  // Puts `line` in the event log, unless it is there already.
+  void LogOnce(const std::string& line);
+  // True the first time only: a failed write is told in a message box once a run.
+  bool FirstBox();
+
+ private:
+  std::set<std::string> logged_;
+  bool boxShown_ = false;
+};
+
 // Reads a value from `file` in the settings folder; "Null" when absent. Never fails.
-std::string ReadIni(std::string_view section, std::string_view key, std::string_view file);
+std::string ReadIni(ToldProblems& told, std::string_view section, std::string_view key,
+                    std::string_view file);
 // Writes a value, creating the settings folder first if need be. A failure (a read-only file or
 // folder, a full disk, for example) is said once in the event log, and the first failure of a run
 // also in a message box naming the file and the reason; the program goes on with the value it has.
-void WriteIni(std::string_view section, std::string_view key, std::string_view value,
-              std::string_view file);
-
-// Forgets which problems with the settings file have been told, as at the start of a run (tests
-// start many runs in one process).
-void ForgetToldProblems();
+void WriteIni(ToldProblems& told, std::string_view section, std::string_view key,
+              std::string_view value, std::string_view file);
 
 // The stored digit colour; nullopt when none is stored or the stored text is not a number (that
 // case also leaves an event-log line).
-std::optional<forms::OleColor> StoredDigitColor();
+std::optional<forms::OleColor> StoredDigitColor(ToldProblems& told);
 
 }  // namespace settings

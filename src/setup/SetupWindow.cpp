@@ -11,14 +11,10 @@
 #include "timer/CountUpWindow.h"
 #include "timer/CountdownWindow.h"
 #include "timer/TalkLength.h"
-#include "timer/TimerMode.h"
+#include "timer/Timers.h"
 
 namespace setup {
 namespace {
-
-std::function<void()> gAboutRequested;
-
-forms::FormSlot<SetupWindow> gSlot;
 
 constexpr const char* kPicture = "setup_background.png";
 
@@ -52,24 +48,12 @@ void StartFresh(forms::Form* hiddenTimerWindow) {
 
 }  // namespace
 
-void ConnectSetupWindow(std::function<void()> aboutRequested) {
-  gAboutRequested = std::move(aboutRequested);
-}
-
-SetupWindow& setupWindow() {
-  return gSlot.Get();
-}
-SetupWindow* setupWindowIfLoaded() {
-  return gSlot.IfLoaded();
-}
-void DiscardSetupWindow() {
-  gSlot.Discard();
-}
 void DecodePictureAhead() {
   resources::DecodeAhead(kPicture);
 }
 
-SetupWindow::SetupWindow()
+SetupWindow::SetupWindow(timer::Timers& timers, settings::ToldProblems& told,
+                         std::function<void()> aboutRequested)
     : forms::Form("MaredoCorvaskBY:Lindqvar"),
       prompt(*this, "prompt"),
       lengthEntry(*this, "lengthEntry"),
@@ -77,7 +61,10 @@ SetupWindow::SetupWindow()
       countUpButton(*this, "countUpButton"),
       countdownButton(*this, "countdownButton"),
       aboutLink(*this, "aboutLink"),
-      authorLabel(*this, "authorLabel") {
+      authorLabel(*this, "authorLabel"),
+      timers_(timers),
+      told_(told),
+      aboutRequested_(std::move(aboutRequested)) {
   SetBorderStyle(forms::BorderStyle::None);
   SetShowInTaskbar(true);
   SetIcon("app_icon.png");
@@ -139,8 +126,8 @@ SetupWindow::SetupWindow()
 
 void SetupWindow::OnLoad() {
   lengthEntry.SetBackColor(forms::kWhite);
-  const std::string stored = settings::ReadIni(settings::kSettingsSection, settings::kKeyTalkLength,
-                                               settings::kSettingsFile);
+  const std::string stored = settings::ReadIni(told_, settings::kSettingsSection,
+                                               settings::kKeyTalkLength, settings::kSettingsFile);
   if (stored != settings::kNotSet) lengthEntry.SetText(stored);
   MakeKeyTransparent();
   KeepOnTop();
@@ -165,13 +152,13 @@ void SetupWindow::OnCountdownClicked() {
     lengthEntry.SetFocus();
     return;
   }
-  settings::WriteIni(settings::kSettingsSection, settings::kKeyTalkLength, lengthEntry.Text(),
-                     settings::kSettingsFile);
+  settings::WriteIni(told_, settings::kSettingsSection, settings::kKeyTalkLength,
+                     lengthEntry.Text(), settings::kSettingsFile);
   Hide();
-  timer::SetCurrentMode(timer::TimerMode::Countdown);
-  StartFresh(timer::countdownWindowIfLoaded());
-  timer::SetTalkLength(length);
-  timer::countdownWindow().Show();
+  timers_.SetMode(timer::TimerMode::Countdown);
+  StartFresh(timers_.CountdownIfLoaded());
+  timers_.SetLengthToCount(length);
+  timers_.Countdown().Show();
 }
 
 void SetupWindow::OnCountUpClicked() {
@@ -185,15 +172,15 @@ void SetupWindow::OnCountUpClicked() {
       target = static_cast<int>((timer::NextClockTimeMs(length->seconds, now) - now + 999) / 1000);
     }
   }
-  timer::SetCountUpTarget(target);
+  timers_.SetCountUpTarget(target);
   Hide();
-  timer::SetCurrentMode(timer::TimerMode::CountUp);
-  StartFresh(timer::countUpWindowIfLoaded());
-  timer::countUpWindow().Show();
+  timers_.SetMode(timer::TimerMode::CountUp);
+  StartFresh(timers_.CountUpIfLoaded());
+  timers_.CountUp().Show();
 }
 
 void SetupWindow::OnAboutLinkClicked() {
-  if (gAboutRequested) gAboutRequested();
+  if (aboutRequested_) aboutRequested_();
 }
 
 }  // namespace setup

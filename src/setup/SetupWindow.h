@@ -6,16 +6,23 @@
 #include "forms/Form.h"
 #include "skinbutton/SkinButton.h"
 
+namespace settings {
+class ToldProblems;
+}
+namespace timer {
+class Timers;
+}
+
 namespace setup {
 
 constexpr const char* kBadLengthMessage = "请输入演讲时间的分钟数:0 到 32767 之间的整数。";
 
-// The About link shows the About window: the program hands over how, once at start-up.
-void ConnectSetupWindow(std::function<void()> aboutRequested);
-
 class SetupWindow : public forms::Form {
  public:
-  SetupWindow();
+  // A start hands its length to `timers` and shows one of them; the entry's length is kept in the
+  // settings file, whose problems `told` says once; the About link calls `aboutRequested`.
+  SetupWindow(timer::Timers& timers, settings::ToldProblems& told,
+              std::function<void()> aboutRequested);
 
   forms::Label prompt;
   forms::TextBox lengthEntry;
@@ -33,11 +40,13 @@ class SetupWindow : public forms::Form {
   void OnLoad() override;
   void OnActivate() override;
   void OnMouseMove(int button, int shift, float x, float y) override;
+
+ private:
+  timer::Timers& timers_;
+  settings::ToldProblems& told_;
+  std::function<void()> aboutRequested_;
 };
 
-SetupWindow& setupWindow();
-SetupWindow* setupWindowIfLoaded();
-void DiscardSetupWindow();
 // Begins decoding the setup window's picture ahead of its loading (resources::DecodeAhead).
 void DecodePictureAhead();
 

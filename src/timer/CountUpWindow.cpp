@@ -2,35 +2,14 @@
 
 #include <algorithm>
 
-#include "timer/CountdownWindow.h"
+#include "timer/Timers.h"
 
 namespace timer {
-namespace {
-forms::FormSlot<CountUpWindow> gSlot;
-std::optional<int> gTarget;
-}  // namespace
-
-void SetCountUpTarget(std::optional<int> seconds) {
-  gTarget = seconds;
-}
-
-CountUpWindow& countUpWindow() {
-  return gSlot.Get();
-}
-CountUpWindow* countUpWindowIfLoaded() {
-  return gSlot.IfLoaded();
-}
-
-void DiscardTimerWindows() {
-  if (CountdownWindow* form = countdownWindowIfLoaded()) form->Discard();
-  gSlot.Discard();
-}
-
-CountUpWindow::CountUpWindow() : TimerWindow("Form1") {}
+CountUpWindow::CountUpWindow(Timers& timers) : TimerWindow(timers, "Form1") {}
 
 void CountUpWindow::OnLoad() {
   PrepareWindow();
-  target_ = gTarget;
+  target_ = timers_.CountUpTarget();
   Hours = 0;
   Minutes = 0;
   Seconds = 0;

@@ -10,7 +10,7 @@ namespace timer {
 
 class CountUpWindow : public TimerWindow {
  public:
-  CountUpWindow();
+  explicit CountUpWindow(Timers& timers);
 
   void Tick() override;
   // Moves the target (when one was given) by `seconds`, never below 00:00; the reminder and the
@@ -28,14 +28,5 @@ class CountUpWindow : public TimerWindow {
   std::optional<int> target_;
   bool reminded_ = false;
 };
-
-// The length typed when the count-up started, in seconds; nullopt when it was not a length.
-void SetCountUpTarget(std::optional<int> seconds);
-
-CountUpWindow& countUpWindow();
-CountUpWindow* countUpWindowIfLoaded();
-
-// Discards both timer windows without running their handlers (program end, tests).
-void DiscardTimerWindows();
 
 }  // namespace timer

@@ -2,12 +2,11 @@
 
 #include "forms/Runtime.h"
 #include "forms/Tray.h"
-#include "popup/ReminderPopup.h"
+#include "popup/Reminder.h"
+#include "timer/Timers.h"
 
 namespace timer {
 namespace {
-forms::FormSlot<CountdownWindow> gSlot;
-std::optional<TalkLength> gTalkLength;
 
 // Whole seconds from `fromMs` to `toMs`, to the nearest: a tick a little late or early still
 // counts as the second it was due.
@@ -17,16 +16,6 @@ std::int64_t SecondsBetween(std::int64_t fromMs, std::int64_t toMs) {
 }
 }  // namespace
 
-CountdownWindow& countdownWindow() {
-  return gSlot.Get();
-}
-CountdownWindow* countdownWindowIfLoaded() {
-  return gSlot.IfLoaded();
-}
-void SetTalkLength(std::optional<TalkLength> length) {
-  gTalkLength = length;
-}
-
 std::string FormatOvertime(int seconds) {
   const int hours = seconds / 3600;
   const std::string minutesAndSeconds =
@@ -34,13 +23,14 @@ std::string FormatOvertime(int seconds) {
   return "-" + (hours == 0 ? minutesAndSeconds : std::to_string(hours) + ":" + minutesAndSeconds);
 }
 
-CountdownWindow::CountdownWindow() : TimerWindow("提示窗体"), pauseClock(*this, 1000, false) {
+CountdownWindow::CountdownWindow(Timers& timers)
+    : TimerWindow(timers, "提示窗体"), pauseClock(*this, 1000, false) {
   pauseClock.onTick = [this] { NotifyEndChanged(); };
 }
 
 void CountdownWindow::OnLoad() {
   PrepareWindow();
-  const std::optional<TalkLength> length = gTalkLength;
+  const std::optional<TalkLength> length = timers_.LengthToCount();
   const std::int64_t now = forms::LocalTimeMs();
   int seconds = length ? length->seconds : 0;
   followsClock_ = length && length->untilClock;
@@ -76,7 +66,7 @@ void CountdownWindow::Tick() {
   }
   if (!Running) {
     countFromMs_ = now;
-    if (BackToSetupAfterReminder && popup::reminderPopupIfLoaded() == nullptr) BackToSetup();
+    if (BackToSetupAfterReminder && timers_.Reminder().PopupIfLoaded() == nullptr) BackToSetup();
     return;
   }
   if (followsClock_) {

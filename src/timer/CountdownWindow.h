@@ -16,7 +16,7 @@ constexpr const char* kTimeUpInView = "时间已到";
 
 class CountdownWindow : public TimerWindow {
  public:
-  CountdownWindow();
+  explicit CountdownWindow(Timers& timers);
 
   // Ticks while the countdown is paused, so that the end it shows moves on with the wall clock.
   forms::Timer pauseClock;
@@ -62,12 +62,5 @@ class CountdownWindow : public TimerWindow {
 
 // "-00:01", "-59:59", "-1:00:00": the time past zero, the hours unpadded.
 std::string FormatOvertime(int seconds);
-
-CountdownWindow& countdownWindow();
-CountdownWindow* countdownWindowIfLoaded();
-
-// The talk length that a countdown window counts down from when it loads; the setup window hands
-// it over before each start. Without one (nullopt) the window shows 00:00 and does not count.
-void SetTalkLength(std::optional<TalkLength> length);
 
 }  // namespace timer

@@ -3,17 +3,10 @@
 #include <span>
 
 #include "forms/Sound.h"
-#include "popup/ShowReminder.h"
+#include "popup/Reminder.h"
+#include "timer/Timers.h"
 
 namespace timer {
-namespace {
-TimerWindowLinks gLinks;
-}  // namespace
-
-void ConnectTimerWindows(TimerWindowLinks links) {
-  gLinks = std::move(links);
-}
-
 forms::OleColor OutlineColorFor(forms::OleColor color) {
   const forms::OleColor drawn = forms::DrawnColor(color);
   // Perceived brightness, 0..255, weighted as the eye weighs the three primaries.
@@ -58,8 +51,11 @@ std::string FormatTime(int hours, int minutes, int seconds) {
   return hours == 0 ? text : TwoDigits(hours) + ":" + text;
 }
 
-TimerWindow::TimerWindow(std::string caption)
-    : forms::Form(std::move(caption)), digits(*this, "digits"), tickTimer(*this, 1000, false) {
+TimerWindow::TimerWindow(Timers& timers, std::string caption)
+    : forms::Form(std::move(caption)),
+      digits(*this, "digits"),
+      tickTimer(*this, 1000, false),
+      timers_(timers) {
   SetBorderStyle(forms::BorderStyle::None);
   SetShowInTaskbar(false);
   // The digits float over the speaker's slides: showing or clicking them must not take the
@@ -80,19 +76,19 @@ TimerWindow::TimerWindow(std::string caption)
 void TimerWindow::PrepareWindow() {
   MakeKeyTransparent();
   KeepOnTop();
-  options_ = gLinks.options ? gLinks.options() : settings::Options{};
-  popup::SetReminderScreen(options_.screen);
+  options_ = timers_.Links().options ? timers_.Links().options() : settings::Options{};
+  timers_.Reminder().SetScreen(options_.screen);
   fittedFor_.reset();
   digits.SetFont(DigitFont(options_.digitPoints));
   signalColor_.reset();
   ShowDigitColor();
-  if (gLinks.runningChanged) gLinks.runningChanged(this);
+  if (timers_.Links().runningChanged) timers_.Links().runningChanged(this);
 }
 
 void TimerWindow::ApplyOptions(const settings::Options& options) {
   const bool screenChanged = options.screen != options_.screen;
   options_ = options;
-  popup::SetReminderScreen(options_.screen);
+  timers_.Reminder().SetScreen(options_.screen);
   OptionsChanged();
   // The outline's ring counts in the size that fits.
   ShowDigitColor();
@@ -103,7 +99,7 @@ void TimerWindow::ApplyOptions(const settings::Options& options) {
     FitDigitSize(WorkArea());
     FitToDigits();
   }
-  if (gLinks.runningChanged) gLinks.runningChanged(this);
+  if (timers_.Links().runningChanged) timers_.Links().runningChanged(this);
 }
 
 void TimerWindow::SetTotalSeconds(int seconds) {
@@ -120,24 +116,24 @@ void TimerWindow::SetPaused(bool paused) {
 }
 
 void TimerWindow::NotifyEndChanged() {
-  if (gLinks.endChanged) gLinks.endChanged(this);
+  if (timers_.Links().endChanged) timers_.Links().endChanged(this);
 }
 
 forms::UnloadDecision TimerWindow::OnUnload() {
-  if (gLinks.runningChanged) gLinks.runningChanged(nullptr);
-  if (gLinks.endChanged) gLinks.endChanged(nullptr);
+  if (timers_.Links().runningChanged) timers_.Links().runningChanged(nullptr);
+  if (timers_.Links().endChanged) timers_.Links().endChanged(nullptr);
   return forms::UnloadDecision::Proceed;
 }
 
 void TimerWindow::RaiseReminder() {
   // The chime plays by itself while the reminder slides in; it never holds the reminder up.
   if (options_.chime) forms::PlaySound(kChimeSound);
-  popup::ShowReminder(kTimeUpMessage);
+  timers_.Reminder().Show(kTimeUpMessage);
 }
 
 void TimerWindow::ApplyStoredColor() {
-  if (!gLinks.storedDigitColor) return;
-  if (const auto color = gLinks.storedDigitColor()) SetDigitColor(*color);
+  if (!timers_.Links().storedDigitColor) return;
+  if (const auto color = timers_.Links().storedDigitColor()) SetDigitColor(*color);
 }
 
 void TimerWindow::SetDigitColor(forms::OleColor color) {
@@ -210,7 +206,7 @@ void TimerWindow::PlaceWindow() {
 }
 
 void TimerWindow::BackToSetup() {
-  if (gLinks.backToSetup) gLinks.backToSetup();
+  if (timers_.Links().backToSetup) timers_.Links().backToSetup();
 }
 
 void TimerWindow::OnDragEnded() {
@@ -221,9 +217,9 @@ void TimerWindow::OnDigitsPressed(int button, int /*shift*/, float /*x*/, float 
   if (button == forms::kLeftButton) {
     StartDrag();
   } else if (button == forms::kRightButton) {
-    if (gLinks.stopRequested) gLinks.stopRequested();
+    if (timers_.Links().stopRequested) timers_.Links().stopRequested();
   } else if (button == forms::kMiddleButton) {
-    if (gLinks.menuRequested) gLinks.menuRequested();
+    if (timers_.Links().menuRequested) timers_.Links().menuRequested();
   }
 }
 

@@ -44,6 +44,7 @@ std::string TwoDigits(int value);
 std::string FormatTime(int hours, int minutes, int seconds);
 
 class TimerWindow;
+class Timers;
 
 // What the timer windows need from the program around them, handed over once at start-up.
 struct TimerWindowLinks {
@@ -64,11 +65,10 @@ struct TimerWindowLinks {
   // more or less, time-up; nullptr when the window unloads. Called often: the receiver compares.
   std::function<void(const TimerWindow* window)> endChanged;
 };
-void ConnectTimerWindows(TimerWindowLinks links);
 
 class TimerWindow : public forms::Form {
  public:
-  explicit TimerWindow(std::string caption);
+  TimerWindow(Timers& timers, std::string caption);
 
   forms::Label digits;
   forms::Timer tickTimer;
@@ -111,6 +111,9 @@ class TimerWindow : public forms::Form {
   void ApplyOptions(const settings::Options& options);
 
  protected:
+  // The run's timers, which this window is one of.
+  Timers& timers_;
+
   // Sets the background to the key colour, puts the window on top and reads the options.
   void PrepareWindow();
   // Makes the stored digit colour the digits' colour; without one the design colour stays.

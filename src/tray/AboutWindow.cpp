@@ -9,15 +9,14 @@
 #include "forms/Resources.h"
 #include "forms/Shell.h"
 #include "forms/Tray.h"
-#include "popup/ShowReminder.h"
+#include "popup/Reminder.h"
 #include "settings/SystemFiles.h"
-#include "timer/TimerMode.h"
+#include "timer/Timers.h"
 #include "tray/TrayIcon.h"
+#include "tray/TrayWindows.h"
 
 namespace tray {
 namespace {
-
-forms::FormSlot<AboutWindow> gSlot;
 
 // The release notes of this version head the notes.
 constexpr const char* kNotes[] = {
@@ -77,17 +76,7 @@ void OpenPage(std::string_view page) {
 
 }  // namespace
 
-AboutWindow& aboutWindow() {
-  return gSlot.Get();
-}
-AboutWindow* aboutWindowIfLoaded() {
-  return gSlot.IfLoaded();
-}
-void DiscardAboutWindow() {
-  gSlot.Discard();
-}
-
-AboutWindow::AboutWindow()
+AboutWindow::AboutWindow(TrayWindows& tray)
     : forms::Form("关于本程序"),
       frame(*this, "frame"),
       warningLabel(*this, "warningLabel"),
@@ -95,7 +84,9 @@ AboutWindow::AboutWindow()
       picture(*this, "picture"),
       siteLink(*this, "siteLink"),
       homeLink(*this, "homeLink"),
-      aboutText(*this, "aboutText") {
+      aboutText(*this, "aboutText"),
+      menu(tray),
+      tray_(tray) {
   SetBorderStyle(forms::BorderStyle::FixedDialog);
   SetShowInTaskbar(false);
   // The window icon is also the tray icon.
@@ -154,14 +145,14 @@ void AboutWindow::OnLoad() {
   // enough to be whole, title bar and border included.
   SetLeft(std::max(0, std::min(Left(), forms::screen::Width() - Width() - kBorderAllowance)));
   SetTop(std::max(0, std::min(Top(), forms::screen::Height() - Height() - kCaptionAllowance)));
-  tip_ = TipFor(timer::RunningTimer());
+  tip_ = TipFor(tray_.Timers().RunningTimer());
   AddTrayIcon(Icon(), tip_, [this](forms::TrayClick click) { OnTrayClicked(click); });
   // The greeting comes once the first window is on its way to the screen.
   forms::Defer(
       [] { tray::ShowTrayBalloon(kBalloonText, kBalloonTitle, forms::BalloonIcon::Information); });
   if (!forms::SystemTrayAvailable()) {
     forms::app::LogEvent(kNoTrayLogLine);
-    popup::ShowReminder(kNoTrayHint);
+    tray_.Reminder().Show(kNoTrayHint);
   }
 }
 

@@ -27,9 +27,12 @@ constexpr const char* kNoTrayLogLine =
 constexpr const char* kHomePage = "help.html";
 constexpr const char* kSitePage = "about.html";
 
+class TrayWindows;
+
 class AboutWindow : public forms::Form {
  public:
-  AboutWindow();
+  // The menu's commands act on what `tray` reaches.
+  explicit AboutWindow(TrayWindows& tray);
   ~AboutWindow() override;
 
   forms::Frame frame;
@@ -60,12 +63,9 @@ class AboutWindow : public forms::Form {
 
  private:
   void Furnish();
+  TrayWindows& tray_;
   std::string tip_ = kTrayTip;
   forms::UnloadDecision OnQueryUnload(forms::UnloadMode mode) override;
 };
-
-AboutWindow& aboutWindow();
-AboutWindow* aboutWindowIfLoaded();
-void DiscardAboutWindow();
 
 }  // namespace tray

@@ -4,13 +4,12 @@
 
 #include "forms/Runtime.h"
 #include "settings/NumberText.h"
-#include "timer/TimerMode.h"
+#include "settings/ProgramSettings.h"
 #include "timer/TimerWindow.h"
+#include "timer/Timers.h"
 
 namespace tray {
 namespace {
-
-forms::FormSlot<OptionsWindow> gSlot;
 
 // Rows of the dialog, in twips.
 constexpr int kMargin = 240;
@@ -52,17 +51,7 @@ std::string OutOfRangeMessage(std::string_view field, const settings::OptionKey&
          std::to_string(key.max) + " 之间的整数。";
 }
 
-OptionsWindow& optionsWindow() {
-  return gSlot.Get();
-}
-OptionsWindow* optionsWindowIfLoaded() {
-  return gSlot.IfLoaded();
-}
-void DiscardOptionsWindow() {
-  gSlot.Discard();
-}
-
-OptionsWindow::OptionsWindow()
+OptionsWindow::OptionsWindow(timer::Timers& timers, settings::ToldProblems& told)
     : forms::Form("选项"),
       overtimeBox(*this, "overtimeBox"),
       earlyWarningLabel(*this, "earlyWarningLabel"),
@@ -78,7 +67,9 @@ OptionsWindow::OptionsWindow()
       shortcutsBox(*this, "shortcutsBox"),
       chimeBox(*this, "chimeBox"),
       okButton(*this, "okButton"),
-      cancelButton(*this, "cancelButton") {
+      cancelButton(*this, "cancelButton"),
+      timers_(timers),
+      told_(told) {
   SetBorderStyle(forms::BorderStyle::FixedDialog);
   SetShowInTaskbar(false);
   SetIcon("tray_icon.png");
@@ -116,7 +107,7 @@ OptionsWindow::OptionsWindow()
 }
 
 void OptionsWindow::OnLoad() {
-  stored_ = settings::ReadOptions();
+  stored_ = settings::ReadOptions(told_);
   overtimeBox.SetChecked(stored_.overtime);
   earlyWarningEntry.SetText(std::to_string(stored_.earlyWarningMinutes));
   warningEntry.SetText(std::to_string(stored_.warningMinutes));
@@ -173,9 +164,9 @@ std::optional<settings::Options> OptionsWindow::OptionsShown() {
 void OptionsWindow::OnOkClicked() {
   const std::optional<settings::Options> chosen = OptionsShown();
   if (!chosen) return;
-  settings::WriteChangedOptions(stored_, *chosen);
+  settings::WriteChangedOptions(told_, stored_, *chosen);
   if (*chosen != stored_) {
-    if (timer::TimerWindow* window = timer::WindowInUseIfLoaded()) window->ApplyOptions(*chosen);
+    if (timer::TimerWindow* window = timers_.WindowInUseIfLoaded()) window->ApplyOptions(*chosen);
   }
   Unload();
 }

@@ -9,6 +9,13 @@
 #include "forms/Form.h"
 #include "settings/Options.h"
 
+namespace settings {
+class ToldProblems;
+}
+namespace timer {
+class Timers;
+}
+
 namespace tray {
 
 // A number field's refusal: which field and the range it takes.
@@ -16,7 +23,9 @@ std::string OutOfRangeMessage(std::string_view field, const settings::OptionKey&
 
 class OptionsWindow : public forms::Form {
  public:
-  OptionsWindow();
+  // 确定 stores the options in the settings file (its problems told once through `told`) and
+  // hands them to the timer window in use among `timers`.
+  OptionsWindow(timer::Timers& timers, settings::ToldProblems& told);
 
   forms::CheckBox overtimeBox;
   forms::Label earlyWarningLabel;
@@ -44,11 +53,9 @@ class OptionsWindow : public forms::Form {
   // The options as the fields show them; nullopt (after a message) when a number is refused.
   std::optional<settings::Options> OptionsShown();
 
+  timer::Timers& timers_;
+  settings::ToldProblems& told_;
   settings::Options stored_;
 };
-
-OptionsWindow& optionsWindow();
-OptionsWindow* optionsWindowIfLoaded();
-void DiscardOptionsWindow();
 
 }  // namespace tray

@@ -5,23 +5,20 @@
 
 #include "forms/Runtime.h"
 #include "forms/Tray.h"
-#include "popup/ReminderPopup.h"
+#include "popup/Reminder.h"
 #include "settings/ProgramSettings.h"
 #include "setup/SetupWindow.h"
 #include "timer/CountUpWindow.h"
 #include "timer/CountdownWindow.h"
-#include "timer/TimerMode.h"
+#include "timer/Timers.h"
 #include "tray/AboutWindow.h"
 #include "tray/OptionsWindow.h"
 #include "tray/TrayIcon.h"
+#include "tray/TrayWindows.h"
 
 namespace tray {
 
-TrayMenu& trayMenu() {
-  return aboutWindow().menu;
-}
-
-TrayMenu::TrayMenu()
+TrayMenu::TrayMenu(TrayWindows& tray)
     : menu("trayMenu", "菜单"),
       endItem(menu, "endItem", ""),
       stopItem(menu, "stopItem", "计时停止"),
@@ -34,7 +31,8 @@ TrayMenu::TrayMenu()
       optionsItem(menu, "optionsItem", "选项(&O)..."),
       exitItem(menu, "exitItem", "退出(&X)"),
       secondSeparator(menu, "secondSeparator", "-"),
-      aboutItem(menu, "aboutItem", "关于(&A)") {
+      aboutItem(menu, "aboutItem", "关于(&A)"),
+      tray_(tray) {
   stopItem.onClick = [this] { OnStopClicked(); };
   pauseItem.onClick = [this] { OnPauseClicked(); };
   hideItem.onClick = [this] { OnHideClicked(); };
@@ -54,7 +52,7 @@ void TrayMenu::Popup() {
 }
 
 void TrayMenu::ShowTimerState() {
-  const timer::TimerWindow* window = timer::RunningTimer();
+  const timer::TimerWindow* window = tray_.Timers().RunningTimer();
   // Without a timer there is nothing to stop, pause or hide: the items wait, greyed, for one.
   const bool running = window != nullptr;
   for (forms::Menu* item : {&stopItem, &pauseItem, &hideItem, &addMinuteItem, &takeMinuteItem}) {
@@ -74,17 +72,17 @@ void TrayMenu::OnDigitsMenuRequested() {
 }
 
 void TrayMenu::OnStopClicked() {
-  if (timer::RunningTimer() == nullptr) return;
+  if (tray_.Timers().RunningTimer() == nullptr) return;
   if (forms::MsgBox(kStopQuestion, forms::MessageBoxKind::Question, "提示") !=
       forms::MessageBoxAnswer::Yes) {
     return;
   }
-  if (forms::Form* timerWindow = timer::WindowInUseIfLoaded()) timerWindow->Unload();
-  setup::setupWindow().Show();
+  if (forms::Form* timerWindow = tray_.Timers().WindowInUseIfLoaded()) timerWindow->Unload();
+  tray_.Setup().Get().Show();
 }
 
 void TrayMenu::OnPauseClicked() {
-  timer::TimerWindow* window = timer::RunningTimer();
+  timer::TimerWindow* window = tray_.Timers().RunningTimer();
   if (window == nullptr) return;
   // The timer's own state decides, so the command always does the right thing and fixes its
   // caption on use.
@@ -99,15 +97,15 @@ void TrayMenu::OnPauseClicked() {
 }
 
 void TrayMenu::OnAddMinuteClicked() {
-  if (timer::TimerWindow* window = timer::RunningTimer()) window->AdjustBy(60);
+  if (timer::TimerWindow* window = tray_.Timers().RunningTimer()) window->AdjustBy(60);
 }
 
 void TrayMenu::OnTakeMinuteClicked() {
-  if (timer::TimerWindow* window = timer::RunningTimer()) window->AdjustBy(-60);
+  if (timer::TimerWindow* window = tray_.Timers().RunningTimer()) window->AdjustBy(-60);
 }
 
 void TrayMenu::OnHideClicked() {
-  timer::TimerWindow* window = timer::RunningTimer();
+  timer::TimerWindow* window = tray_.Timers().RunningTimer();
   if (window == nullptr) return;
   // The caption decides, not the label: after a new start it may only switch the caption.
   if (hideItem.Caption() == kHideCaption) {
@@ -121,33 +119,33 @@ void TrayMenu::OnHideClicked() {
 
 void TrayMenu::OnColourClicked() {
   // The dialog opens on the colour the digits have now; only a cancel changes nothing.
-  timer::TimerWindow& window = timer::WindowInUse();
+  timer::TimerWindow& window = tray_.Timers().WindowInUse();
   colourDialog.SetColor(window.DigitColor());
   if (!colourDialog.ShowColor()) return;
   const auto color = static_cast<std::int32_t>(colourDialog.Color());
   window.SetDigitColor(static_cast<forms::OleColor>(color));
-  settings::WriteIni(settings::kSettingsSection, settings::kKeyDigitColor, std::to_string(color),
-                     settings::kSettingsFile);
+  settings::WriteIni(tray_.Told(), settings::kSettingsSection, settings::kKeyDigitColor,
+                     std::to_string(color), settings::kSettingsFile);
 }
 
 void TrayMenu::OnOptionsClicked() {
-  optionsWindow().Show(forms::ShowMode::Modal);
+  tray_.Options().Show(forms::ShowMode::Modal);
 }
 
 void TrayMenu::OnExitClicked() {
   DeleteTrayIcon();
-  if (forms::Form* form = setup::setupWindowIfLoaded()) form->Unload();
-  if (forms::Form* form = timer::countdownWindowIfLoaded()) form->Unload();
-  if (forms::Form* form = timer::countUpWindowIfLoaded()) form->Unload();
-  if (forms::Form* form = optionsWindowIfLoaded()) form->Unload();
+  if (forms::Form* form = tray_.Setup().IfLoaded()) form->Unload();
+  if (forms::Form* form = tray_.Timers().CountdownIfLoaded()) form->Unload();
+  if (forms::Form* form = tray_.Timers().CountUpIfLoaded()) form->Unload();
+  if (forms::Form* form = tray_.OptionsIfLoaded()) form->Unload();
   // The program ends now, asking no other window: a reminder on screen vanishes with it,
   // without sliding away, and the About window's refusal to close does not apply.
-  popup::DiscardReminder();
+  tray_.Reminder().Discard();
   forms::app::End();
 }
 
 void TrayMenu::OnAboutClicked() {
-  aboutWindow().Present();
+  tray_.About().Present();
 }
 
 }  // namespace tray

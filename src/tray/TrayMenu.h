@@ -1,7 +1,8 @@
 // The tray menu: the speaker's remote control for the running timer. It stops the timing (back to
 // the setup window), pauses and continues it, hides and shows the digits, sets their colour, shows
 // the About window and ends the program. Every command but Exit and About acts on the timer window
-// in use (timer::WindowInUse). It lives as long as the About window, that is for the whole run.
+// in use (timer::Timers::WindowInUse). It lives as long as the About window, that is for the whole
+// run.
 #pragma once
 
 #include "forms/CommonDialog.h"
@@ -18,9 +19,12 @@ constexpr const char* kShowCaption = "显示";
 constexpr const char* kAddMinuteCaption = "加一分钟";
 constexpr const char* kTakeMinuteCaption = "减一分钟";
 
+class TrayWindows;
+
 class TrayMenu {
  public:
-  TrayMenu();
+  // The commands act on what `tray` reaches.
+  explicit TrayMenu(TrayWindows& tray);
   TrayMenu(const TrayMenu&) = delete;
   TrayMenu& operator=(const TrayMenu&) = delete;
 
@@ -63,9 +67,9 @@ class TrayMenu {
   // Gives the pause and hide items the captions that say what they will do to the timer in use,
   // and, without a tray, the end item what the timer says of its end.
   void ShowTimerState();
-};
 
-// The menu of the live About window (loading it if needed).
-TrayMenu& trayMenu();
+ private:
+  TrayWindows& tray_;
+};
 
 }  // namespace tray

@@ -25,7 +25,7 @@ const QColor kKey(0, 0, 255);
 class QtWindowTest : public ::testing::Test {
  protected:
   ~QtWindowTest() override {
-    app::ResetProgram();
+    program_.reset();
     forms::CollectUnloadedForms();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
@@ -38,6 +38,7 @@ class QtWindowTest : public ::testing::Test {
 
   QtPlatform platform_;
   forms::PlatformInstall install_{platform_};
+  std::optional<app::Program> program_{std::in_place};
 };
 
 // Where two regions differ: an empty rectangle when they hold the same pixels. (QRegion's ==
@@ -52,7 +53,7 @@ QRegion KeyShape(FormWindow& window, qreal ratio) {
 }
 
 TEST_F(QtWindowTest, TheSetupWindowsShapeAtEachScaleIsItsShapeAtScaleOneScaled) {
-  setup::SetupWindow& form = setup::setupWindow();
+  setup::SetupWindow& form = program_->Setup();
   FormWindow& window = WindowOf(form);
   const QRegion one = KeyShape(window, 1);
   // The see-through corners and strip of the picture, and its body.
@@ -67,8 +68,8 @@ TEST_F(QtWindowTest, TheSetupWindowsShapeAtEachScaleIsItsShapeAtScaleOneScaled) 
 }
 
 TEST_F(QtWindowTest, DigitsAtEachScaleShowOnlyTheirOwnColourOverTheKey) {
-  timer::SetTalkLength(timer::TalkLength{.seconds = 600, .untilClock = false});
-  timer::CountdownWindow& form = timer::countdownWindow();
+  program_->Timers().SetLengthToCount(timer::TalkLength{.seconds = 600, .untilClock = false});
+  timer::CountdownWindow& form = program_->Timers().Countdown();
   FormWindow& window = WindowOf(form);
   const QRgb digits = ToQColor(forms::DrawnColor(form.digits.ForeColor())).rgb();
   int drawnAtOne = 0;
@@ -94,8 +95,8 @@ TEST_F(QtWindowTest, DigitsAtEachScaleShowOnlyTheirOwnColourOverTheKey) {
 // 宋体 and its stand-ins have no bold face: Qt's font engine emboldens them, but left that out at
 // 64 pixels and more, and big digits came out thin.
 TEST_F(QtWindowTest, DigitsAreAsBoldAtFourHundredPointsAsAtFortyTwo) {
-  timer::SetTalkLength(timer::TalkLength{.seconds = 600, .untilClock = false});
-  timer::CountdownWindow& form = timer::countdownWindow();
+  program_->Timers().SetLengthToCount(timer::TalkLength{.seconds = 600, .untilClock = false});
+  timer::CountdownWindow& form = program_->Timers().Countdown();
   FormWindow& window = WindowOf(form);
   const QRgb digits = ToQColor(forms::DrawnColor(form.digits.ForeColor())).rgb();
   // The share of the digits' box that their strokes cover: the same text at any size covers the
@@ -126,7 +127,7 @@ TEST_F(QtWindowTest, DigitsAreAsBoldAtFourHundredPointsAsAtFortyTwo) {
 // The reminder's shape is made from its 1x picture; at each scale it must cut exactly the key
 // colour of the picture the screen shows.
 TEST_F(QtWindowTest, TheRemindersShapeFitsItsSignboardAtEachScale) {
-  popup::ReminderPopup& form = popup::reminderPopup();
+  popup::ReminderPopup& form = program_->Reminder().Popup();
   FormWindow& window = WindowOf(form);
   ASSERT_TRUE(form.WindowRegion().has_value());
   const QColor key = ToQColor(popup::kSignboardKey);

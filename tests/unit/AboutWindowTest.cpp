@@ -98,12 +98,12 @@ TEST_F(AboutWindowTest, ClosingOnlyHidesItAndItComesBackAsItWas) {
 
   Close();
   EXPECT_FALSE(shown->Visible());
-  EXPECT_EQ(tray::aboutWindowIfLoaded(), shown);
+  EXPECT_EQ(program_->Tray().AboutIfLoaded(), shown);
   // The program's own unload request is refused the same way.
   bool unloaded = true;
   forms::Dispatch([&] { unloaded = shown->Unload(); });
   EXPECT_FALSE(unloaded);
-  EXPECT_EQ(tray::aboutWindowIfLoaded(), shown);
+  EXPECT_EQ(program_->Tray().AboutIfLoaded(), shown);
 
   // The tray keeps working, and shows the same window again.
   Choose("aboutItem");
@@ -116,12 +116,12 @@ TEST_F(AboutWindowTest, ClosingOnlyHidesItAndItComesBackAsItWas) {
 
 TEST_F(AboutWindowTest, TheSetupWindowShowsItModal) {
   StartProgram();
-  sim_.Press(setup::setupWindow().aboutLink, forms::kLeftButton);
+  sim_.Press(program_->Setup().aboutLink, forms::kLeftButton);
   EXPECT_EQ(sim_.ModalRuns(), 1);
   EXPECT_TRUE(About().Visible());
   Close();
   EXPECT_FALSE(About().Visible());
-  EXPECT_TRUE(setup::setupWindow().Visible());
+  EXPECT_TRUE(program_->Setup().Visible());
 }
 
 TEST_F(AboutWindowTest, EscClosesItAsTheCloseBoxDoes) {
@@ -130,13 +130,13 @@ TEST_F(AboutWindowTest, EscClosesItAsTheCloseBoxDoes) {
   Choose("aboutItem");
   sim_.PressKey(About(), forms::kKeyEscape);
   EXPECT_FALSE(About().Visible());
-  EXPECT_NE(tray::aboutWindowIfLoaded(), nullptr);
-  sim_.Press(setup::setupWindow().aboutLink, forms::kLeftButton);
+  EXPECT_NE(program_->Tray().AboutIfLoaded(), nullptr);
+  sim_.Press(program_->Setup().aboutLink, forms::kLeftButton);
   EXPECT_TRUE(About().Visible());
   About().SetFocusControl(&About().aboutText);
   sim_.PressKey(About(), forms::kKeyEscape);
   EXPECT_FALSE(About().Visible());
-  EXPECT_TRUE(setup::setupWindow().Visible());
+  EXPECT_TRUE(program_->Setup().Visible());
   // Enter has nothing to press there.
   Choose("aboutItem");
   sim_.PressKey(About(), forms::kKeyReturn);

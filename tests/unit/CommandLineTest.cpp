@@ -11,7 +11,7 @@
 #include "setup/SetupWindow.h"
 #include "timer/CountUpWindow.h"
 #include "timer/CountdownWindow.h"
-#include "timer/TimerMode.h"
+#include "timer/Timers.h"
 
 namespace {
 
@@ -94,28 +94,28 @@ class CommandLineStartTest : public ProgramTest {
  protected:
   void Start(const std::vector<std::string>& arguments) {
     const app::StartRequest request = app::ParseArguments(arguments);
-    forms::Dispatch([&request] { app::Main(request); });
+    forms::Dispatch([&] { program_->Main(request); });
   }
 };
 
 TEST_F(CommandLineStartTest, MinutesStartTheCountdownAtOnceAndStoreTheLength) {
   Start({"20"});
-  ASSERT_NE(timer::countdownWindowIfLoaded(), nullptr);
-  EXPECT_TRUE(timer::countdownWindow().Visible());
-  EXPECT_EQ(timer::countdownWindow().digits.Caption(), "20:00");
-  EXPECT_EQ(timer::CurrentMode(), timer::TimerMode::Countdown);
-  EXPECT_FALSE(setup::setupWindow().Visible());
+  ASSERT_NE(program_->Timers().CountdownIfLoaded(), nullptr);
+  EXPECT_TRUE(program_->Timers().Countdown().Visible());
+  EXPECT_EQ(program_->Timers().Countdown().digits.Caption(), "20:00");
+  EXPECT_EQ(program_->Timers().Mode(), timer::TimerMode::Countdown);
+  EXPECT_FALSE(program_->Setup().Visible());
   EXPECT_NE(SettingsBytes().find(settings::Utf8ToGbk("默认时间=20").value()), std::string::npos);
   sim_.AdvanceBy(1000);
-  EXPECT_EQ(timer::countdownWindow().digits.Caption(), "19:59");
+  EXPECT_EQ(program_->Timers().Countdown().digits.Caption(), "19:59");
 }
 
 TEST_F(CommandLineStartTest, CountUpStartsTheStopwatchAndStoresNothing) {
   Start({"--count-up"});
-  ASSERT_NE(timer::countUpWindowIfLoaded(), nullptr);
-  EXPECT_TRUE(timer::countUpWindow().Visible());
-  EXPECT_EQ(timer::CurrentMode(), timer::TimerMode::CountUp);
-  EXPECT_FALSE(setup::setupWindow().Visible());
+  ASSERT_NE(program_->Timers().CountUpIfLoaded(), nullptr);
+  EXPECT_TRUE(program_->Timers().CountUp().Visible());
+  EXPECT_EQ(program_->Timers().Mode(), timer::TimerMode::CountUp);
+  EXPECT_FALSE(program_->Setup().Visible());
   EXPECT_EQ(SettingsBytes(), "");
 }
 

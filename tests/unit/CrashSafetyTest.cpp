@@ -11,15 +11,7 @@
 
 namespace {
 
-using setup::setupWindow;
-
-class CrashSafetyTest : public ProgramTest {
- protected:
-  void SetUp() override {
-    ProgramTest::SetUp();
-    settings::ForgetToldProblems();
-  }
-};
+class CrashSafetyTest : public ProgramTest {};
 
 // A settings file that cannot be replaced (here a folder with something in it stands in its
 // place, which stops root too) does not stop a countdown: the length is simply not remembered,
@@ -28,14 +20,14 @@ TEST_F(CrashSafetyTest, CountdownStartsWhenTheSettingsCannotBeWritten) {
   std::filesystem::create_directory(SettingsPath());
   std::ofstream(SettingsPath() / "inside") << "keep";
   StartProgram();
-  EXPECT_EQ(setupWindow().lengthEntry.Text(), "10");
+  EXPECT_EQ(program_->Setup().lengthEntry.Text(), "10");
 
-  setupWindow().lengthEntry.SetText("25");
-  sim_.Click(setupWindow().countdownButton);
+  program_->Setup().lengthEntry.SetText("25");
+  sim_.Click(program_->Setup().countdownButton);
   ASSERT_EQ(sim_.MessageBoxes().size(), 1u);
   EXPECT_EQ(sim_.MessageBoxes()[0].kind, forms::MessageBoxKind::Warning);
-  EXPECT_TRUE(timer::countdownWindow().Visible());
-  EXPECT_EQ(timer::countdownWindow().digits.Caption(), "25:00");
+  EXPECT_TRUE(program_->Timers().Countdown().Visible());
+  EXPECT_EQ(program_->Timers().Countdown().digits.Caption(), "25:00");
   EXPECT_EQ(sim_.EventLog().size(), 1u);
   EXPECT_TRUE(std::filesystem::is_directory(SettingsPath()));
   EXPECT_EQ(std::filesystem::directory_iterator(folder_)->path().filename(), "SysSet.ini");

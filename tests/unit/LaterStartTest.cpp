@@ -86,9 +86,9 @@ class RunningCopyTest : public TrayTest {
 
 TEST_F(RunningCopyTest, ALengthStartsThatCountdownAsIfTypedAndPressed) {
   EXPECT_EQ(LaterStart(kCountdown20), HandoverAnswer::Taken);
-  ASSERT_NE(timer::countdownWindowIfLoaded(), nullptr);
+  ASSERT_NE(program_->Timers().CountdownIfLoaded(), nullptr);
   EXPECT_EQ(Digits(), "20:00");
-  EXPECT_FALSE(setup::setupWindow().Visible());
+  EXPECT_FALSE(program_->Setup().Visible());
   EXPECT_NE(SettingsBytes().find(settings::Utf8ToGbk("默认时间=20").value()), std::string::npos);
   EXPECT_TRUE(sim_.MessageBoxes().empty());
 }
@@ -101,20 +101,20 @@ TEST_F(RunningCopyTest, OverARunningTimerOnlyYesToTheStopQuestionStartsTheNewOne
   EXPECT_EQ(LaterStart(kCountdown20), HandoverAnswer::Taken);
   ASSERT_EQ(sim_.MessageBoxes().size(), 1u);
   EXPECT_EQ(sim_.MessageBoxes()[0].text, tray::kStopQuestion);
-  EXPECT_EQ(timer::CurrentMode(), timer::TimerMode::CountUp);
+  EXPECT_EQ(program_->Timers().Mode(), timer::TimerMode::CountUp);
   EXPECT_EQ(Digits(), "00:05");
 
   sim_.QueueAnswer(forms::MessageBoxAnswer::Yes);
   EXPECT_EQ(LaterStart(kCountdown20), HandoverAnswer::Taken);
   EXPECT_EQ(sim_.MessageBoxes().size(), 2u);
-  EXPECT_EQ(timer::CurrentMode(), timer::TimerMode::Countdown);
+  EXPECT_EQ(program_->Timers().Mode(), timer::TimerMode::Countdown);
   EXPECT_EQ(Digits(), "20:00");
-  EXPECT_EQ(timer::countUpWindowIfLoaded(), nullptr);
+  EXPECT_EQ(program_->Timers().CountUpIfLoaded(), nullptr);
 
   // From the countdown to the stopwatch: the count starts again from 00:00.
   sim_.QueueAnswer(forms::MessageBoxAnswer::Yes);
   EXPECT_EQ(LaterStart(kCountUp), HandoverAnswer::Taken);
-  EXPECT_EQ(timer::CurrentMode(), timer::TimerMode::CountUp);
+  EXPECT_EQ(program_->Timers().Mode(), timer::TimerMode::CountUp);
   EXPECT_EQ(Digits(), "00:00");
 }
 
@@ -130,7 +130,7 @@ TEST_F(RunningCopyTest, WithoutATrayAPlainStartBringsTheMenuWhoseExitEnds) {
   sim_.QueueMenuChoice("hideItem");
   EXPECT_EQ(LaterStart(kShow), HandoverAnswer::Taken);
   ASSERT_EQ(sim_.MenuPopups().size(), 1u);
-  EXPECT_FALSE(timer::countdownWindow().digits.Visible());
+  EXPECT_FALSE(program_->Timers().Countdown().digits.Visible());
 
   // Nothing is left on screen; the next plain start still reaches the program.
   sim_.QueueMenuChoice("exitItem");
@@ -146,11 +146,11 @@ TEST_F(RunningCopyTest, ARequestItDoesNotKnowIsRefusedLoggedAndChangesNothing) {
   EXPECT_EQ(sim_.LaterStart(std::string(forms::kMaxHandoverBytes + 1, 'x')),
             HandoverAnswer::Refused);
   EXPECT_EQ(sim_.EventLog().size(), 1u);  // the oversized one never reached the program
-  EXPECT_TRUE(setup::setupWindow().Visible());
-  EXPECT_EQ(timer::CurrentMode(), timer::TimerMode::None);
+  EXPECT_TRUE(program_->Setup().Visible());
+  EXPECT_EQ(program_->Timers().Mode(), timer::TimerMode::None);
   // And it still hears the next one.
   EXPECT_EQ(LaterStart(kCountUp), HandoverAnswer::Taken);
-  EXPECT_EQ(timer::CurrentMode(), timer::TimerMode::CountUp);
+  EXPECT_EQ(program_->Timers().Mode(), timer::TimerMode::CountUp);
 }
 
 // A later start: the program that already runs does the work; this one only hands it over.
@@ -161,7 +161,7 @@ class LaterCopyTest : public TrayTest {
     sim_.SetPrevInstance(true);
   }
   void Start(const app::StartRequest& request) {
-    forms::Dispatch([&request] { app::Main(request); });
+    forms::Dispatch([&] { program_->Main(request); });
   }
 };
 
@@ -195,8 +195,8 @@ TEST_F(LaterCopyTest, HandsItsRequestOverAndEndsByTheAnswer) {
     EXPECT_TRUE(sim_.QuitRequested());
     EXPECT_EQ(sim_.ExitStatus(), c.exitStatus);
     // This copy shows nothing of its own and touches nothing.
-    EXPECT_EQ(setup::setupWindowIfLoaded(), nullptr);
-    EXPECT_EQ(timer::countdownWindowIfLoaded(), nullptr);
+    EXPECT_EQ(program_->SetupIfLoaded(), nullptr);
+    EXPECT_EQ(program_->Timers().CountdownIfLoaded(), nullptr);
     EXPECT_FALSE(sim_.TrayIcon().has_value());
     EXPECT_EQ(SettingsBytes(), "");
   }
@@ -212,21 +212,21 @@ TEST_F(TimeUpWithoutTrayTest, ZeroStaysUntilTheReminderHasGoneThenTheSetupWindow
   sim_.AdvanceBy(60'000);
   EXPECT_EQ(Reminders(), 1);
   EXPECT_EQ(Digits(), "00:00");
-  EXPECT_TRUE(timer::countdownWindow().digits.Visible());
-  EXPECT_FALSE(setup::setupWindow().Visible());
+  EXPECT_TRUE(program_->Timers().Countdown().digits.Visible());
+  EXPECT_FALSE(program_->Setup().Visible());
 
   // The reminder rests for 8 s after rising, then slides away; the digits wait for it.
   sim_.AdvanceBy(8'000);
-  ASSERT_NE(popup::reminderPopupIfLoaded(), nullptr);
-  EXPECT_TRUE(timer::countdownWindow().digits.Visible());
-  for (int second = 0; second < 30 && popup::reminderPopupIfLoaded() != nullptr; ++second) {
+  ASSERT_NE(program_->Reminder().PopupIfLoaded(), nullptr);
+  EXPECT_TRUE(program_->Timers().Countdown().digits.Visible());
+  for (int second = 0; second < 30 && program_->Reminder().PopupIfLoaded() != nullptr; ++second) {
     sim_.AdvanceBy(1000);
   }
-  ASSERT_EQ(popup::reminderPopupIfLoaded(), nullptr);
+  ASSERT_EQ(program_->Reminder().PopupIfLoaded(), nullptr);
   sim_.AdvanceBy(1000);
   forms::CollectUnloadedForms();
-  EXPECT_EQ(timer::countdownWindowIfLoaded(), nullptr);
-  EXPECT_TRUE(setup::setupWindow().Visible());
+  EXPECT_EQ(program_->Timers().CountdownIfLoaded(), nullptr);
+  EXPECT_TRUE(program_->Setup().Visible());
   EXPECT_TRUE(sim_.MessageBoxes().empty());
 }
 
@@ -234,8 +234,8 @@ TEST_F(TimeUpWithoutTrayTest, WithATrayTheDigitsHideAndTheSetupWindowStaysAway) 
   StartProgram();
   StartCountdown("1");
   sim_.AdvanceBy(60'000 + 60'000);
-  EXPECT_FALSE(timer::countdownWindow().digits.Visible());
-  EXPECT_FALSE(setup::setupWindow().Visible());
+  EXPECT_FALSE(program_->Timers().Countdown().digits.Visible());
+  EXPECT_FALSE(program_->Setup().Visible());
 }
 
 }  // namespace

@@ -13,9 +13,6 @@
 
 namespace {
 
-using timer::countdownWindow;
-using timer::countUpWindow;
-
 constexpr forms::OleColor kRed = forms::Rgb(255, 0, 0);
 constexpr forms::OleColor kOrange = forms::Rgb(255, 165, 0);
 
@@ -25,13 +22,13 @@ class OptionsTest : public ProgramTest {
 
   void StartCountdown(const std::string& length) {
     StartProgram();
-    setup::setupWindow().lengthEntry.SetText(length);
-    sim_.Click(setup::setupWindow().countdownButton);
+    program_->Setup().lengthEntry.SetText(length);
+    sim_.Click(program_->Setup().countdownButton);
   }
   void StartCountUp(const std::string& length) {
     StartProgram();
-    setup::setupWindow().lengthEntry.SetText(length);
-    sim_.Click(setup::setupWindow().countUpButton);
+    program_->Setup().lengthEntry.SetText(length);
+    sim_.Click(program_->Setup().countUpButton);
   }
 
   // "text colour" of the countdown digits, for each of the next `ticks` seconds after the first.
@@ -46,12 +43,12 @@ class OptionsTest : public ProgramTest {
 };
 
 TEST_F(OptionsTest, ReadsStoredValuesAndFallsBackToDefaults) {
-  EXPECT_EQ(settings::ReadOptions(), settings::Options{});  // no file at all
+  EXPECT_EQ(settings::ReadOptions(program_->Told()), settings::Options{});  // no file at all
 
   WriteOptions(
       "超时计时=1\n预警分钟=5\n警告分钟= 2 \n正计时提醒=1\n字号=84\n描边=1\n显示器=1\n"
       "快捷键=1\n提示音=1\n");
-  const settings::Options all = settings::ReadOptions();
+  const settings::Options all = settings::ReadOptions(program_->Told());
   EXPECT_TRUE(all.overtime);
   EXPECT_EQ(all.earlyWarningMinutes, 5);
   EXPECT_EQ(all.warningMinutes, 2);
@@ -68,26 +65,26 @@ TEST_F(OptionsTest, ReadsStoredValuesAndFallsBackToDefaults) {
       "快捷键=1\n");
   settings::Options expected;
   expected.shortcuts = true;
-  EXPECT_EQ(settings::ReadOptions(), expected);
+  EXPECT_EQ(settings::ReadOptions(program_->Told()), expected);
   WriteOptions("字号=401\n");
-  EXPECT_EQ(settings::ReadOptions().digitPoints, 42);
+  EXPECT_EQ(settings::ReadOptions(program_->Told()).digitPoints, 42);
   WriteOptions("字号=12\n");
-  EXPECT_EQ(settings::ReadOptions().digitPoints, 12);
+  EXPECT_EQ(settings::ReadOptions(program_->Told()).digitPoints, 12);
 
   // Reading never writes.
   const std::string before = SettingsBytes();
-  settings::ReadOptions();
+  settings::ReadOptions(program_->Told());
   EXPECT_EQ(SettingsBytes(), before);
 }
 
 TEST_F(OptionsTest, StoresOnlyWhatChanged) {
   WriteOptions("默认时间=20\n字号=60\n");
-  settings::Options before = settings::ReadOptions();
+  settings::Options before = settings::ReadOptions(program_->Told());
   settings::Options after = before;
   after.outline = true;
   after.warningMinutes = 3;
-  settings::WriteChangedOptions(before, after);
-  EXPECT_EQ(settings::ReadOptions(), after);
+  settings::WriteChangedOptions(program_->Told(), before, after);
+  EXPECT_EQ(settings::ReadOptions(program_->Told()), after);
   const std::string bytes = SettingsBytes();
   EXPECT_NE(bytes.find(settings::Utf8ToGbk("描边=1").value()), std::string::npos);
   EXPECT_NE(bytes.find(settings::Utf8ToGbk("警告分钟=3").value()), std::string::npos);
@@ -96,14 +93,14 @@ TEST_F(OptionsTest, StoresOnlyWhatChanged) {
   EXPECT_NE(bytes.find(settings::Utf8ToGbk("默认时间=20").value()), std::string::npos);
 
   // Nothing changed: the file is not touched.
-  settings::WriteChangedOptions(after, after);
+  settings::WriteChangedOptions(program_->Told(), after, after);
   EXPECT_EQ(SettingsBytes(), bytes);
 }
 
 TEST_F(OptionsTest, OvertimeCountsOnInRedAfterOneReminder) {
   WriteOptions("超时计时=1\n");
   StartCountdown("1");
-  timer::CountdownWindow& form = countdownWindow();
+  timer::CountdownWindow& form = program_->Timers().Countdown();
   sim_.AdvanceBy(59'000);
   EXPECT_EQ(ShownBy(form), (Shown{"00:01", timer::kDesignDigitColor}));
   const int right = form.Left() + form.Width();
@@ -136,10 +133,10 @@ TEST_F(OptionsTest, OvertimeCountsOnInRedAfterOneReminder) {
 TEST_F(OptionsTest, ZeroMinutesWithOvertimeCountsFromTheStart) {
   WriteOptions("超时计时=1\n");
   StartCountdown("0");
-  EXPECT_EQ(countdownWindow().digits.Caption(), "00:00");
+  EXPECT_EQ(program_->Timers().Countdown().digits.Caption(), "00:00");
   EXPECT_EQ(Reminders(), 1);
   sim_.AdvanceBy(2000);
-  EXPECT_EQ(ShownBy(countdownWindow()), (Shown{"-00:02", kRed}));
+  EXPECT_EQ(ShownBy(program_->Timers().Countdown()), (Shown{"-00:02", kRed}));
 }
 
 TEST_F(OptionsTest, WarningColoursChangeAtTheExactSecond) {
@@ -179,8 +176,8 @@ TEST_F(OptionsTest, WarningColoursChangeAtTheExactSecond) {
     for (const auto& [at, colour] : c.colours) {
       sim_.AdvanceBy((at - now) * 1000LL);
       now = at;
-      SCOPED_TRACE(countdownWindow().digits.Caption());
-      EXPECT_EQ(countdownWindow().digits.ForeColor(), colour);
+      SCOPED_TRACE(program_->Timers().Countdown().digits.Caption());
+      EXPECT_EQ(program_->Timers().Countdown().digits.ForeColor(), colour);
     }
   }
 }
@@ -188,7 +185,7 @@ TEST_F(OptionsTest, WarningColoursChangeAtTheExactSecond) {
 TEST_F(OptionsTest, WarningsOverrideTheUsersColourOnlyWhileTheyApply) {
   WriteOptions("颜色=65280\n预警分钟=1\n");
   StartCountdown("2");
-  timer::CountdownWindow& form = countdownWindow();
+  timer::CountdownWindow& form = program_->Timers().Countdown();
   EXPECT_EQ(form.digits.ForeColor(), forms::Rgb(0, 255, 0));
   sim_.AdvanceBy(60'000);
   EXPECT_EQ(ShownBy(form), (Shown{"01:00", kOrange}));
@@ -213,7 +210,7 @@ TEST_F(OptionsTest, WarningsOverrideTheUsersColourOnlyWhileTheyApply) {
 TEST_F(OptionsTest, CountUpTargetRaisesTheReminderOnceAndCountsOn) {
   WriteOptions("正计时提醒=1\n");
   StartCountUp("1");
-  timer::CountUpWindow& form = countUpWindow();
+  timer::CountUpWindow& form = program_->Timers().CountUp();
   sim_.AdvanceBy(59'000);
   EXPECT_EQ(ShownBy(form), (Shown{"00:59", timer::kDesignDigitColor}));
   EXPECT_EQ(Reminders(), 0);
@@ -237,22 +234,22 @@ TEST_F(OptionsTest, CountUpWithoutTheOptionOrATargetNeverReminds) {
     WriteOptions(c.options);
     StartCountUp(c.entry);
     sim_.AdvanceBy(120'000);
-    EXPECT_EQ(ShownBy(countUpWindow()), (Shown{"02:00", timer::kDesignDigitColor}));
+    EXPECT_EQ(ShownBy(program_->Timers().CountUp()), (Shown{"02:00", timer::kDesignDigitColor}));
     EXPECT_EQ(Reminders(), 0);
   }
 }
 
 TEST_F(OptionsTest, DigitSizeAndOutlineShapeTheWindow) {
   StartCountdown("20");
-  const int plainWidth = countdownWindow().Width();
-  const int plainHeight = countdownWindow().Height();
-  const int right = countdownWindow().Left() + countdownWindow().Width();
+  const int plainWidth = program_->Timers().Countdown().Width();
+  const int plainHeight = program_->Timers().Countdown().Height();
+  const int right = program_->Timers().Countdown().Left() + program_->Timers().Countdown().Width();
 
   TearDown();
   SetUp();
   WriteOptions("字号=84\n");
   StartCountdown("20");
-  timer::CountdownWindow& big = countdownWindow();
+  timer::CountdownWindow& big = program_->Timers().Countdown();
   EXPECT_EQ(big.digits.GetFont().size, 84);
   EXPECT_EQ(big.Width(), sim_.MeasureText(big.digits.GetFont(), "20:00").width * 15);
   EXPECT_GT(big.Height(), plainHeight);
@@ -289,10 +286,10 @@ TEST_F(OptionsTest, TheChosenScreenHoldsTheDigitsAndTheReminder) {
     sim_.SetScreens({primary, second});
     WriteOptions(c.option);
     StartCountdown("0");  // time-up at once: the reminder rises too
-    const timer::CountdownWindow& digits = countdownWindow();
+    const timer::CountdownWindow& digits = program_->Timers().Countdown();
     EXPECT_EQ(digits.Top(), c.expected.top * 15 + 300);
     EXPECT_EQ(digits.Left() + digits.Width(), c.expected.right * 15 - 500);
-    const forms::Form* reminder = popup::reminderPopupIfLoaded();
+    const forms::Form* reminder = program_->Reminder().PopupIfLoaded();
     ASSERT_NE(reminder, nullptr);
     EXPECT_EQ(reminder->Left() + reminder->Width(), c.expected.right * 15);
     EXPECT_GE(reminder->Top(), c.expected.top * 15);
@@ -305,7 +302,7 @@ TEST_F(OptionsTest, DigitsFollowTheirScreenWhenScreensChange) {
   sim_.SetScreens({primary, second});
   WriteOptions("显示器=1\n");
   StartCountdown("20");
-  timer::CountdownWindow& form = countdownWindow();
+  timer::CountdownWindow& form = program_->Timers().Countdown();
   EXPECT_EQ(form.Left() + form.Width(), second.right * 15 - 500);
 
   // The projector is unplugged: the digits come back to the primary screen's top right.
@@ -362,7 +359,7 @@ TEST_F(OptionsTest, ChimeIsForTimeUpOnly) {
   WriteOptions("提示音=1\n");
   sim_.SetTrayAvailable(false);
   StartProgram();
-  ASSERT_NE(popup::reminderPopupIfLoaded(), nullptr);
+  ASSERT_NE(program_->Reminder().PopupIfLoaded(), nullptr);
   EXPECT_EQ(sim_.SoundsPlayed(), std::vector<std::string>{});
 }
 

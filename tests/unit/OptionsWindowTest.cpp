@@ -11,14 +11,12 @@
 
 namespace {
 
-using tray::optionsWindow;
-
 class OptionsWindowTest : public TrayTest {
  protected:
   void OpenDialog() {
     Choose("optionsItem");
-    ASSERT_NE(tray::optionsWindowIfLoaded(), nullptr);
-    ASSERT_TRUE(optionsWindow().Visible());
+    ASSERT_NE(program_->Tray().OptionsIfLoaded(), nullptr);
+    ASSERT_TRUE(program_->Tray().Options().Visible());
   }
   bool Stored(const std::string& line) const {
     return SettingsBytes().find(settings::Utf8ToGbk(line).value()) != std::string::npos;
@@ -29,7 +27,7 @@ TEST_F(OptionsWindowTest, ShowsTheStoredOptions) {
   WriteSettings("[配置]\n警告分钟=2\n字号=84\n描边=1\n提示音=1\n");
   StartProgram();
   OpenDialog();
-  tray::OptionsWindow& dialog = optionsWindow();
+  tray::OptionsWindow& dialog = program_->Tray().Options();
   EXPECT_FALSE(dialog.overtimeBox.Checked());
   EXPECT_EQ(dialog.earlyWarningEntry.Text(), "0");
   EXPECT_EQ(dialog.warningEntry.Text(), "2");
@@ -44,17 +42,17 @@ TEST_F(OptionsWindowTest, OkStoresWhatChangedAndAppliesItToTheRunningTimer) {
   WriteSettings("[配置]\n默认时间=5\n");
   StartProgram();
   StartCountdown("5");
-  timer::CountdownWindow& form = timer::countdownWindow();
+  timer::CountdownWindow& form = program_->Timers().Countdown();
   const int right = form.Left() + form.Width();
   const int width = form.Width();
 
   OpenDialog();
-  optionsWindow().digitSizeEntry.SetText("84");
-  optionsWindow().outlineBox.SetChecked(true);
-  optionsWindow().earlyWarningEntry.SetText("10");
-  optionsWindow().okButton.Click();
+  program_->Tray().Options().digitSizeEntry.SetText("84");
+  program_->Tray().Options().outlineBox.SetChecked(true);
+  program_->Tray().Options().earlyWarningEntry.SetText("10");
+  program_->Tray().Options().okButton.Click();
 
-  EXPECT_EQ(tray::optionsWindowIfLoaded(), nullptr);
+  EXPECT_EQ(program_->Tray().OptionsIfLoaded(), nullptr);
   EXPECT_TRUE(Stored("字号=84"));
   EXPECT_TRUE(Stored("描边=1"));
   EXPECT_TRUE(Stored("预警分钟=10"));
@@ -74,12 +72,12 @@ TEST_F(OptionsWindowTest, CancelChangesNothing) {
   StartCountdown("5");
   const std::string before = SettingsBytes();
   OpenDialog();
-  optionsWindow().digitSizeEntry.SetText("100");
-  optionsWindow().overtimeBox.SetChecked(true);
-  optionsWindow().cancelButton.Click();
-  EXPECT_EQ(tray::optionsWindowIfLoaded(), nullptr);
+  program_->Tray().Options().digitSizeEntry.SetText("100");
+  program_->Tray().Options().overtimeBox.SetChecked(true);
+  program_->Tray().Options().cancelButton.Click();
+  EXPECT_EQ(program_->Tray().OptionsIfLoaded(), nullptr);
   EXPECT_EQ(SettingsBytes(), before);
-  EXPECT_EQ(timer::countdownWindow().digits.GetFont().size, 60);
+  EXPECT_EQ(program_->Timers().Countdown().digits.GetFont().size, 60);
 }
 
 TEST_F(OptionsWindowTest, EnterIsOkAndEscIsCancelWhereverTheFocusIs) {
@@ -87,10 +85,10 @@ TEST_F(OptionsWindowTest, EnterIsOkAndEscIsCancelWhereverTheFocusIs) {
   StartProgram();
   // Esc from the first field, where the keyboard starts: nothing changes.
   OpenDialog();
-  EXPECT_EQ(optionsWindow().FocusControl(), &optionsWindow().overtimeBox);
-  optionsWindow().digitSizeEntry.SetText("100");
-  sim_.PressKey(optionsWindow(), forms::kKeyEscape);
-  EXPECT_EQ(tray::optionsWindowIfLoaded(), nullptr);
+  EXPECT_EQ(program_->Tray().Options().FocusControl(), &program_->Tray().Options().overtimeBox);
+  program_->Tray().Options().digitSizeEntry.SetText("100");
+  sim_.PressKey(program_->Tray().Options(), forms::kKeyEscape);
+  EXPECT_EQ(program_->Tray().OptionsIfLoaded(), nullptr);
   EXPECT_FALSE(Stored("字号=100"));
 
   // Enter on a check box, in a number field and on the list: stored as 确定 does.
@@ -101,23 +99,23 @@ TEST_F(OptionsWindowTest, EnterIsOkAndEscIsCancelWhereverTheFocusIs) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.focus);
     OpenDialog();
-    tray::OptionsWindow& dialog = optionsWindow();
+    tray::OptionsWindow& dialog = program_->Tray().Options();
     dialog.digitSizeEntry.SetText(c.size);
     for (forms::Control* control : dialog.Controls()) {
       if (control->Name() == c.focus) dialog.SetFocusControl(control);
     }
     ASSERT_EQ(dialog.FocusControl()->Name(), c.focus);
     sim_.PressKey(dialog, forms::kKeyReturn);
-    EXPECT_EQ(tray::optionsWindowIfLoaded(), nullptr);
+    EXPECT_EQ(program_->Tray().OptionsIfLoaded(), nullptr);
     EXPECT_TRUE(Stored(std::string("字号=") + c.size));
   }
 
   // Enter or Space on 取消 is 取消, not 确定.
   OpenDialog();
-  optionsWindow().digitSizeEntry.SetText("120");
-  optionsWindow().SetFocusControl(&optionsWindow().cancelButton);
-  sim_.PressKey(optionsWindow(), forms::kKeyReturn);
-  EXPECT_EQ(tray::optionsWindowIfLoaded(), nullptr);
+  program_->Tray().Options().digitSizeEntry.SetText("120");
+  program_->Tray().Options().SetFocusControl(&program_->Tray().Options().cancelButton);
+  sim_.PressKey(program_->Tray().Options(), forms::kKeyReturn);
+  EXPECT_EQ(program_->Tray().OptionsIfLoaded(), nullptr);
   EXPECT_FALSE(Stored("字号=120"));
 }
 
@@ -133,7 +131,7 @@ TEST_F(OptionsWindowTest, RefusesANumberOutOfRangeAndStoresNothing) {
     SetUp();
     StartProgram();
     OpenDialog();
-    tray::OptionsWindow& dialog = optionsWindow();
+    tray::OptionsWindow& dialog = program_->Tray().Options();
     dialog.chimeBox.SetChecked(true);
     forms::TextBox& entry = std::string(c.field) == "digitSize" ? dialog.digitSizeEntry
                             : std::string(c.field) == "warning" ? dialog.warningEntry
@@ -143,7 +141,7 @@ TEST_F(OptionsWindowTest, RefusesANumberOutOfRangeAndStoresNothing) {
     ASSERT_EQ(sim_.MessageBoxes().size(), 1u);
     EXPECT_NE(sim_.MessageBoxes()[0].text.find("之间的整数"), std::string::npos);
     // The dialog stays open for a correction, and nothing is stored.
-    EXPECT_NE(tray::optionsWindowIfLoaded(), nullptr);
+    EXPECT_NE(program_->Tray().OptionsIfLoaded(), nullptr);
     EXPECT_EQ(SettingsBytes(), "");
   }
 }

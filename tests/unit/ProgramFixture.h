@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -28,11 +29,11 @@ class ProgramTest : public ::testing::Test {
     sim_.ClearEventLog();
     sim_.SetScreen(forms::ScreenMetrics{1920, 1080, 15, 15});
     forms::SetPlatform(&sim_);
-    app::ResetProgram();
+    program_.emplace();
   }
 
   void TearDown() override {
-    app::ResetProgram();
+    program_.reset();
     forms::SetPlatform(nullptr);
     std::error_code ignored;
     std::filesystem::remove_all(folder_, ignored);
@@ -55,7 +56,7 @@ class ProgramTest : public ::testing::Test {
 
   // Runs the start-up routine as the backend does.
   void StartProgram() {
-    forms::Dispatch([] { app::Main(); });
+    forms::Dispatch([this] { program_->Main(); });
   }
 
   // How many times the time-up reminder has risen.
@@ -69,4 +70,6 @@ class ProgramTest : public ::testing::Test {
 
   sim::SimPlatform sim_;
   std::filesystem::path folder_;
+  // The program under test, fresh for each test.
+  std::optional<app::Program> program_;
 };

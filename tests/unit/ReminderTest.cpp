@@ -8,8 +8,8 @@
 #include "ScreenDrops.h"
 #include "app/Program.h"
 #include "forms/Form.h"
+#include "popup/Reminder.h"
 #include "popup/ReminderPopup.h"
-#include "popup/ShowReminder.h"
 #include "setup/SetupWindow.h"
 #include "timer/CountdownWindow.h"
 
@@ -25,7 +25,7 @@ constexpr forms::OleColor kRed = forms::Rgb(255, 0, 0);
 
 class ReminderTest : public ProgramTest {
  protected:
-  ReminderPopup* Popup() { return popup::reminderPopupIfLoaded(); }
+  ReminderPopup* Popup() { return program_->Reminder().PopupIfLoaded(); }
   const std::string& Message() { return Popup()->message.Caption(); }
 
   // Shows the reminder and lets it rise all the way.
@@ -35,7 +35,7 @@ class ReminderTest : public ProgramTest {
     ASSERT_EQ(Popup()->GetMotion(), ReminderPopup::Motion::Resting);
   }
   void Show(const std::string& message) {
-    forms::Dispatch([&] { popup::ShowReminder(message); });
+    forms::Dispatch([&] { program_->Reminder().Show(message); });
   }
 };
 
@@ -306,7 +306,7 @@ TEST_F(ReminderTest, ProgramEndRemovesItWithoutSlidingOut) {
     Show("hello");
     sim_.AdvanceBy(ms);
     ASSERT_NE(Popup(), nullptr);
-    app::ResetProgram();
+    program_.emplace();
     EXPECT_EQ(Popup(), nullptr);
     EXPECT_EQ(sim_.NextDueInMs(), -1);
   }
@@ -314,11 +314,11 @@ TEST_F(ReminderTest, ProgramEndRemovesItWithoutSlidingOut) {
 
 TEST_F(ReminderTest, ZeroMinuteCountdownRaisesIt) {
   StartProgram();
-  setup::setupWindow().lengthEntry.SetText("0");
-  sim_.Click(setup::setupWindow().countdownButton);
+  program_->Setup().lengthEntry.SetText("0");
+  sim_.Click(program_->Setup().countdownButton);
   ASSERT_NE(Popup(), nullptr);
   EXPECT_EQ(Popup()->GetMotion(), ReminderPopup::Motion::Rising);
-  EXPECT_FALSE(timer::countdownWindow().digits.Visible());
+  EXPECT_FALSE(program_->Timers().Countdown().digits.Visible());
   sim_.AdvanceBy(kRiseMs);
   EXPECT_EQ(Message(), timer::kTimeUpMessage);
   EXPECT_EQ(Popup()->Top(), kRestingTop);
@@ -327,7 +327,7 @@ TEST_F(ReminderTest, ZeroMinuteCountdownRaisesIt) {
   // The countdown window stays, without digits, and does not raise it again.
   sim_.AdvanceBy(60'000);
   EXPECT_EQ(Popup(), nullptr);
-  EXPECT_TRUE(timer::countdownWindow().Visible());
+  EXPECT_TRUE(program_->Timers().Countdown().Visible());
 }
 
 }  // namespace

@@ -23,7 +23,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-using setup::setupWindow;
 
 // The program as installed: the executable in <root>/usr/bin, its pages in <root>/usr/share,
 // and the user's settings folder under a home of its own.
@@ -38,8 +37,6 @@ class SettingsLocationTest : public ProgramTest {
     fs::create_directories(dataFolder_);
     sim_.SetAppFolder(programFolder_);
     sim_.SetInstalled({}, {});
-    // Each test is a run of its own.
-    settings::ForgetToldProblems();
   }
 
   void Install() { sim_.SetInstalled(dataFolder_, userFolder_); }
@@ -51,8 +48,8 @@ class SettingsLocationTest : public ProgramTest {
   static std::string Gbk(const std::string& text) { return settings::Utf8ToGbk(text).value(); }
 
   void StartCountdown(const std::string& minutes) {
-    setupWindow().lengthEntry.SetText(minutes);
-    sim_.Click(setupWindow().countdownButton);
+    program_->Setup().lengthEntry.SetText(minutes);
+    sim_.Click(program_->Setup().countdownButton);
   }
 
   long LogLinesContaining(const std::string& part) const {
@@ -86,7 +83,7 @@ TEST_F(SettingsLocationTest, InstalledCopyKeepsTheSettingsInTheUsersFolder) {
   fs::create_directories(userFolder_);
   std::ofstream(userFolder_ / "SysSet.ini", std::ios::binary) << Gbk("[配置]\r\n默认时间=7\r\n");
   StartProgram();
-  EXPECT_EQ(setupWindow().lengthEntry.Text(), "7");
+  EXPECT_EQ(program_->Setup().lengthEntry.Text(), "7");
 }
 
 // A SysSet.ini beside the executable makes any copy portable, installed or not; without one and
@@ -113,7 +110,7 @@ TEST_F(SettingsLocationTest, AFileBesideTheProgramKeepsTheCopyPortable) {
     }
     StartProgram();
     EXPECT_EQ(settings::SettingsFolder(), sim::Utf8Path(programFolder_));
-    EXPECT_EQ(setupWindow().lengthEntry.Text(), c.fileBeside ? "25" : "10");
+    EXPECT_EQ(program_->Setup().lengthEntry.Text(), c.fileBeside ? "25" : "10");
     StartCountdown("3");
     EXPECT_EQ(Bytes(beside), Gbk(c.fileBeside ? "; 我的设置\r\n[配置]\r\n默认时间=3\r\n"
                                               : "[配置]\r\n默认时间=3\r\n"));
@@ -145,10 +142,10 @@ TEST_F(SettingsLocationTest, UnwritableSettingsFolderIsSaidOnceAndTheTimerRuns) 
   std::ofstream(userFolder_.parent_path()) << "not a folder";
   StartProgram();
   StartCountdown("3");
-  ASSERT_NE(timer::countdownWindowIfLoaded(), nullptr);
-  EXPECT_EQ(timer::countdownWindow().digits.Caption(), "03:00");
+  ASSERT_NE(program_->Timers().CountdownIfLoaded(), nullptr);
+  EXPECT_EQ(program_->Timers().Countdown().digits.Caption(), "03:00");
   sim_.AdvanceBy(2000);
-  EXPECT_EQ(timer::countdownWindow().digits.Caption(), "02:58");
+  EXPECT_EQ(program_->Timers().Countdown().digits.Caption(), "02:58");
   // The speaker is told in a box that names the file and the reason.
   ASSERT_EQ(sim_.MessageBoxes().size(), 1u);
   const auto& box = sim_.MessageBoxes()[0];
@@ -165,13 +162,20 @@ TEST_F(SettingsLocationTest, UnwritableSettingsFolderIsSaidOnceAndTheTimerRuns) 
             std::string::npos);
 
   // More writes in the same run add nothing to the log and show no second box.
-  settings::WriteIni(settings::kSettingsSection, settings::kKeyDigitColor, "255",
+  settings::WriteIni(program_->Told(), settings::kSettingsSection, settings::kKeyDigitColor, "255",
                      settings::kSettingsFile);
-  settings::WriteIni(settings::kSettingsSection, settings::kKeyTalkLength, "4",
+  settings::WriteIni(program_->Told(), settings::kSettingsSection, settings::kKeyTalkLength, "4",
                      settings::kSettingsFile);
   EXPECT_EQ(sim_.EventLog().size(), 1u);
   EXPECT_EQ(sim_.MessageBoxes().size(), 1u);
   EXPECT_TRUE(fs::is_empty(programFolder_));
+
+  // What was told belongs to the run: the next run tells it again.
+  program_.emplace();
+  settings::WriteIni(program_->Told(), settings::kSettingsSection, settings::kKeyTalkLength, "4",
+                     settings::kSettingsFile);
+  EXPECT_EQ(sim_.EventLog().size(), 2u);
+  EXPECT_EQ(sim_.MessageBoxes().size(), 2u);
 }
 
 // SysSet.ini saved by an editor as UTF-8, with or without the mark: the program reads its values
@@ -185,9 +189,9 @@ TEST_F(SettingsLocationTest, AUtf8SettingsFileIsReadAndWrittenAsUtf8) {
     std::ofstream(path, std::ios::binary)
         << mark + "; 用记事本保存\r\n[配置]\r\n默认时间=7\r\n颜色=65280\r\n";
     StartProgram();
-    EXPECT_EQ(setupWindow().lengthEntry.Text(), "7");
+    EXPECT_EQ(program_->Setup().lengthEntry.Text(), "7");
     StartCountdown("3");
-    EXPECT_EQ(timer::countdownWindow().digits.ForeColor(), 65280u);
+    EXPECT_EQ(program_->Timers().Countdown().digits.ForeColor(), 65280u);
     EXPECT_EQ(Bytes(path), mark + "; 用记事本保存\r\n[配置]\r\n默认时间=3\r\n颜色=65280\r\n");
     EXPECT_TRUE(sim_.MessageBoxes().empty());
     EXPECT_TRUE(sim_.EventLog().empty());
@@ -216,10 +220,10 @@ TEST_F(SettingsLocationTest, ASettingsPathThatIsNoRegularFileIsLeftAlone) {
     // Should the FIFO be opened for reading after all, the test ends here instead of hanging.
     ::alarm(20);
     StartProgram();
-    EXPECT_EQ(setupWindow().lengthEntry.Text(), "10");
+    EXPECT_EQ(program_->Setup().lengthEntry.Text(), "10");
     StartCountdown("3");
     ::alarm(0);
-    EXPECT_EQ(timer::countdownWindow().digits.Caption(), "03:00");
+    EXPECT_EQ(program_->Timers().Countdown().digits.Caption(), "03:00");
     EXPECT_EQ(LogLinesContaining("not a regular file"), 1);
     EXPECT_EQ(sim_.EventLog().size(), 1u);
     ASSERT_EQ(sim_.MessageBoxes().size(), 1u);
@@ -235,8 +239,8 @@ TEST_F(SettingsLocationTest, PagesComeFromTheDataFolderThenBesideTheProgram) {
   std::ofstream(programFolder_ / "help.html") << "<p>beside</p>";
   std::ofstream(programFolder_ / "about.html") << "<p>beside</p>";
   StartProgram();
-  tray::aboutWindow().OnHomeLinkClicked();
-  tray::aboutWindow().OnSiteLinkClicked();
+  program_->Tray().About().OnHomeLinkClicked();
+  program_->Tray().About().OnSiteLinkClicked();
   EXPECT_EQ(sim_.OpenedUrls(), (std::vector<std::string>{
                                    forms::FileUrl(sim::Utf8Path(dataFolder_ / "help.html")),
                                    forms::FileUrl(sim::Utf8Path(programFolder_ / "about.html"))}));

@@ -11,20 +11,18 @@
 #include "setup/SetupWindow.h"
 #include "timer/CountUpWindow.h"
 #include "timer/CountdownWindow.h"
-#include "timer/TimerMode.h"
+#include "timer/Timers.h"
 #include "tray/AboutWindow.h"
 
 namespace {
-
-using setup::setupWindow;
 
 class SetupWindowTest : public ProgramTest {};
 
 TEST_F(SetupWindowTest, StartUpShowsTheCentredSetupWindow) {
   StartProgram();
-  EXPECT_EQ(timer::CurrentMode(), timer::TimerMode::None);
+  EXPECT_EQ(program_->Timers().Mode(), timer::TimerMode::None);
   EXPECT_TRUE(sim_.MessageBoxes().empty());
-  setup::SetupWindow& form = setupWindow();
+  setup::SetupWindow& form = program_->Setup();
   EXPECT_TRUE(form.Visible());
   EXPECT_EQ(form.Caption(), "MaredoCorvaskBY:Lindqvar");
   EXPECT_EQ(form.Left(), (1920 * 15 - 6045) / 2);
@@ -41,14 +39,14 @@ TEST_F(SetupWindowTest, StartUpShowsTheCentredSetupWindow) {
   EXPECT_EQ(form.countdownButton.Caption(), "倒计时");
   EXPECT_EQ(form.countUpButton.Caption(), "正计时");
   // The tray host is loaded and hidden before the setup window appears.
-  EXPECT_FALSE(tray::aboutWindow().Visible());
+  EXPECT_FALSE(program_->Tray().About().Visible());
   // Reading the settings never creates the file.
   EXPECT_FALSE(std::filesystem::exists(SettingsPath()));
 }
 
 TEST_F(SetupWindowTest, PictureOutlinesTheWindow) {
   StartProgram();
-  const forms::Bitmap surface = setupWindow().Surface();
+  const forms::Bitmap surface = program_->Setup().Surface();
   ASSERT_EQ(surface.Width(), 403);
   ASSERT_EQ(surface.Height(), 252);
   // The picture's transparent corners and the strip it does not cover are key-coloured.
@@ -70,47 +68,47 @@ TEST_F(SetupWindowTest, SecondInstanceIsRefused) {
   EXPECT_EQ(sim_.MessageBoxes()[0].title, "错误提示");
   EXPECT_EQ(sim_.MessageBoxes()[0].kind, forms::MessageBoxKind::Warning);
   EXPECT_TRUE(sim_.QuitRequested());
-  EXPECT_EQ(setup::setupWindowIfLoaded(), nullptr);
+  EXPECT_EQ(program_->SetupIfLoaded(), nullptr);
 }
 
 TEST_F(SetupWindowTest, StoredLengthFillsTheEntry) {
   WriteSettings("[配置]\r\n默认时间= 25 \r\n");
   StartProgram();
-  EXPECT_EQ(setupWindow().lengthEntry.Text(), "25");
+  EXPECT_EQ(program_->Setup().lengthEntry.Text(), "25");
 }
 
 TEST_F(SetupWindowTest, StoredTextThatIsNoNumberIsShownAsItIs) {
   WriteSettings("[配置]\r\n默认时间=半小时\r\n");
   StartProgram();
-  EXPECT_EQ(setupWindow().lengthEntry.Text(), "半小时");
+  EXPECT_EQ(program_->Setup().lengthEntry.Text(), "半小时");
 }
 
 TEST_F(SetupWindowTest, CountdownStoresTheLengthForTheNextRun) {
   StartProgram();
-  setupWindow().lengthEntry.SetText("25");
-  sim_.Click(setupWindow().countdownButton);
-  EXPECT_EQ(timer::CurrentMode(), timer::TimerMode::Countdown);
-  EXPECT_FALSE(setupWindow().Visible());
-  EXPECT_TRUE(setupWindow().IsLoaded());
-  EXPECT_TRUE(timer::countdownWindow().Visible());
+  program_->Setup().lengthEntry.SetText("25");
+  sim_.Click(program_->Setup().countdownButton);
+  EXPECT_EQ(program_->Timers().Mode(), timer::TimerMode::Countdown);
+  EXPECT_FALSE(program_->Setup().Visible());
+  EXPECT_TRUE(program_->Setup().IsLoaded());
+  EXPECT_TRUE(program_->Timers().Countdown().Visible());
   // "[配置]\r\n默认时间=25\r\n" in code page 936.
   EXPECT_EQ(SettingsBytes(), "[\xC5\xE4\xD6\xC3]\r\n\xC4\xAC\xC8\xCF\xCA\xB1\xBC\xE4=25\r\n");
 
   // The next run starts with it.
-  app::ResetProgram();
+  program_.emplace();
   StartProgram();
-  EXPECT_EQ(setupWindow().lengthEntry.Text(), "25");
+  EXPECT_EQ(program_->Setup().lengthEntry.Text(), "25");
 }
 
 TEST_F(SetupWindowTest, CountUpStoresNothing) {
   WriteSettings("[配置]\r\n默认时间=45\r\n");
   const std::string before = SettingsBytes();
   StartProgram();
-  setupWindow().lengthEntry.SetText("7");
-  sim_.Click(setupWindow().countUpButton);
-  EXPECT_EQ(timer::CurrentMode(), timer::TimerMode::CountUp);
-  EXPECT_TRUE(timer::countUpWindow().Visible());
-  EXPECT_EQ(timer::countdownWindowIfLoaded(), nullptr);
+  program_->Setup().lengthEntry.SetText("7");
+  sim_.Click(program_->Setup().countUpButton);
+  EXPECT_EQ(program_->Timers().Mode(), timer::TimerMode::CountUp);
+  EXPECT_TRUE(program_->Timers().CountUp().Visible());
+  EXPECT_EQ(program_->Timers().CountdownIfLoaded(), nullptr);
   EXPECT_EQ(SettingsBytes(), before);
 }
 
@@ -120,38 +118,38 @@ TEST_F(SetupWindowTest, UnusableEntryIsRefusedAndKept) {
     TearDown();
     SetUp();
     StartProgram();
-    setupWindow().lengthEntry.SetText(entry);
-    sim_.Click(setupWindow().countdownButton);
+    program_->Setup().lengthEntry.SetText(entry);
+    sim_.Click(program_->Setup().countdownButton);
     ASSERT_EQ(sim_.MessageBoxes().size(), 1u);
     EXPECT_EQ(sim_.MessageBoxes()[0].text, setup::kBadLengthMessage);
     EXPECT_EQ(sim_.MessageBoxes()[0].kind, forms::MessageBoxKind::Warning);
-    EXPECT_TRUE(setupWindow().Visible());
-    EXPECT_EQ(setupWindow().lengthEntry.Text(), entry);
-    EXPECT_EQ(setupWindow().FocusControl(), &setupWindow().lengthEntry);
-    EXPECT_EQ(timer::countdownWindowIfLoaded(), nullptr);
-    EXPECT_EQ(timer::CurrentMode(), timer::TimerMode::None);
+    EXPECT_TRUE(program_->Setup().Visible());
+    EXPECT_EQ(program_->Setup().lengthEntry.Text(), entry);
+    EXPECT_EQ(program_->Setup().FocusControl(), &program_->Setup().lengthEntry);
+    EXPECT_EQ(program_->Timers().CountdownIfLoaded(), nullptr);
+    EXPECT_EQ(program_->Timers().Mode(), timer::TimerMode::None);
     EXPECT_FALSE(std::filesystem::exists(SettingsPath()));
   }
 }
 
 TEST_F(SetupWindowTest, StopBringsTheWindowBackAsItWas) {
   StartProgram();
-  setupWindow().Move(1500, 900);
-  setupWindow().lengthEntry.SetText("3");
-  sim_.Click(setupWindow().countdownButton);
-  setupWindow().countdownButton.SetCaption("changed");
+  program_->Setup().Move(1500, 900);
+  program_->Setup().lengthEntry.SetText("3");
+  sim_.Click(program_->Setup().countdownButton);
+  program_->Setup().countdownButton.SetCaption("changed");
   sim_.QueueAnswer(forms::MessageBoxAnswer::Yes);
-  sim_.Press(timer::countdownWindow().digits, forms::kRightButton);
-  EXPECT_TRUE(setupWindow().Visible());
-  EXPECT_EQ(setupWindow().Left(), 1500);
-  EXPECT_EQ(setupWindow().Top(), 900);
-  EXPECT_EQ(setupWindow().lengthEntry.Text(), "3");
-  EXPECT_EQ(setupWindow().countdownButton.Caption(), "倒计时");
+  sim_.Press(program_->Timers().Countdown().digits, forms::kRightButton);
+  EXPECT_TRUE(program_->Setup().Visible());
+  EXPECT_EQ(program_->Setup().Left(), 1500);
+  EXPECT_EQ(program_->Setup().Top(), 900);
+  EXPECT_EQ(program_->Setup().lengthEntry.Text(), "3");
+  EXPECT_EQ(program_->Setup().countdownButton.Caption(), "倒计时");
 }
 
 TEST_F(SetupWindowTest, DragsOnTheBodyWithTheLeftButtonAlone) {
   StartProgram();
-  setup::SetupWindow& form = setupWindow();
+  setup::SetupWindow& form = program_->Setup();
   sim_.MoveMouse(form, 380, 30, forms::kLeftButton);
   EXPECT_EQ(sim_.DragRequests(form), 1);
   sim_.MoveMouse(form, 380, 30, forms::kLeftButton | forms::kRightButton);
@@ -216,14 +214,14 @@ TEST_F(SetupWindowTest, KeysStartWhatTheFocusedControlStarts) {
     TearDown();
     SetUp();
     StartProgram();
-    setup::SetupWindow& form = setupWindow();
+    setup::SetupWindow& form = program_->Setup();
     form.lengthEntry.SetText(c.entry);
     for (const auto& [code, shift] : c.keys) sim_.PressKey(form, code, shift);
 
-    EXPECT_EQ(timer::CurrentMode(), c.mode);
+    EXPECT_EQ(program_->Timers().Mode(), c.mode);
     EXPECT_EQ(form.Visible(), c.mode == TimerMode::None);
-    EXPECT_EQ(timer::countdownWindowIfLoaded() != nullptr, c.mode == TimerMode::Countdown);
-    EXPECT_EQ(timer::countUpWindowIfLoaded() != nullptr, c.mode == TimerMode::CountUp);
+    EXPECT_EQ(program_->Timers().CountdownIfLoaded() != nullptr, c.mode == TimerMode::Countdown);
+    EXPECT_EQ(program_->Timers().CountUpIfLoaded() != nullptr, c.mode == TimerMode::CountUp);
     // Only a countdown stores the length, as typed.
     if (c.mode == TimerMode::Countdown) {
       EXPECT_TRUE(SettingsBytes().ends_with(std::string("=") + c.entry + "\r\n"));
@@ -244,7 +242,7 @@ TEST_F(SetupWindowTest, KeysStartWhatTheFocusedControlStarts) {
 
 TEST_F(SetupWindowTest, TabMovesTheFocusMarkFromButtonToButton) {
   StartProgram();
-  setup::SetupWindow& form = setupWindow();
+  setup::SetupWindow& form = program_->Setup();
   EXPECT_EQ(form.TabOrder(), (std::vector<forms::Control*>{&form.lengthEntry, &form.countdownButton,
                                                            &form.countUpButton}));
   EXPECT_EQ(form.DefaultButton(), &form.countdownButton);

@@ -156,7 +156,7 @@ TEST_F(ShapeFromPictureTest, SignboardShapeIsItsNonKeyPixels) {
       if (picture.At(x, y) != kSignboardKey) expected |= Region::Rect(x, y, x + 1, y + 1);
     }
   }
-  const popup::ReminderPopup& form = popup::reminderPopup();
+  const popup::ReminderPopup& form = program_->Reminder().Popup();
   ASSERT_EQ(form.PixelWidth(), 219);
   ASSERT_EQ(form.PixelHeight(), 101);
   ASSERT_TRUE(form.WindowRegion().has_value());

@@ -154,11 +154,11 @@ TEST_F(ShortcutsTest, StopKeysAskAndStopOnlyOnYes) {
     EXPECT_EQ(sim_.MessageBoxes()[0].text, tray::kStopQuestion);
     EXPECT_EQ(sim_.MessageBoxes()[0].kind, forms::MessageBoxKind::Question);
     EXPECT_NE(InUse(), nullptr);
-    EXPECT_FALSE(setup::setupWindow().Visible());
+    EXPECT_FALSE(program_->Setup().Visible());
 
     StopWithKeys();
     EXPECT_EQ(InUse(), nullptr);
-    EXPECT_TRUE(setup::setupWindow().Visible());
+    EXPECT_TRUE(program_->Setup().Visible());
     EXPECT_EQ(Grabbed(), kNoKeys);
   }
 }

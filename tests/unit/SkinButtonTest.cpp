@@ -10,7 +10,7 @@
 #include "SkinButtonHost.h"
 #include "setup/SetupWindow.h"
 #include "skinbutton/SkinButton.h"
-#include "timer/TimerMode.h"
+#include "timer/Timers.h"
 
 namespace {
 
@@ -362,7 +362,7 @@ class SetupWindowButtonsTest : public ProgramTest {};
 
 TEST_F(SetupWindowButtonsTest, ComeFromTheirStoredSettings) {
   StartProgram();
-  setup::SetupWindow& form = setup::setupWindow();
+  setup::SetupWindow& form = program_->Setup();
   forms::Font songTi;
   songTi.name = "宋体";
   songTi.size = 9;
@@ -389,7 +389,7 @@ TEST_F(SetupWindowButtonsTest, ComeFromTheirStoredSettings) {
 
 TEST_F(SetupWindowButtonsTest, HoverAndPressLookThroughTheSetupWindow) {
   StartProgram();
-  skinbutton::SkinButton& button = setup::setupWindow().countdownButton;
+  skinbutton::SkinButton& button = program_->Setup().countdownButton;
   std::vector<std::string> looks;
   button.onRedraw = [&](skinbutton::VisualState state) {
     looks.push_back(skinbutton_test::LookName(state));
@@ -398,7 +398,7 @@ TEST_F(SetupWindowButtonsTest, HoverAndPressLookThroughTheSetupWindow) {
   sim_.PointerOut(button);
   EXPECT_EQ(looks, (std::vector<std::string>{"Hover", "Normal"}));
   sim_.Click(button);
-  EXPECT_EQ(timer::CurrentMode(), timer::TimerMode::Countdown);
+  EXPECT_EQ(program_->Timers().Mode(), timer::TimerMode::Countdown);
   button.onRedraw = nullptr;
 }
 

@@ -28,7 +28,7 @@ class TalkTimeTest : public TrayTest {
     StartCountdown(typed);
   }
   std::string Tip() const { return sim_.TrayIcon() ? sim_.TrayIcon()->tip : ""; }
-  timer::CountdownWindow& Countdown() { return timer::countdownWindow(); }
+  timer::CountdownWindow& Countdown() { return program_->Timers().Countdown(); }
 };
 
 TEST_F(TalkTimeTest, MinutesAndSecondsCountFromWhatWasTypedAndAreStoredAsTyped) {
@@ -40,8 +40,8 @@ TEST_F(TalkTimeTest, MinutesAndSecondsCountFromWhatWasTypedAndAreStoredAsTyped) 
   // The next start shows the text as typed.
   sim_.QueueAnswer(forms::MessageBoxAnswer::Yes);
   Choose("stopItem");
-  setup::DiscardSetupWindow();
-  EXPECT_EQ(setup::setupWindow().lengthEntry.Text(), "5:30");
+  program_->Setup().Discard();
+  EXPECT_EQ(program_->Setup().lengthEntry.Text(), "5:30");
 }
 
 TEST_F(TalkTimeTest, ZeroAndNonsenseInTheNewFormsAreRefusedAsBefore) {
@@ -51,7 +51,7 @@ TEST_F(TalkTimeTest, ZeroAndNonsenseInTheNewFormsAreRefusedAsBefore) {
     Start(typed);
     ASSERT_EQ(sim_.MessageBoxes().size(), 1u);
     EXPECT_EQ(sim_.MessageBoxes()[0].text, setup::kBadLengthMessage);
-    EXPECT_EQ(timer::countdownWindowIfLoaded(), nullptr);
+    EXPECT_EQ(program_->Timers().CountdownIfLoaded(), nullptr);
   }
 }
 
@@ -163,7 +163,7 @@ TEST_F(TalkTimeTest, OvertimeCountsAgainstAMinuteMore) {
 TEST_F(TalkTimeTest, ACountUpTargetMoves) {
   WriteSettings("[配置]\n正计时提醒=1\n");
   StartProgram();
-  setup::setupWindow().lengthEntry.SetText("1:30");
+  program_->Setup().lengthEntry.SetText("1:30");
   StartCountUp();
   sim_.AdvanceBy(80'000);
   Choose("takeMinuteItem");  // the target is now 00:30, long passed
@@ -194,13 +194,13 @@ TEST_F(TalkTimeTest, TheKeysGiveAMinuteMoreOrLess) {
 TEST_F(TalkTimeTest, WithoutATrayTheMenuSaysTheEndOnItsFirstLine) {
   sim_.SetTrayAvailable(false);
   Start("10");
-  forms::Dispatch([] { tray::trayMenu().Popup(); });
+  forms::Dispatch([this] { program_->Tray().Menu().Popup(); });
   ASSERT_FALSE(sim_.MenuPopups().empty());
   EXPECT_EQ(sim_.MenuPopups().back().captions.front(), "结束于 09:10");
   EXPECT_EQ(sim_.MenuPopups().back().disabled.front(), "endItem");
   // With a tray the tooltip says it, and the menu does not.
   sim_.SetTrayAvailable(true);
-  forms::Dispatch([] { tray::trayMenu().Popup(); });
+  forms::Dispatch([this] { program_->Tray().Menu().Popup(); });
   EXPECT_EQ(sim_.MenuPopups().back().captions.front(), "计时停止");
 }
 
@@ -231,7 +231,7 @@ TEST_F(TalkTimeTest, AnAdjustmentWithNothingRunningPrintsOneLineAndEndsWithStatu
   sim_.SetPrevInstance(true);
   sim_.SetRunningCopyAnswer(forms::HandoverAnswer::NothingRunning);
   const app::StartRequest request = app::ParseArguments({"+1"});
-  forms::Dispatch([&request] { app::Main(request); });
+  forms::Dispatch([&] { program_->Main(request); });
   EXPECT_EQ(sim_.HandedOver(), std::vector<std::string>{"speaker-timer/1\tadjust\t+60s\n"});
   EXPECT_EQ(sim_.PrintedErrors(), app::kNothingRunningLine);
   EXPECT_TRUE(sim_.QuitRequested());
@@ -241,10 +241,10 @@ TEST_F(TalkTimeTest, AnAdjustmentWithNothingRunningPrintsOneLineAndEndsWithStatu
   TearDown();
   SetUp();
   sim_.ResetDesktop();
-  forms::Dispatch([&request] { app::Main(request); });
+  forms::Dispatch([&] { program_->Main(request); });
   EXPECT_EQ(sim_.PrintedErrors(), app::kNothingRunningLine);
   EXPECT_EQ(sim_.ExitStatus(), 1);
-  EXPECT_EQ(setup::setupWindowIfLoaded(), nullptr);
+  EXPECT_EQ(program_->SetupIfLoaded(), nullptr);
 }
 
 }  // namespace

@@ -11,24 +11,21 @@
 #include "setup/SetupWindow.h"
 #include "timer/CountUpWindow.h"
 #include "timer/CountdownWindow.h"
-#include "timer/TimerMode.h"
+#include "timer/Timers.h"
 #include "tray/AboutWindow.h"
 
 namespace {
-
-using timer::countdownWindow;
-using timer::countUpWindow;
 
 class CountdownTest : public ProgramTest {
  protected:
   // Types `length` into the setup window and presses the countdown button.
   void StartCountdown(const std::string& length) {
     StartProgram();
-    setup::setupWindow().lengthEntry.SetText(length);
-    sim_.Click(setup::setupWindow().countdownButton);
+    program_->Setup().lengthEntry.SetText(length);
+    sim_.Click(program_->Setup().countdownButton);
   }
 
-  std::string Digits() { return countdownWindow().digits.Caption(); }
+  std::string Digits() { return program_->Timers().Countdown().digits.Caption(); }
 
   // The texts shown at load and after each of the next `ticks` seconds.
   std::vector<std::string> Sequence(int ticks) {
@@ -61,7 +58,7 @@ TEST_F(CountdownTest, ShowsTheTalkLengthAndCountsDown) {
     TearDown();
     SetUp();
     StartCountdown(c.entry);
-    ASSERT_NE(timer::countdownWindowIfLoaded(), nullptr);
+    ASSERT_NE(program_->Timers().CountdownIfLoaded(), nullptr);
     EXPECT_EQ(Sequence(static_cast<int>(c.firstTexts.size()) - 1), c.firstTexts);
   }
 }
@@ -71,27 +68,27 @@ TEST_F(CountdownTest, ReachesZeroOnceAndStaysThere) {
   sim_.AdvanceBy(59'000);
   EXPECT_EQ(Digits(), "00:01");
   EXPECT_EQ(Reminders(), 0);
-  EXPECT_TRUE(countdownWindow().digits.Visible());
+  EXPECT_TRUE(program_->Timers().Countdown().digits.Visible());
 
   sim_.AdvanceBy(1000);  // the 60th tick shows 00:00 and raises the reminder
   EXPECT_EQ(Digits(), "00:00");
   EXPECT_EQ(Reminders(), 1);
-  EXPECT_FALSE(countdownWindow().digits.Visible());
-  EXPECT_FALSE(countdownWindow().Running);
+  EXPECT_FALSE(program_->Timers().Countdown().digits.Visible());
+  EXPECT_FALSE(program_->Timers().Countdown().Running);
 
   sim_.AdvanceBy(3'600'000);  // the timer keeps firing, and nothing changes
   EXPECT_EQ(Digits(), "00:00");
-  EXPECT_EQ(countdownWindow().Seconds, -1);
+  EXPECT_EQ(program_->Timers().Countdown().Seconds, -1);
   EXPECT_EQ(Reminders(), 1);
-  EXPECT_TRUE(countdownWindow().IsLoaded());
+  EXPECT_TRUE(program_->Timers().Countdown().IsLoaded());
 }
 
 TEST_F(CountdownTest, ZeroMinutesRaisesTheReminderAtOnce) {
   StartCountdown("0");
   EXPECT_EQ(Digits(), "00:00");
   EXPECT_EQ(Reminders(), 1);
-  EXPECT_FALSE(countdownWindow().digits.Visible());
-  EXPECT_TRUE(countdownWindow().Visible());
+  EXPECT_FALSE(program_->Timers().Countdown().digits.Visible());
+  EXPECT_TRUE(program_->Timers().Countdown().Visible());
 }
 
 TEST_F(CountdownTest, TheLongestTalkCountsDownToZero) {
@@ -108,10 +105,10 @@ TEST_F(CountdownTest, PauseKeepsTheNextSecond) {
   StartCountdown("6");
   sim_.AdvanceBy(60'000);
   EXPECT_EQ(Digits(), "05:00");
-  countdownWindow().tickTimer.SetEnabled(false);
+  program_->Timers().Countdown().tickTimer.SetEnabled(false);
   sim_.AdvanceBy(10'000);
   EXPECT_EQ(Digits(), "05:00");
-  countdownWindow().tickTimer.SetEnabled(true);
+  program_->Timers().Countdown().tickTimer.SetEnabled(true);
   sim_.AdvanceBy(999);
   EXPECT_EQ(Digits(), "05:00");  // one full interval after continuing
   sim_.AdvanceBy(1);
@@ -120,7 +117,7 @@ TEST_F(CountdownTest, PauseKeepsTheNextSecond) {
 
 TEST_F(CountdownTest, WindowSitsAtTheTopRightAndKeepsItsFirstSize) {
   StartCountdown("60");
-  timer::CountdownWindow& form = countdownWindow();
+  timer::CountdownWindow& form = program_->Timers().Countdown();
   EXPECT_EQ(form.Width(), form.digits.Width());
   EXPECT_EQ(form.Height(), form.digits.Height());
   EXPECT_EQ(form.digits.Left(), 0);
@@ -135,7 +132,7 @@ TEST_F(CountdownTest, WindowSitsAtTheTopRightAndKeepsItsFirstSize) {
 
 TEST_F(CountdownTest, FloatsSeeThroughOnTopWithoutTakingTheFocus) {
   StartCountdown("10");
-  const timer::CountdownWindow& form = countdownWindow();
+  const timer::CountdownWindow& form = program_->Timers().Countdown();
   EXPECT_TRUE(form.Visible());
   EXPECT_EQ(form.BackColor(), forms::kSeeThroughKey);
   EXPECT_EQ(form.KeyColor(), forms::kSeeThroughKey);
@@ -169,19 +166,19 @@ TEST_F(CountdownTest, StoredDigitColour) {
     SetUp();
     WriteSettings(std::string("[配置]\r\n颜色=") + c.stored + "\r\n");
     StartCountdown("5");
-    EXPECT_EQ(countdownWindow().digits.ForeColor(), c.expected);
+    EXPECT_EQ(program_->Timers().Countdown().digits.ForeColor(), c.expected);
     TearDown();
     SetUp();
     WriteSettings(std::string("[配置]\r\n颜色=") + c.stored + "\r\n");
     StartProgram();
-    sim_.Click(setup::setupWindow().countUpButton);
-    EXPECT_EQ(countUpWindow().digits.ForeColor(), c.expected);
+    sim_.Click(program_->Setup().countUpButton);
+    EXPECT_EQ(program_->Timers().CountUp().digits.ForeColor(), c.expected);
   }
 }
 
 TEST_F(CountdownTest, LeftPressDragsRightPressAsksToStop) {
   StartCountdown("10");
-  timer::CountdownWindow& form = countdownWindow();
+  timer::CountdownWindow& form = program_->Timers().Countdown();
   sim_.Press(form.digits, forms::kLeftButton);
   EXPECT_EQ(sim_.DragRequests(form), 1);
   sim_.Press(form.digits, forms::kMiddleButton);
@@ -198,30 +195,30 @@ TEST_F(CountdownTest, LeftPressDragsRightPressAsksToStop) {
   EXPECT_EQ(Digits(), "09:59");  // No: the countdown runs on
 
   sim_.QueueAnswer(forms::MessageBoxAnswer::Yes);
-  sim_.Press(countdownWindow().digits, forms::kRightButton);
-  EXPECT_EQ(timer::countdownWindowIfLoaded(), nullptr);
-  EXPECT_TRUE(setup::setupWindow().Visible());
-  EXPECT_EQ(setup::setupWindow().countdownButton.Caption(), "倒计时");
+  sim_.Press(program_->Timers().Countdown().digits, forms::kRightButton);
+  EXPECT_EQ(program_->Timers().CountdownIfLoaded(), nullptr);
+  EXPECT_TRUE(program_->Setup().Visible());
+  EXPECT_EQ(program_->Setup().countdownButton.Caption(), "倒计时");
   EXPECT_EQ(sim_.NextDueInMs(), -1);  // no timer of the unloaded window is left
 
   // A new start begins fresh.
-  sim_.Click(setup::setupWindow().countdownButton);
+  sim_.Click(program_->Setup().countdownButton);
   EXPECT_EQ(Digits(), "10:00");
-  EXPECT_TRUE(countdownWindow().Running);
+  EXPECT_TRUE(program_->Timers().Countdown().Running);
 }
 
 class CountUpTest : public ProgramTest {
  protected:
   void StartCountUp() {
     StartProgram();
-    sim_.Click(setup::setupWindow().countUpButton);
+    sim_.Click(program_->Setup().countUpButton);
   }
-  std::string Digits() { return countUpWindow().digits.Caption(); }
+  std::string Digits() { return program_->Timers().CountUp().digits.Caption(); }
 };
 
 TEST_F(CountUpTest, CountsFromZeroWithoutEnd) {
   StartCountUp();
-  EXPECT_EQ(timer::CurrentMode(), timer::TimerMode::CountUp);
+  EXPECT_EQ(program_->Timers().Mode(), timer::TimerMode::CountUp);
   EXPECT_EQ(Digits(), "00:00");
   sim_.AdvanceBy(1000);
   EXPECT_EQ(Digits(), "00:01");
@@ -235,7 +232,7 @@ TEST_F(CountUpTest, CountsFromZeroWithoutEnd) {
 
 TEST_F(CountUpTest, WidensOnceWhenTheHoursAppear) {
   StartCountUp();
-  timer::CountUpWindow& form = countUpWindow();
+  timer::CountUpWindow& form = program_->Timers().CountUp();
   const int top = form.Top();
   sim_.AdvanceBy(3599'000);
   EXPECT_EQ(Digits(), "59:59");
@@ -262,10 +259,10 @@ TEST_F(CountUpTest, WidensOnceWhenTheHoursAppear) {
 TEST_F(CountUpTest, PauseContinuesWithTheNextSecond) {
   StartCountUp();
   sim_.AdvanceBy(5000);
-  countUpWindow().tickTimer.SetEnabled(false);
+  program_->Timers().CountUp().tickTimer.SetEnabled(false);
   sim_.AdvanceBy(30'000);
   EXPECT_EQ(Digits(), "00:05");
-  countUpWindow().tickTimer.SetEnabled(true);
+  program_->Timers().CountUp().tickTimer.SetEnabled(true);
   sim_.AdvanceBy(1000);
   EXPECT_EQ(Digits(), "00:06");
 }
@@ -273,12 +270,12 @@ TEST_F(CountUpTest, PauseContinuesWithTheNextSecond) {
 TEST_F(CountUpTest, RightPressStopsAfterYes) {
   StartCountUp();
   sim_.QueueAnswer(forms::MessageBoxAnswer::No);
-  sim_.Press(countUpWindow().digits, forms::kRightButton);
-  EXPECT_NE(timer::countUpWindowIfLoaded(), nullptr);
+  sim_.Press(program_->Timers().CountUp().digits, forms::kRightButton);
+  EXPECT_NE(program_->Timers().CountUpIfLoaded(), nullptr);
   sim_.QueueAnswer(forms::MessageBoxAnswer::Yes);
-  sim_.Press(countUpWindow().digits, forms::kRightButton);
-  EXPECT_EQ(timer::countUpWindowIfLoaded(), nullptr);
-  EXPECT_TRUE(setup::setupWindow().Visible());
+  sim_.Press(program_->Timers().CountUp().digits, forms::kRightButton);
+  EXPECT_EQ(program_->Timers().CountUpIfLoaded(), nullptr);
+  EXPECT_TRUE(program_->Setup().Visible());
 }
 
 // Digits dragged off the screen were lost: nothing was left to see or to grab. Let go, they
@@ -300,16 +297,16 @@ class DigitsDragTest : public ProgramTest {
 
 TEST_F(DigitsDragTest, CountdownDigitsLetGoOffTheScreenComeBack) {
   ExpectDropsComeBack([this]() -> timer::TimerWindow& {
-    setup::setupWindow().lengthEntry.SetText("10");
-    sim_.Click(setup::setupWindow().countdownButton);
-    return countdownWindow();
+    program_->Setup().lengthEntry.SetText("10");
+    sim_.Click(program_->Setup().countdownButton);
+    return program_->Timers().Countdown();
   });
 }
 
 TEST_F(DigitsDragTest, CountUpDigitsLetGoOffTheScreenComeBack) {
   ExpectDropsComeBack([this]() -> timer::TimerWindow& {
-    sim_.Click(setup::setupWindow().countUpButton);
-    return countUpWindow();
+    sim_.Click(program_->Setup().countUpButton);
+    return program_->Timers().CountUp();
   });
 }
 
@@ -330,8 +327,8 @@ class BigDigitsTest : public ProgramTest {
   void Start(const std::string& options, const std::string& length, bool countUp = false) {
     WriteSettings("[配置]\n" + options);
     StartProgram();
-    setup::setupWindow().lengthEntry.SetText(length);
-    sim_.Click(countUp ? setup::setupWindow().countUpButton : setup::setupWindow().countdownButton);
+    program_->Setup().lengthEntry.SetText(length);
+    sim_.Click(countUp ? program_->Setup().countUpButton : program_->Setup().countdownButton);
   }
 
   // The whole window lies in the work area, and the whole text in the window.
@@ -385,7 +382,7 @@ TEST_F(BigDigitsTest, TextTooWideOrTallIsDrawnAtTheLargestSizeThatFits) {
 
 TEST_F(BigDigitsTest, CountdownWithHoursStaysWholeOnTheScreen) {
   Start("字号=400\n", "90");
-  timer::CountdownWindow& form = countdownWindow();
+  timer::CountdownWindow& form = program_->Timers().Countdown();
   EXPECT_EQ(form.digits.Caption(), "01:30:00");
   EXPECT_LT(form.digits.GetFont().size, 400);
   ExpectFittedSize(form, 400);
@@ -398,12 +395,12 @@ TEST_F(BigDigitsTest, CountdownWithHoursStaysWholeOnTheScreen) {
   EXPECT_EQ(form.digits.Caption(), "59:59");
   ExpectFittedSize(form, 400);
   ExpectWholeAndInside(form);
-  EXPECT_EQ(settings::ReadOptions().digitPoints, 400);
+  EXPECT_EQ(settings::ReadOptions(program_->Told()).digitPoints, 400);
 }
 
 TEST_F(BigDigitsTest, DigitsTakeTheirSizeBackWhenTheHoursGo) {
   Start("字号=300\n", "61");
-  timer::CountdownWindow& form = countdownWindow();
+  timer::CountdownWindow& form = program_->Timers().Countdown();
   ExpectFittedSize(form, 300);
   EXPECT_EQ(form.digits.GetFont().size, 239);
   ExpectWholeAndInside(form);
@@ -417,7 +414,7 @@ TEST_F(BigDigitsTest, DigitsTakeTheirSizeBackWhenTheHoursGo) {
 
 TEST_F(BigDigitsTest, OvertimeKeepsItsMinusSignOnTheScreen) {
   Start("字号=400\n超时计时=1\n", "0");
-  timer::CountdownWindow& form = countdownWindow();
+  timer::CountdownWindow& form = program_->Timers().Countdown();
   for (const char* shown : {"-00:01", "-1:00:01"}) {
     sim_.AdvanceBy(shown[1] == '0' ? 1000 : 3600'000);
     ASSERT_EQ(form.digits.Caption(), shown);
@@ -428,7 +425,7 @@ TEST_F(BigDigitsTest, OvertimeKeepsItsMinusSignOnTheScreen) {
 
 TEST_F(BigDigitsTest, CountUpStaysWholeOnTheScreenWhenTheHoursAppear) {
   Start("字号=400\n", "10", true);
-  timer::CountUpWindow& form = countUpWindow();
+  timer::CountUpWindow& form = program_->Timers().CountUp();
   ExpectWholeAndInside(form);
   sim_.AdvanceBy(3600'000);
   EXPECT_EQ(form.digits.Caption(), "01:00:00");
@@ -442,8 +439,8 @@ TEST_F(BigDigitsTest, TheChosenScreensWorkAreaHoldsTheDigits) {
   sim_.SetScreens({kScreen, second});
   sim_.SetWorkAreas({kWorkArea, secondWork});
   Start("字号=400\n显示器=1\n", "90");
-  ExpectFittedSize(countdownWindow(), 400, secondWork);
-  ExpectWholeAndInside(countdownWindow(), secondWork);
+  ExpectFittedSize(program_->Timers().Countdown(), 400, secondWork);
+  ExpectWholeAndInside(program_->Timers().Countdown(), secondWork);
 }
 
 TEST_F(BigDigitsTest, PanelsPushTheDigitsOnlyAsFarAsTheyMust) {
@@ -462,10 +459,10 @@ TEST_F(BigDigitsTest, PanelsPushTheDigitsOnlyAsFarAsTheyMust) {
     SetUp();
     sim_.SetWorkAreas({c.workArea});
     Start("", "10");
-    const forms::PixelRect window = countdownWindow().PixelBounds();
+    const forms::PixelRect window = program_->Timers().Countdown().PixelBounds();
     EXPECT_EQ(window.top, c.top);
     EXPECT_EQ(window.right, c.right);
-    EXPECT_EQ(countdownWindow().digits.GetFont().size, settings::kDefaultDigitPoints);
+    EXPECT_EQ(program_->Timers().Countdown().digits.GetFont().size, settings::kDefaultDigitPoints);
   }
 }
 

@@ -11,7 +11,7 @@
 #include "setup/SetupWindow.h"
 #include "timer/CountUpWindow.h"
 #include "timer/CountdownWindow.h"
-#include "timer/TimerMode.h"
+#include "timer/Timers.h"
 #include "tray/AboutWindow.h"
 #include "tray/TrayMenu.h"
 
@@ -30,22 +30,22 @@ class TrayTest : public ProgramTest {
 
   // From the setup window: types `minutes` and starts the countdown.
   void StartCountdown(const std::string& minutes) {
-    setup::setupWindow().lengthEntry.SetText(minutes);
-    sim_.Click(setup::setupWindow().countdownButton);
+    program_->Setup().lengthEntry.SetText(minutes);
+    sim_.Click(program_->Setup().countdownButton);
   }
-  void StartCountUp() { sim_.Click(setup::setupWindow().countUpButton); }
+  void StartCountUp() { sim_.Click(program_->Setup().countUpButton); }
 
   // The timer window the tray commands act on, if it is loaded.
   timer::TimerWindow* InUse() {
-    if (timer::CurrentMode() == timer::TimerMode::Countdown)
-      return timer::countdownWindowIfLoaded();
-    return timer::countUpWindowIfLoaded();
+    if (program_->Timers().Mode() == timer::TimerMode::Countdown)
+      return program_->Timers().CountdownIfLoaded();
+    return program_->Timers().CountUpIfLoaded();
   }
   std::string Digits() { return InUse()->digits.Caption(); }
 
-  tray::AboutWindow& About() { return tray::aboutWindow(); }
-  std::string PauseCaption() { return tray::trayMenu().pauseItem.Caption(); }
-  std::string HideCaption() { return tray::trayMenu().hideItem.Caption(); }
+  tray::AboutWindow& About() { return program_->Tray().About(); }
+  std::string PauseCaption() { return program_->Tray().Menu().pauseItem.Caption(); }
+  std::string HideCaption() { return program_->Tray().Menu().hideItem.Caption(); }
 };
 
 // The two timers the tray menu acts on, started from the setup window, with what they show at

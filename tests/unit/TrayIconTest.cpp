@@ -36,7 +36,7 @@ TEST_F(TrayIconTest, StartUpAddsTheIconWithItsTwoLineTipAndOneBalloon) {
 
   // A desktop with a tray needs no other hint.
   EXPECT_EQ(LogLines(tray::kNoTrayLogLine), 0);
-  EXPECT_EQ(popup::reminderPopupIfLoaded(), nullptr);
+  EXPECT_EQ(program_->Reminder().PopupIfLoaded(), nullptr);
   EXPECT_FALSE(About().Visible());
 }
 
@@ -88,8 +88,8 @@ TEST_F(TrayIconTest, AMenuClosedWithoutAChoiceChangesNothing) {
   ASSERT_TRUE(sim_.ClickTray(forms::TrayClick::RightPress));
   EXPECT_EQ(sim_.MenuPopups().size(), 2u);
   EXPECT_TRUE(sim_.MessageBoxes().empty());
-  EXPECT_TRUE(timer::countUpWindow().tickTimer.Enabled());
-  EXPECT_TRUE(timer::countUpWindow().digits.Visible());
+  EXPECT_TRUE(program_->Timers().CountUp().tickTimer.Enabled());
+  EXPECT_TRUE(program_->Timers().CountUp().digits.Visible());
   EXPECT_EQ(PauseCaption(), tray::kPauseCaption);
 }
 
@@ -145,15 +145,15 @@ TEST_F(NoTrayTest, StartUpSaysOnceHowToReachTheMenu) {
   EXPECT_TRUE(sim_.Balloons().empty());
   EXPECT_EQ(LogLines(tray::kNoTrayLogLine), 1);
   EXPECT_EQ(LogLines(std::string("Reminder: ") + tray::kNoTrayHint), 1);
-  ASSERT_NE(popup::reminderPopupIfLoaded(), nullptr);
+  ASSERT_NE(program_->Reminder().PopupIfLoaded(), nullptr);
   sim_.AdvanceBy(popup::ReminderPopup::kSlideSteps * popup::ReminderPopup::kSlideStepMs);
-  EXPECT_EQ(popup::reminderPopupIfLoaded()->message.Caption(), tray::kNoTrayHint);
-  EXPECT_TRUE(setup::setupWindow().Visible());
+  EXPECT_EQ(program_->Reminder().PopupIfLoaded()->message.Caption(), tray::kNoTrayHint);
+  EXPECT_TRUE(program_->Setup().Visible());
 
   // Nothing more is said during the run.
   StartCountUp();
   sim_.QueueAnswer(forms::MessageBoxAnswer::Yes);
-  sim_.Press(timer::countUpWindow().digits, forms::kRightButton);
+  sim_.Press(program_->Timers().CountUp().digits, forms::kRightButton);
   StartCountUp();
   EXPECT_EQ(LogLines(tray::kNoTrayLogLine), 1);
 }

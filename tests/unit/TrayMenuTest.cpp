@@ -89,7 +89,7 @@ TEST_F(TrayMenuTest, StopAsksAndOnlyYesGoesBackToTheSetupWindow) {
     EXPECT_EQ(sim_.MessageBoxes()[0].kind, forms::MessageBoxKind::Question);
     ASSERT_NE(InUse(), nullptr);
     EXPECT_TRUE(InUse()->Visible());
-    EXPECT_FALSE(setup::setupWindow().Visible());
+    EXPECT_FALSE(program_->Setup().Visible());
     sim_.AdvanceBy(5000);
     EXPECT_EQ(Digits(), c.after5);
 
@@ -97,7 +97,7 @@ TEST_F(TrayMenuTest, StopAsksAndOnlyYesGoesBackToTheSetupWindow) {
     Choose("stopItem");
     forms::CollectUnloadedForms();
     EXPECT_EQ(InUse(), nullptr);
-    EXPECT_TRUE(setup::setupWindow().Visible());
+    EXPECT_TRUE(program_->Setup().Visible());
     EXPECT_EQ(sim_.NextDueInMs(), -1);  // nothing of the stopped timer ticks on
   }
 }
@@ -178,14 +178,14 @@ TEST_F(TrayMenuTest, WithoutARunningTimerStopPauseAndHideAreGreyedAndDoNothing) 
                 std::make_pair(std::string(kPauseCaption), std::string(kHideCaption)));
     }
     // Reached another way (a shortcut, a script), the commands do nothing either.
-    tray::trayMenu().OnStopClicked();
-    tray::trayMenu().OnPauseClicked();
-    tray::trayMenu().OnHideClicked();
+    program_->Tray().Menu().OnStopClicked();
+    program_->Tray().Menu().OnPauseClicked();
+    program_->Tray().Menu().OnHideClicked();
     forms::CollectUnloadedForms();
     EXPECT_TRUE(sim_.MessageBoxes().empty());
-    EXPECT_EQ(timer::countUpWindowIfLoaded(), nullptr);
-    EXPECT_EQ(timer::countdownWindowIfLoaded(), nullptr);
-    EXPECT_TRUE(setup::setupWindow().Visible());
+    EXPECT_EQ(program_->Timers().CountUpIfLoaded(), nullptr);
+    EXPECT_EQ(program_->Timers().CountdownIfLoaded(), nullptr);
+    EXPECT_TRUE(program_->Setup().Visible());
 
     StartCountdown("3");
     sim_.QueueAnswer(forms::MessageBoxAnswer::Yes);
@@ -196,22 +196,22 @@ TEST_F(TrayMenuTest, WithoutARunningTimerStopPauseAndHideAreGreyedAndDoNothing) 
 
 TEST_F(TrayMenuTest, AColourBeforeAnyStartLoadsTheCountUpWindowHiddenAndAStartBeginsFresh) {
   StartProgram();
-  ASSERT_EQ(timer::CurrentMode(), timer::TimerMode::None);
+  ASSERT_EQ(program_->Timers().Mode(), timer::TimerMode::None);
   sim_.QueueColorAnswer(kRed);
   Choose("colourItem");
-  timer::CountUpWindow* hidden = timer::countUpWindowIfLoaded();
+  timer::CountUpWindow* hidden = program_->Timers().CountUpIfLoaded();
   ASSERT_NE(hidden, nullptr);
   EXPECT_FALSE(hidden->Visible());
   EXPECT_EQ(hidden->digits.Caption(), "00:00");  // its load handler ran
   EXPECT_EQ(hidden->digits.ForeColor(), kRed);
-  EXPECT_TRUE(setup::setupWindow().Visible());
+  EXPECT_TRUE(program_->Setup().Visible());
   // A window loaded only for its colour is no running timer.
   Choose("");
   EXPECT_EQ(sim_.MenuPopups().back().disabled, kTimerItems);
 
   sim_.AdvanceBy(65'000);
   StartCountUp();
-  timer::CountUpWindow& countUp = timer::countUpWindow();
+  timer::CountUpWindow& countUp = program_->Timers().CountUp();
   EXPECT_TRUE(countUp.Visible());
   EXPECT_TRUE(countUp.tickTimer.Enabled());
   EXPECT_EQ(countUp.digits.Caption(), "00:00");
@@ -239,10 +239,10 @@ TEST_F(TrayMenuTest, OnlyACancelChangesNothingAndBlackIsAColourLikeAnyOther) {
   // Black stays, in later timers and later runs.
   sim_.QueueAnswer(forms::MessageBoxAnswer::Yes);
   Choose("stopItem");
-  app::ResetProgram();
+  program_.emplace();
   StartProgram();
   StartCountdown("5");
-  EXPECT_EQ(timer::countdownWindow().digits.ForeColor(), forms::kBlack);
+  EXPECT_EQ(program_->Timers().Countdown().digits.ForeColor(), forms::kBlack);
 }
 
 TEST_F(TrayMenuTest, AColourRecoloursTheDigitsAndIsStoredInDecimal) {
@@ -291,11 +291,11 @@ TEST_F(TrayMenuTest, RedIsStoredAs255InCodePage936) {
   sim_.QueueAnswer(forms::MessageBoxAnswer::Yes);
   Choose("stopItem");
   StartCountdown("5");
-  EXPECT_EQ(timer::countdownWindow().digits.ForeColor(), kRed);
-  app::ResetProgram();
+  EXPECT_EQ(program_->Timers().Countdown().digits.ForeColor(), kRed);
+  program_.emplace();
   StartProgram();
   StartCountUp();
-  EXPECT_EQ(timer::countUpWindow().digits.ForeColor(), kRed);
+  EXPECT_EQ(program_->Timers().CountUp().digits.ForeColor(), kRed);
 }
 
 TEST_F(TrayMenuTest, TheDialogOpensOnTheDigitsColourAndACancelLeavesThem) {
@@ -327,8 +327,9 @@ TEST_F(TrayMenuTest, ExitEndsAtOnceWithThePopupAndTheAboutWindowOnScreen) {
   StartProgram();
   StartCountdown("0");  // time-up at once: the reminder rises
   sim_.AdvanceBy(popup::ReminderPopup::kSlideSteps * popup::ReminderPopup::kSlideStepMs);
-  ASSERT_NE(popup::reminderPopupIfLoaded(), nullptr);
-  ASSERT_EQ(popup::reminderPopupIfLoaded()->GetMotion(), popup::ReminderPopup::Motion::Resting);
+  ASSERT_NE(program_->Reminder().PopupIfLoaded(), nullptr);
+  ASSERT_EQ(program_->Reminder().PopupIfLoaded()->GetMotion(),
+            popup::ReminderPopup::Motion::Resting);
   Choose("aboutItem");
   ASSERT_TRUE(About().Visible());
 
@@ -336,11 +337,11 @@ TEST_F(TrayMenuTest, ExitEndsAtOnceWithThePopupAndTheAboutWindowOnScreen) {
   EXPECT_TRUE(sim_.QuitRequested());
   EXPECT_FALSE(sim_.TrayIcon().has_value());
   EXPECT_TRUE(sim_.MessageBoxes().empty());  // nothing asks
-  EXPECT_EQ(setup::setupWindowIfLoaded(), nullptr);
-  EXPECT_EQ(timer::countdownWindowIfLoaded(), nullptr);
-  EXPECT_EQ(timer::countUpWindowIfLoaded(), nullptr);
+  EXPECT_EQ(program_->SetupIfLoaded(), nullptr);
+  EXPECT_EQ(program_->Timers().CountdownIfLoaded(), nullptr);
+  EXPECT_EQ(program_->Timers().CountUpIfLoaded(), nullptr);
   // The reminder vanished without sliding away; nothing runs on.
-  EXPECT_EQ(popup::reminderPopupIfLoaded(), nullptr);
+  EXPECT_EQ(program_->Reminder().PopupIfLoaded(), nullptr);
   EXPECT_EQ(sim_.NextDueInMs(), -1);
 }
 
@@ -349,7 +350,7 @@ TEST_F(TrayMenuTest, ExitFromTheSetupWindowAndWithBothTimerWindowsLoaded) {
   Choose("exitItem");
   EXPECT_TRUE(sim_.QuitRequested());
   EXPECT_FALSE(sim_.TrayIcon().has_value());
-  EXPECT_EQ(setup::setupWindowIfLoaded(), nullptr);
+  EXPECT_EQ(program_->SetupIfLoaded(), nullptr);
 
   TearDown();
   SetUp();
@@ -357,10 +358,10 @@ TEST_F(TrayMenuTest, ExitFromTheSetupWindowAndWithBothTimerWindowsLoaded) {
   sim_.QueueColorAnswer(kRed);
   Choose("colourItem");  // no timer started: loads the count-up window, hidden
   StartCountdown("5");
-  ASSERT_NE(timer::countUpWindowIfLoaded(), nullptr);
+  ASSERT_NE(program_->Timers().CountUpIfLoaded(), nullptr);
   Choose("exitItem");
-  EXPECT_EQ(timer::countdownWindowIfLoaded(), nullptr);
-  EXPECT_EQ(timer::countUpWindowIfLoaded(), nullptr);
+  EXPECT_EQ(program_->Timers().CountdownIfLoaded(), nullptr);
+  EXPECT_EQ(program_->Timers().CountUpIfLoaded(), nullptr);
   EXPECT_EQ(sim_.NextDueInMs(), -1);
 }
 

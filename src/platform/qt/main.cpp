@@ -1,6 +1,7 @@
 // The desktop program: reads its own arguments, then the Qt backend runs the program's start-up
 // and its event loop.
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +32,13 @@ int main(int argc, char** argv) {
     return reply->exitStatus;
   }
   app::PrepareAhead();
+  // The program lives from the event loop's start to its end, inside the backend's application.
+  std::optional<app::Program> program;
   return qtplatform::RunApplication(
-      argc, argv, [&request] { app::Main(request); }, [] { app::ResetProgram(); });
+      argc, argv,
+      [&] {
+        program.emplace();
+        program->Main(request);
+      },
+      [&] { program.reset(); });
 }

@@ -6,6 +6,7 @@
 #include <shellapi.h>
 // clang-format on
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -87,10 +88,14 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE /*previous*/, PWSTR /*commandL
   app::PrepareAhead();
   win32::Win32Platform platform(instance);
   forms::SetPlatform(&platform);
-  forms::Dispatch([&request] { app::Main(request); });
+  std::optional<app::Program> program;
+  forms::Dispatch([&] {
+    program.emplace();
+    program->Main(request);
+  });
   int status = platform.ExitStatus();
   if (!platform.QuitRequested()) status = platform.Run();
-  forms::Dispatch([] { app::ResetProgram(); });
+  forms::Dispatch([&] { program.reset(); });
   forms::CollectUnloadedForms();
   return status;
 }

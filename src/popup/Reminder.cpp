@@ -1,30 +1,22 @@
-#include "popup/ShowReminder.h"
+#include "popup/Reminder.h"
 
+#include <memory>
 #include <string>
 
 #include "forms/Runtime.h"
-#include "popup/ReminderPopup.h"
 
 namespace popup {
-namespace {
-int gScreen = 0;
-}  // namespace
 
-void SetReminderScreen(int index) {
-  gScreen = index;
-}
-int ReminderScreen() {
-  return gScreen;
-}
+Reminder::Reminder() : popup_([this] { return std::make_unique<ReminderPopup>(screen_); }) {}
 
-void ShowReminder(std::string_view message) {
+void Reminder::Show(std::string_view message) {
   forms::app::LogEvent("Reminder: " + std::string(message));
   // A popup on its way out is as good as closed: the new message gets a fresh one.
-  if (ReminderPopup* leaving = reminderPopupIfLoaded();
+  if (ReminderPopup* leaving = PopupIfLoaded();
       leaving != nullptr && leaving->GetMotion() == ReminderPopup::Motion::Falling) {
     leaving->Discard();
   }
-  ReminderPopup& form = reminderPopup();
+  ReminderPopup& form = Popup();
   form.Show();
   form.SetMessage(std::string(message));
 }

@@ -1,0 +1,43 @@
+#include "tray/TrayWindows.h"
+
+#include <memory>
+
+#include "tray/AboutWindow.h"
+#include "tray/OptionsWindow.h"
+#include "tray/TrayMenu.h"
+
+namespace tray {
+
+TrayWindows::TrayWindows(timer::Timers& timers, forms::FormSlot<setup::SetupWindow>& setup,
+                         popup::Reminder& reminder, settings::ToldProblems& told)
+    : timers_(timers),
+      setup_(setup),
+      reminder_(reminder),
+      told_(told),
+      options_([this] { return std::make_unique<OptionsWindow>(timers_, told_); }),
+      about_([this] { return std::make_unique<AboutWindow>(*this); }) {}
+
+TrayWindows::~TrayWindows() = default;
+
+AboutWindow& TrayWindows::About() {
+  return about_.Get();
+}
+AboutWindow* TrayWindows::AboutIfLoaded() const {
+  return about_.IfLoaded();
+}
+OptionsWindow& TrayWindows::Options() {
+  return options_.Get();
+}
+OptionsWindow* TrayWindows::OptionsIfLoaded() const {
+  return options_.IfLoaded();
+}
+TrayMenu& TrayWindows::Menu() {
+  return About().menu;
+}
+
+void TrayWindows::Discard() {
+  options_.Discard();
+  about_.Discard();
+}
+
+}  // namespace tray
