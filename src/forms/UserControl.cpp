@@ -108,7 +108,7 @@ void UserControl::SetWindowRegion(std::optional<Region> region) {
   Changed();
 }
 
-void UserControl::SetMousePointer(int pointer) {
+void UserControl::SetMousePointer(PointerShape pointer) {
   mousePointer_ = pointer;
   Changed();
 }

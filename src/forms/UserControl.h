@@ -5,7 +5,7 @@
 // What a backend does for a user control (ControlKind::UserControl):
 //  - shows DisplayedImage() at the control's place (Left/Top/Width/Height are twips, as for every
 //    control), cut to WindowRegion() when there is one (pixels of the control), with the pointer
-//    MousePointer() asks for (kPointerCustom: a hand); re-reads them whenever the form's peer is
+//    MousePointer() asks for; re-reads them whenever the form's peer is
 //    told that something changed; pixels the picture leaves transparent show the form behind;
 //  - draws the picture's TextRuns() on top: each run's text cell starts at (x, y), lines split on
 //    "\n", no background and no antialiasing, never over the run's `covered` pixels;
@@ -35,10 +35,8 @@
 
 namespace forms {
 
-// Pointers a control can ask for.
-constexpr int kPointerDefault = 0;
-constexpr int kPointerArrow = 1;
-constexpr int kPointerCustom = 99;
+// The pointer shapes a control can ask for: the desktop's choice, the arrow, or a pointing hand.
+enum class PointerShape { Default, Arrow, Hand };
 
 // What the host tells its controls about itself.
 struct AmbientProperties {
@@ -93,7 +91,7 @@ class UserControl : public Control {
   // --- What the backend shows ----------------------------------------------------------------
   const PictureRef& DisplayedImage() const { return displayedImage_; }
   const std::optional<Region>& WindowRegion() const { return windowRegion_; }
-  int MousePointer() const { return mousePointer_; }
+  PointerShape MousePointer() const { return mousePointer_; }
   // Client size in pixels (the control works in pixels).
   float ScaleWidth() const;
   float ScaleHeight() const;
@@ -140,7 +138,7 @@ class UserControl : public Control {
   void PropertyChanged(std::string_view key);
   void SetDisplayedImage(PictureRef image);
   void SetWindowRegion(std::optional<Region> region);
-  void SetMousePointer(int pointer);
+  void SetMousePointer(PointerShape pointer);
 
  private:
   bool Live() const { return created_ && !terminated_; }
@@ -152,7 +150,7 @@ class UserControl : public Control {
   bool propertiesChanged_ = false;
   PictureRef displayedImage_;
   std::optional<Region> windowRegion_;
-  int mousePointer_ = kPointerDefault;
+  PointerShape mousePointer_ = PointerShape::Default;
 };
 
 }  // namespace forms

@@ -408,7 +408,7 @@ void SkinButton::OnReadProperties(const forms::PropertyBag& bag) {
   displayHand_ = ReadBoolean(bag, "DisplayHand", false);
   colorScheme_ = static_cast<ColorPreset>(ReadLong(bag, "ColorScheme", 0));
 
-  SetMousePointer(displayHand_ ? forms::kPointerCustom : forms::kPointerArrow);
+  SetMousePointer(displayHand_ ? forms::PointerShape::Hand : forms::PointerShape::Arrow);
   forms::UserControl::SetForeColor(foreColor_);
   if (Ambient().userMode) StartHoverTracking();
 }

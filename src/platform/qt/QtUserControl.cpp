@@ -102,14 +102,14 @@ void UserControlWidget::SyncFromControl() {
   }
   if (pointer_ != control_->MousePointer()) {
     pointer_ = control_->MousePointer();
-    switch (pointer_) {
-      case forms::kPointerCustom:
+    switch (*pointer_) {
+      case forms::PointerShape::Hand:
         setCursor(Qt::PointingHandCursor);
         break;
-      case forms::kPointerArrow:
+      case forms::PointerShape::Arrow:
         setCursor(Qt::ArrowCursor);
         break;
-      default:
+      case forms::PointerShape::Default:
         unsetCursor();
         break;
     }

@@ -84,7 +84,7 @@ class UserControlWidget : public QWidget {
   ScreenPicture picture_;
   std::optional<forms::Region> region_;
   bool regionApplied_ = false;
-  int pointer_ = -1;
+  std::optional<forms::PointerShape> pointer_;  // none until the first sync
   // A left press on the control that a release on it turns into a click.
   bool leftPressed_ = false;
   bool leaveRequested_ = false;

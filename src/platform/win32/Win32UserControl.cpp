@@ -72,8 +72,9 @@ LRESULT CALLBACK ControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
       return 1;
     case WM_SETCURSOR:
       if (LOWORD(lParam) == HTCLIENT) {
-        const int pointer = control->MousePointer();
-        SetCursor(LoadCursorW(nullptr, pointer == forms::kPointerCustom ? IDC_HAND : IDC_ARROW));
+        const forms::PointerShape pointer = control->MousePointer();
+        SetCursor(
+            LoadCursorW(nullptr, pointer == forms::PointerShape::Hand ? IDC_HAND : IDC_ARROW));
         return TRUE;
       }
       break;
