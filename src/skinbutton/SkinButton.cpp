@@ -54,7 +54,7 @@ SkinButton::SkinButton(forms::Form& owner, std::string name)
   forms::Font tahoma;
   tahoma.name = "Tahoma";
   tahoma.size = 9;
-  tahoma.charset = 0;
+  tahoma.charset = forms::CharacterSet::Western;
   canvas_.SetFont(tahoma);
 }
 

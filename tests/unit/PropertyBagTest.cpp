@@ -15,7 +15,7 @@ forms::Font SongTi9() {
   forms::Font font;
   font.name = "宋体";
   font.size = 9;
-  font.charset = 134;
+  font.charset = forms::CharacterSet::ChineseSimplified;
   return font;
 }
 
@@ -23,7 +23,7 @@ forms::Font Tahoma9() {
   forms::Font font;
   font.name = "Tahoma";
   font.size = 9;
-  font.charset = 0;
+  font.charset = forms::CharacterSet::Western;
   return font;
 }
 

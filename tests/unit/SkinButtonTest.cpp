@@ -366,7 +366,7 @@ TEST_F(SetupWindowButtonsTest, ComeFromTheirStoredSettings) {
   forms::Font songTi;
   songTi.name = "宋体";
   songTi.size = 9;
-  songTi.charset = 134;
+  songTi.charset = forms::CharacterSet::ChineseSimplified;
   for (skinbutton::SkinButton* button : {&form.countdownButton, &form.countUpButton}) {
     SCOPED_TRACE(button->Name());
     EXPECT_EQ(button->Style(), ButtonStyle::Capsule);
