@@ -138,21 +138,20 @@ void UserControl::DoubleClicked() {
   if (Live()) OnDblClick();
 }
 
-void UserControl::KeyEvent(KeyEventType type, int keyCode, int shift) {
+void UserControl::KeyEvent(KeyEventType type, Key key, int shift) {
   if (!Live()) return;
-  const auto code = static_cast<std::int16_t>(keyCode);
-  const auto s = static_cast<std::int16_t>(shift);
   switch (type) {
     case KeyEventType::Down:
-      OnKeyDown(code, s);
+      OnKeyDown(key, shift);
       break;
     case KeyEventType::Up:
-      OnKeyUp(code, s);
-      break;
-    case KeyEventType::Press:
-      OnKeyPress(code);
+      OnKeyUp(key, shift);
       break;
   }
+}
+
+void UserControl::CharacterTyped(char character) {
+  if (Live()) OnKeyPress(character);
 }
 
 void UserControl::FocusEntered() {

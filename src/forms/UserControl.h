@@ -12,7 +12,8 @@
 //  - reports input with the entry points under "Called by the backend", inside forms::Dispatch:
 //    MouseEvent (pixels relative to the control), Clicked, DoubleClicked, and FocusEntered and
 //    FocusExited as the keyboard focus comes and goes (also when the form moves it); keys go to
-//    the form (Form::KeyEvent), which hands them to its focus control's KeyEvent;
+//    the form (Form::KeyEvent, and Form::CharacterTyped for the characters they type), which
+//    hands them to its focus control;
 //  - runs each pointer movement through the hooks on the control's window as a PointerMoved
 //    event, whose own handling is MouseEvent(MouseEventType::Move, ...);
 //  - after Platform::RequestPointerLeft, delivers one PointerLeft event through the hooks when
@@ -104,7 +105,8 @@ class UserControl : public Control {
   void Clicked();
   void DoubleClicked();
   // Called by the form, for keys while the control has the focus.
-  void KeyEvent(KeyEventType type, int keyCode, int shift);
+  void KeyEvent(KeyEventType type, Key key, int shift);
+  void CharacterTyped(char character);
   void FocusEntered();
   void FocusExited();
 
@@ -127,9 +129,9 @@ class UserControl : public Control {
                          float /*y*/) {}
   virtual void OnClick() {}
   virtual void OnDblClick() {}
-  virtual void OnKeyDown(std::int16_t /*keyCode*/, std::int16_t /*shift*/) {}
-  virtual void OnKeyUp(std::int16_t /*keyCode*/, std::int16_t /*shift*/) {}
-  virtual void OnKeyPress(std::int16_t /*keyAscii*/) {}
+  virtual void OnKeyDown(Key /*key*/, int /*shift*/) {}
+  virtual void OnKeyUp(Key /*key*/, int /*shift*/) {}
+  virtual void OnKeyPress(char /*character*/) {}
   virtual void OnEnterFocus() {}
   virtual void OnExitFocus() {}
 

@@ -543,12 +543,12 @@ void SkinButton::OnDblClick() {
 }
 
 // Enter animates the button as a left press and release at (0, 0) would, without a click.
-void SkinButton::OnKeyDown(std::int16_t keyCode, std::int16_t /*shift*/) {
-  if (keyCode == forms::kKeyReturn) MouseDownSteps(forms::kLeftButton, 0, 0, 0);
+void SkinButton::OnKeyDown(forms::Key key, int /*shift*/) {
+  if (key == forms::Key::Enter) MouseDownSteps(forms::kLeftButton, 0, 0, 0);
 }
 
-void SkinButton::OnKeyUp(std::int16_t keyCode, std::int16_t /*shift*/) {
-  if (keyCode == forms::kKeyReturn) MouseUpSteps(forms::kLeftButton, 0, 0, 0);
+void SkinButton::OnKeyUp(forms::Key key, int /*shift*/) {
+  if (key == forms::Key::Enter) MouseUpSteps(forms::kLeftButton, 0, 0, 0);
 }
 
 void SkinButton::OnEnterFocus() {

@@ -160,8 +160,8 @@ class SkinButton final : public forms::UserControl, private HookCallback {
   void OnMouseUp(std::int16_t button, std::int16_t shift, float x, float y) override;
   void OnClick() override;
   void OnDblClick() override;
-  void OnKeyDown(std::int16_t keyCode, std::int16_t shift) override;
-  void OnKeyUp(std::int16_t keyCode, std::int16_t shift) override;
+  void OnKeyDown(forms::Key key, int shift) override;
+  void OnKeyUp(forms::Key key, int shift) override;
   void OnEnterFocus() override;
   void OnExitFocus() override;
 

@@ -128,18 +128,18 @@ TEST_F(AboutWindowTest, EscClosesItAsTheCloseBoxDoes) {
   StartProgram();
   // Opened from the menu (modeless) and from the setup window (modal): Esc hides it either way.
   Choose("aboutItem");
-  sim_.PressKey(About(), forms::kKeyEscape);
+  sim_.PressKey(About(), forms::Key::Escape);
   EXPECT_FALSE(About().Visible());
   EXPECT_NE(tray::aboutWindowIfLoaded(), nullptr);
   sim_.Press(setup::setupWindow().aboutLink, forms::kLeftButton);
   EXPECT_TRUE(About().Visible());
   About().SetFocusControl(&About().aboutText);
-  sim_.PressKey(About(), forms::kKeyEscape);
+  sim_.PressKey(About(), forms::Key::Escape);
   EXPECT_FALSE(About().Visible());
   EXPECT_TRUE(setup::setupWindow().Visible());
   // Enter has nothing to press there.
   Choose("aboutItem");
-  sim_.PressKey(About(), forms::kKeyReturn);
+  sim_.PressKey(About(), forms::Key::Enter);
   EXPECT_TRUE(About().Visible());
 }
 

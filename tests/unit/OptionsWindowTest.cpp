@@ -89,7 +89,7 @@ TEST_F(OptionsWindowTest, EnterIsOkAndEscIsCancelWhereverTheFocusIs) {
   OpenDialog();
   EXPECT_EQ(optionsWindow().FocusControl(), &optionsWindow().overtimeBox);
   optionsWindow().digitSizeEntry.SetText("100");
-  sim_.PressKey(optionsWindow(), forms::kKeyEscape);
+  sim_.PressKey(optionsWindow(), forms::Key::Escape);
   EXPECT_EQ(tray::optionsWindowIfLoaded(), nullptr);
   EXPECT_FALSE(Stored("字号=100"));
 
@@ -107,7 +107,7 @@ TEST_F(OptionsWindowTest, EnterIsOkAndEscIsCancelWhereverTheFocusIs) {
       if (control->Name() == c.focus) dialog.SetFocusControl(control);
     }
     ASSERT_EQ(dialog.FocusControl()->Name(), c.focus);
-    sim_.PressKey(dialog, forms::kKeyReturn);
+    sim_.PressKey(dialog, forms::Key::Enter);
     EXPECT_EQ(tray::optionsWindowIfLoaded(), nullptr);
     EXPECT_TRUE(Stored(std::string("字号=") + c.size));
   }
@@ -116,7 +116,7 @@ TEST_F(OptionsWindowTest, EnterIsOkAndEscIsCancelWhereverTheFocusIs) {
   OpenDialog();
   optionsWindow().digitSizeEntry.SetText("120");
   optionsWindow().SetFocusControl(&optionsWindow().cancelButton);
-  sim_.PressKey(optionsWindow(), forms::kKeyReturn);
+  sim_.PressKey(optionsWindow(), forms::Key::Enter);
   EXPECT_EQ(tray::optionsWindowIfLoaded(), nullptr);
   EXPECT_FALSE(Stored("字号=120"));
 }

@@ -214,10 +214,11 @@ void UserControlWidget::keyPressEvent(QKeyEvent* event) {
   forms::Form& form = control_->Parent();
   const int shift = ToShiftMask(event->modifiers());
   const QString text = event->text();
-  const int character = text.size() == 1 && text[0].unicode() < 0x80 ? text[0].unicode() : 0;
+  const char character =
+      text.size() == 1 && text[0].unicode() < 0x80 ? static_cast<char>(text[0].unicode()) : '\0';
   forms::Dispatch([&] {
     SendFormKey(form, *event);
-    if (character != 0) form.KeyEvent(forms::KeyEventType::Press, character, shift);
+    if (character != '\0') form.CharacterTyped(character, shift);
   });
 }
 

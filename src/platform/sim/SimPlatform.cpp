@@ -302,21 +302,21 @@ void SimPlatform::DoubleClick(forms::UserControl& control) {
   forms::Dispatch([&] { control.DoubleClicked(); });
 }
 
-void SimPlatform::Key(forms::UserControl& control, forms::KeyEventType type, int keyCode,
+void SimPlatform::Key(forms::UserControl& control, forms::KeyEventType type, forms::Key key,
                       int shift) {
-  forms::Dispatch([&] { control.KeyEvent(type, keyCode, shift); });
+  forms::Dispatch([&] { control.KeyEvent(type, key, shift); });
 }
 
-void SimPlatform::Key(forms::Form& form, forms::KeyEventType type, int keyCode, int shift) {
-  forms::Dispatch([&] { form.KeyEvent(type, keyCode, shift); });
+void SimPlatform::Key(forms::Form& form, forms::KeyEventType type, forms::Key key, int shift) {
+  forms::Dispatch([&] { form.KeyEvent(type, key, shift); });
 }
 
-void SimPlatform::PressKey(forms::Form& form, int keyCode, int shift) {
+void SimPlatform::PressKey(forms::Form& form, forms::Key key, int shift) {
   // One dispatch: a key that unloads its form (Esc in a dialog) leaves the form alive until the
   // dispatch ends, and a window that has gone hears no release, as on a desktop.
   forms::Dispatch([&] {
-    form.KeyEvent(forms::KeyEventType::Down, keyCode, shift);
-    if (form.IsLoaded()) form.KeyEvent(forms::KeyEventType::Up, keyCode, shift);
+    form.KeyEvent(forms::KeyEventType::Down, key, shift);
+    if (form.IsLoaded()) form.KeyEvent(forms::KeyEventType::Up, key, shift);
   });
 }
 

@@ -141,16 +141,16 @@ LRESULT CALLBACK ControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
           message == WM_KEYDOWN ? forms::KeyEventType::Down : forms::KeyEventType::Up;
       // A held key repeats its press; only the first one counts.
       if (type == forms::KeyEventType::Down && (lParam & (1 << 30)) != 0) return 0;
-      const int code = static_cast<int>(wParam);
+      const forms::Key key = ToKey(wParam);
       const int shift = ShiftMask();
-      forms::Dispatch([&] { form.KeyEvent(type, code, shift); });
+      forms::Dispatch([&] { form.KeyEvent(type, key, shift); });
       return 0;
     }
     case WM_CHAR:
       if (wParam < 0x80 && wParam >= 0x20) {
         forms::Form& form = control->Parent();
-        const int character = static_cast<int>(wParam);
-        forms::Dispatch([&] { form.KeyEvent(forms::KeyEventType::Press, character, 0); });
+        const char character = static_cast<char>(wParam);
+        forms::Dispatch([&] { form.CharacterTyped(character, 0); });
       }
       return 0;
     case WM_GETDLGCODE:
