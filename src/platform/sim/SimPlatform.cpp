@@ -132,11 +132,11 @@ forms::TextExtent SimPlatform::MeasureText(const forms::Font& font, std::string_
   return forms::TextExtent{widest, static_cast<int>(lines.size()) * lineHeight};
 }
 
-forms::OleColor SimPlatform::SystemColor(int index) {
-  switch (index) {
-    case 13:  // highlight
+forms::OleColor SimPlatform::SystemColor(forms::SystemColour colour) {
+  switch (colour) {
+    case forms::SystemColour::Highlight:
       return forms::Rgb(0, 120, 215);
-    case 15:  // button face
+    case forms::SystemColour::ButtonFace:
       return forms::Rgb(240, 240, 240);
     default:
       return forms::kBlack;

@@ -104,7 +104,7 @@ class SimPlatform : public forms::Platform {
   forms::ScreenMetrics Screen() override { return screen_; }
   std::vector<forms::PixelRect> Screens() override;
   std::vector<forms::PixelRect> WorkAreas() override;
-  forms::OleColor SystemColor(int index) override;
+  forms::OleColor SystemColor(forms::SystemColour colour) override;
   void DoEvents() override { ++doEventsCalls_; }
   void Quit(int exitStatus) override {
     quitRequested_ = true;
