@@ -272,8 +272,10 @@ bool UserControlWidget::DeliverThroughHooks(const forms::ControlEvent& event, QE
   if (it == HookChains().end() || it->second->Count() == 0) return false;
   const std::shared_ptr<forms::ControlHookChain> chain = it->second;
   forms::Dispatch([&] {
-    chain->Deliver(
-        event, [this, &qtEvent]() -> forms::EventResult { return this->event(&qtEvent) ? 1 : 0; });
+    chain->Deliver(event, [this, &qtEvent] {
+      this->event(&qtEvent);
+      return forms::EventResult::Default;
+    });
   });
   // The event has been handled here, or kept from the widget by a hook.
   return true;

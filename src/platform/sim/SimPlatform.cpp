@@ -253,14 +253,14 @@ int SimPlatform::HookCount(const forms::UserControl& control) const {
 
 forms::EventResult SimPlatform::SendEvent(forms::UserControl& control,
                                           const forms::ControlEvent& event) {
-  forms::EventResult result = 0;
+  forms::EventResult result = forms::EventResult::Default;
   forms::Dispatch([&] {
     const auto ownHandling = [&control, &event]() -> forms::EventResult {
       if (event.kind == forms::ControlEventKind::PointerMoved) {
         control.MouseEvent(forms::MouseEventType::Move, event.buttons, event.shift, event.x,
                            event.y);
       }
-      return 0;
+      return forms::EventResult::Default;
     };
     const auto it = hookChains_.find(&control);
     if (it == hookChains_.end()) {

@@ -187,10 +187,10 @@ LRESULT CALLBACK HookProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
       } else {
         event = forms::ControlEvent{forms::ControlEventKind::PointerLeft, 0, 0, 0, 0};
       }
-      forms::EventResult result = 0;
+      forms::EventResult result = forms::EventResult::Default;
       forms::Dispatch([&] {
-        result = hook->OnEvent(event, [&]() -> forms::EventResult {
-          return DefSubclassProc(window, message, wParam, lParam);
+        result = hook->OnEvent(event, [&] {
+          return static_cast<forms::EventResult>(DefSubclassProc(window, message, wParam, lParam));
         });
       });
       return static_cast<LRESULT>(result);
