@@ -115,17 +115,15 @@ void UserControl::SetMousePointer(PointerShape pointer) {
 
 void UserControl::MouseEvent(MouseEventType type, int button, int shift, int xPixels, int yPixels) {
   if (!Live()) return;
-  const auto b = static_cast<std::int16_t>(button);
-  const auto s = static_cast<std::int16_t>(shift);
   switch (type) {
     case MouseEventType::Down:
-      OnMouseDown(b, s, static_cast<float>(xPixels), static_cast<float>(yPixels));
+      OnMouseDown(button, shift, static_cast<float>(xPixels), static_cast<float>(yPixels));
       break;
     case MouseEventType::Move:
-      OnMouseMove(b, s, static_cast<float>(xPixels), static_cast<float>(yPixels));
+      OnMouseMove(button, shift, static_cast<float>(xPixels), static_cast<float>(yPixels));
       break;
     case MouseEventType::Up:
-      OnMouseUp(b, s, static_cast<float>(xPixels), static_cast<float>(yPixels));
+      OnMouseUp(button, shift, static_cast<float>(xPixels), static_cast<float>(yPixels));
       break;
   }
 }

@@ -121,12 +121,9 @@ class UserControl : public Control {
   virtual void OnResize() {}
   virtual void OnAmbientChanged(std::string_view /*propertyName*/) {}
   virtual void OnTerminate() {}
-  virtual void OnMouseDown(std::int16_t /*button*/, std::int16_t /*shift*/, float /*x*/,
-                           float /*y*/) {}
-  virtual void OnMouseMove(std::int16_t /*button*/, std::int16_t /*shift*/, float /*x*/,
-                           float /*y*/) {}
-  virtual void OnMouseUp(std::int16_t /*button*/, std::int16_t /*shift*/, float /*x*/,
-                         float /*y*/) {}
+  virtual void OnMouseDown(int /*button*/, int /*shift*/, float /*x*/, float /*y*/) {}
+  virtual void OnMouseMove(int /*button*/, int /*shift*/, float /*x*/, float /*y*/) {}
+  virtual void OnMouseUp(int /*button*/, int /*shift*/, float /*x*/, float /*y*/) {}
   virtual void OnClick() {}
   virtual void OnDblClick() {}
   virtual void OnKeyDown(Key /*key*/, int /*shift*/) {}

@@ -497,13 +497,13 @@ void SkinButton::PointerLeft() {
 
 // --- Input ---------------------------------------------------------------------------------------
 
-void SkinButton::MouseDownSteps(std::int16_t button, std::int16_t shift, float x, float y) {
+void SkinButton::MouseDownSteps(int button, int shift, float x, float y) {
   hasFocus_ = true;
   Redraw(VisualState::Pressed);
   if (onMouseDown) onMouseDown(button, shift, x, y);
 }
 
-void SkinButton::MouseUpSteps(std::int16_t button, std::int16_t shift, float x, float y) {
+void SkinButton::MouseUpSteps(int button, int shift, float x, float y) {
   if (!checked_) {
     if (mouseIsOver_) {
       Redraw(VisualState::Hover);
@@ -514,11 +514,11 @@ void SkinButton::MouseUpSteps(std::int16_t button, std::int16_t shift, float x, 
   if (onMouseUp) onMouseUp(button, shift, x, y);
 }
 
-void SkinButton::OnMouseDown(std::int16_t button, std::int16_t shift, float x, float y) {
+void SkinButton::OnMouseDown(int button, int shift, float x, float y) {
   MouseDownSteps(button, shift, x, y);
 }
 
-void SkinButton::OnMouseMove(std::int16_t button, std::int16_t shift, float x, float y) {
+void SkinButton::OnMouseMove(int button, int shift, float x, float y) {
   // The handler gets the button's own variables: the test below uses what it left in them.
   if (onMouseMove) onMouseMove(button, shift, x, y);
   // Dragged out with the left button alone: the edge pixels themselves still count as inside.
@@ -529,7 +529,7 @@ void SkinButton::OnMouseMove(std::int16_t button, std::int16_t shift, float x, f
   }
 }
 
-void SkinButton::OnMouseUp(std::int16_t button, std::int16_t shift, float x, float y) {
+void SkinButton::OnMouseUp(int button, int shift, float x, float y) {
   MouseUpSteps(button, shift, x, y);
 }
 

@@ -73,7 +73,7 @@ class TestControl final : public forms::UserControl {
   std::function<void(int x)> onOwnMove;
 
  protected:
-  void OnMouseMove(std::int16_t, std::int16_t, float x, float) override {
+  void OnMouseMove(int, int, float x, float) override {
     log_.push_back("own " + std::to_string(static_cast<int>(x)));
     if (onOwnMove) onOwnMove(static_cast<int>(x));
   }

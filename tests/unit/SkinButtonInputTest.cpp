@@ -177,7 +177,7 @@ TEST_F(SkinButtonInputTest, LooksAndEventsFollowTheLastInput) {
 
 TEST_F(SkinButtonInputTest, MouseMoveArgumentsAreTheButtonsOwn) {
   std::vector<std::string> moves;
-  Button().onMouseMove = [&](std::int16_t& button, std::int16_t& shift, float& x, float& y) {
+  Button().onMouseMove = [&](int& button, int& shift, float& x, float& y) {
     moves.push_back(skinbutton_test::MouseText("MouseMove", button, shift, x, y));
     // A handler that moves the point outside makes the button drop its look.
     x = -1;
@@ -273,9 +273,7 @@ TEST(SkinButtonHookRefusedTest, IsReportedAndTheButtonGoesOnWithoutHover) {
 
 TEST_F(SkinButtonInputTest, TheWindowsOwnProcessingComesBeforeTheHook) {
   std::vector<std::string> order;
-  Button().onMouseMove = [&](std::int16_t&, std::int16_t&, float&, float&) {
-    order.push_back("MouseMove");
-  };
+  Button().onMouseMove = [&](int&, int&, float&, float&) { order.push_back("MouseMove"); };
   Button().onMouseEnter = [&] { order.push_back("MouseEnter"); };
   sim_.MouseMove(Button(), 10, 10);
   EXPECT_EQ(order, (Log{"MouseMove", "MouseEnter"}));
