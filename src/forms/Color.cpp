@@ -6,9 +6,10 @@ namespace forms {
 
 std::optional<OleColor> TranslateColor(OleColor color) {
   if ((color & 0xFF000000u) == 0) return color;
-  if ((color & 0xFFFF0000u) == kSystemColorFlag &&
-      static_cast<int>(color & 0xFFFFu) <= kMaxSystemColorIndex) {
-    return GetPlatform().SystemColor(static_cast<int>(color & 0xFFFFu)) & 0x00FFFFFFu;
+  if ((color & 0xFFFF0000u) != kSystemColorFlag) return std::nullopt;
+  const int number = static_cast<int>(color & 0xFFFFu);
+  for (const StoredSystemColour& stored : kStoredSystemColours) {
+    if (stored.number == number) return GetPlatform().SystemColor(stored.colour) & 0x00FFFFFFu;
   }
   return std::nullopt;
 }

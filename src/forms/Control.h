@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "forms/Color.h"
 #include "forms/Font.h"
@@ -38,14 +39,27 @@ constexpr int kShiftMask = 1;
 constexpr int kCtrlMask = 2;
 constexpr int kAltMask = 4;
 
-// A key went down, came up, or typed a character (the key code is then the character).
-enum class KeyEventType { Down, Up, Press };
+// A key went down or came up.
+enum class KeyEventType { Down, Up };
 
-// Key codes of the keys the forms act on (the classic virtual-key numbers).
-constexpr int kKeyTab = 9;
-constexpr int kKeyReturn = 13;
-constexpr int kKeyEscape = 27;
-constexpr int kKeySpace = 32;
+// The keys the forms act on; every other key reaches a control as Other.
+enum class Key { Other, Tab, Enter, Escape, Space };
+// The key's name as a person reads it in a log.
+constexpr std::string_view KeyName(Key key) {
+  switch (key) {
+    case Key::Tab:
+      return "Tab";
+    case Key::Enter:
+      return "Enter";
+    case Key::Escape:
+      return "Escape";
+    case Key::Space:
+      return "Space";
+    case Key::Other:
+      break;
+  }
+  return "Other";
+}
 
 using MouseHandler = std::function<void(int button, int shift, float x, float y)>;
 

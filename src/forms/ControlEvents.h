@@ -30,10 +30,11 @@ struct ControlEvent {
   int y = 0;
 };
 
-// What the handling of an event answers. On a desktop whose window handlers return a value the
-// backend passes it on; the headless backend hands it to the test that sent the event; Qt has no
-// such answer and drops it.
-using EventResult = std::int64_t;
+// What the handling of an event answers: a value the core never reads, only passes along. On a
+// desktop whose window handlers return a value it is that value, and the backend passes it on;
+// the headless backend hands it to the test that sent the event; Qt has no such answer and drops
+// it. Default is the answer of a handling with nothing to say.
+enum class EventResult : std::int64_t { Default = 0 };
 
 // Runs the window's own handling of the event a hook was given and returns its result.
 using OwnHandling = std::function<EventResult()>;

@@ -5,13 +5,16 @@
 
 namespace forms {
 
+// The script a font is picked for: the desktop may choose a different face for the same name.
+enum class CharacterSet { Western, ChineseSimplified };
+
 struct Font {
   std::string name = "宋体";
   double size = 9.0;  // points
   bool bold = false;
   bool italic = false;
   bool underline = false;
-  int charset = 134;  // GB2312
+  CharacterSet charset = CharacterSet::ChineseSimplified;
 
   friend bool operator==(const Font&, const Font&) = default;
 };

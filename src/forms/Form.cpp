@@ -276,9 +276,9 @@ void Form::MoveFocus(FocusStep step) {
   SetFocusControl(order[static_cast<std::size_t>(next)]);
 }
 
-void Form::KeyEvent(KeyEventType type, int keyCode, int shift) {
+void Form::KeyEvent(KeyEventType type, Key key, int shift) {
   if (!loaded_) return;
-  if (keyCode == kKeyTab && (shift & (kCtrlMask | kAltMask)) == 0) {
+  if (key == Key::Tab && (shift & (kCtrlMask | kAltMask)) == 0) {
     if (type == KeyEventType::Down) {
       MoveFocus((shift & kShiftMask) != 0 ? FocusStep::Previous : FocusStep::Next);
     }
@@ -286,9 +286,9 @@ void Form::KeyEvent(KeyEventType type, int keyCode, int shift) {
   }
   Control* const focus = focusControl_;
   if (focus != nullptr && focus->Kind() == ControlKind::UserControl) {
-    static_cast<UserControl*>(focus)->KeyEvent(type, keyCode, shift);
+    static_cast<UserControl*>(focus)->KeyEvent(type, key, shift);
   }
-  if (keyCode == kKeyEscape) {
+  if (key == Key::Escape) {
     if (type == KeyEventType::Down && (shift & (kCtrlMask | kAltMask)) == 0) {
       if (cancelButton_ != nullptr && cancelButton_->Visible()) {
         PressButton(*cancelButton_);
@@ -298,22 +298,31 @@ void Form::KeyEvent(KeyEventType type, int keyCode, int shift) {
     }
     return;
   }
-  const bool pressKey = keyCode == kKeySpace || keyCode == kKeyReturn;
+  const bool pressKey = key == Key::Space || key == Key::Enter;
   if (focus != nullptr && IsPushButton(*focus)) {
     if (!pressKey) return;
     if (type == KeyEventType::Down) {
       keyPressedOn_ = focus;
-      pressedKey_ = keyCode;
-    } else if (type == KeyEventType::Up && keyPressedOn_ == focus && pressedKey_ == keyCode) {
+      pressedKey_ = key;
+    } else if (type == KeyEventType::Up && keyPressedOn_ == focus && pressedKey_ == key) {
       keyPressedOn_ = nullptr;
       PressButton(*focus);
     }
     return;
   }
   // Enter has a use of its own in a multi-line text box: a new line.
-  if (keyCode == kKeyReturn && type == KeyEventType::Down && defaultButton_ != nullptr &&
+  if (key == Key::Enter && type == KeyEventType::Down && defaultButton_ != nullptr &&
       (focus == nullptr || !IsMultiLineTextBox(*focus))) {
     PressButton(*defaultButton_);
+  }
+}
+
+void Form::CharacterTyped(char character, int shift) {
+  if (!loaded_) return;
+  if (character == '\t' && (shift & (kCtrlMask | kAltMask)) == 0) return;
+  Control* const focus = focusControl_;
+  if (focus != nullptr && focus->Kind() == ControlKind::UserControl) {
+    static_cast<UserControl*>(focus)->CharacterTyped(character);
   }
 }
 

@@ -144,13 +144,16 @@ class Form {
   // --- Called by the backend, inside forms::Dispatch ---------------------------------------------
   // A mouse event at a pixel of the client area: routed to the label under it, or to the form.
   void MouseEvent(MouseEventType type, int button, int shift, int xPixels, int yPixels);
-  // A key went down, came up or typed a character while the window had the keyboard focus; the
-  // text boxes' own editing keys stay with the desktop. Tab and Shift+Tab move the focus along
+  // A key went down or came up while the window had the keyboard focus; the text boxes' own
+  // editing keys stay with the desktop. Tab and Shift+Tab move the focus along
   // the tab order. Other keys go to the focus control when it is a user control; then Esc going
   // down presses the cancel button (or closes a window that closes on Esc), Space or Enter
   // pressed and released on a push button clicks it, after its own KeyUp, and Enter going down
   // anywhere else presses the default button.
-  void KeyEvent(KeyEventType type, int keyCode, int shift);
+  void KeyEvent(KeyEventType type, Key key, int shift);
+  // A key typed a character (ASCII) while the window had the keyboard focus: the focus control
+  // gets it when it is a user control, except the Tab that moves the focus.
+  void CharacterTyped(char character, int shift);
   // Moves the focus to the next or the previous control of the tab order, round from the last to
   // the first; from no control (or one outside the order) to the first or the last.
   void MoveFocus(FocusStep step);
@@ -208,7 +211,7 @@ class Form {
   bool closesOnEscape_ = false;
   // The button that Space or Enter (pressedKey_) went down on; its release there clicks it.
   Control* keyPressedOn_ = nullptr;
-  int pressedKey_ = 0;
+  Key pressedKey_ = Key::Other;
   std::unique_ptr<WindowPeer> peer_;
   std::function<void()> releaseFromSlot_;
 };

@@ -108,7 +108,8 @@ class Platform {
   virtual std::vector<PixelRect> WorkAreas() { return Screens(); }
   // The screens' names in the order of Screens(), as the desktop calls them (may be empty).
   virtual std::vector<std::string> ScreenNames() { return {}; }
-  virtual OleColor SystemColor(int index) = 0;
+  // The desktop's current value of one of its colours.
+  virtual OleColor SystemColor(SystemColour colour) = 0;
 
   // Handles pending events and returns.
   virtual void DoEvents() = 0;

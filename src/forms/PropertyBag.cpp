@@ -95,6 +95,20 @@ const char* BooleanText(bool value) {
 constexpr int kNormalWeight = 400;
 constexpr int kBoldWeight = 700;
 
+// A font's character set is stored as the desktop's number for it: 134 for simplified Chinese
+// (GB2312), 0 for Western. Any other number reads as Western.
+constexpr std::int32_t kChineseSimplifiedNumber = 134;
+constexpr std::int32_t kWesternNumber = 0;
+
+std::int32_t CharacterSetNumber(CharacterSet set) {
+  return set == CharacterSet::ChineseSimplified ? kChineseSimplifiedNumber : kWesternNumber;
+}
+
+CharacterSet CharacterSetOfNumber(std::int32_t number) {
+  return number == kChineseSimplifiedNumber ? CharacterSet::ChineseSimplified
+                                            : CharacterSet::Western;
+}
+
 void AppendValue(std::string& out, const PropertyValue::Storage& value) {
   struct Writer {
     std::string& out;
@@ -109,7 +123,7 @@ void AppendValue(std::string& out, const PropertyValue::Storage& value) {
       AppendQuoted(out, f.name);
       out += ", Size = " + NumberText(f.size);
       out += ", Weight = " + std::to_string(f.bold ? kBoldWeight : kNormalWeight);
-      out += ", Charset = " + std::to_string(f.charset);
+      out += ", Charset = " + std::to_string(CharacterSetNumber(f.charset));
       out += std::string(", Italic = ") + BooleanText(f.italic);
       out += std::string(", Underline = ") + BooleanText(f.underline) + " }";
     }
@@ -293,7 +307,7 @@ class Reader {
       if (SameKey(name, "Weight")) {
         font.bold = *number > 550;
       } else if (SameKey(name, "Charset")) {
-        font.charset = *number;
+        font.charset = CharacterSetOfNumber(*number);
       } else if (SameKey(name, "Italic")) {
         font.italic = *number != 0;
       } else if (SameKey(name, "Underline")) {

@@ -108,24 +108,22 @@ void UserControl::SetWindowRegion(std::optional<Region> region) {
   Changed();
 }
 
-void UserControl::SetMousePointer(int pointer) {
+void UserControl::SetMousePointer(PointerShape pointer) {
   mousePointer_ = pointer;
   Changed();
 }
 
 void UserControl::MouseEvent(MouseEventType type, int button, int shift, int xPixels, int yPixels) {
   if (!Live()) return;
-  const auto b = static_cast<std::int16_t>(button);
-  const auto s = static_cast<std::int16_t>(shift);
   switch (type) {
     case MouseEventType::Down:
-      OnMouseDown(b, s, static_cast<float>(xPixels), static_cast<float>(yPixels));
+      OnMouseDown(button, shift, static_cast<float>(xPixels), static_cast<float>(yPixels));
       break;
     case MouseEventType::Move:
-      OnMouseMove(b, s, static_cast<float>(xPixels), static_cast<float>(yPixels));
+      OnMouseMove(button, shift, static_cast<float>(xPixels), static_cast<float>(yPixels));
       break;
     case MouseEventType::Up:
-      OnMouseUp(b, s, static_cast<float>(xPixels), static_cast<float>(yPixels));
+      OnMouseUp(button, shift, static_cast<float>(xPixels), static_cast<float>(yPixels));
       break;
   }
 }
@@ -138,21 +136,20 @@ void UserControl::DoubleClicked() {
   if (Live()) OnDblClick();
 }
 
-void UserControl::KeyEvent(KeyEventType type, int keyCode, int shift) {
+void UserControl::KeyEvent(KeyEventType type, Key key, int shift) {
   if (!Live()) return;
-  const auto code = static_cast<std::int16_t>(keyCode);
-  const auto s = static_cast<std::int16_t>(shift);
   switch (type) {
     case KeyEventType::Down:
-      OnKeyDown(code, s);
+      OnKeyDown(key, shift);
       break;
     case KeyEventType::Up:
-      OnKeyUp(code, s);
-      break;
-    case KeyEventType::Press:
-      OnKeyPress(code);
+      OnKeyUp(key, shift);
       break;
   }
+}
+
+void UserControl::CharacterTyped(char character) {
+  if (Live()) OnKeyPress(character);
 }
 
 void UserControl::FocusEntered() {

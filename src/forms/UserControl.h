@@ -5,14 +5,15 @@
 // What a backend does for a user control (ControlKind::UserControl):
 //  - shows DisplayedImage() at the control's place (Left/Top/Width/Height are twips, as for every
 //    control), cut to WindowRegion() when there is one (pixels of the control), with the pointer
-//    MousePointer() asks for (kPointerCustom: a hand); re-reads them whenever the form's peer is
+//    MousePointer() asks for; re-reads them whenever the form's peer is
 //    told that something changed; pixels the picture leaves transparent show the form behind;
 //  - draws the picture's TextRuns() on top: each run's text cell starts at (x, y), lines split on
 //    "\n", no background and no antialiasing, never over the run's `covered` pixels;
 //  - reports input with the entry points under "Called by the backend", inside forms::Dispatch:
 //    MouseEvent (pixels relative to the control), Clicked, DoubleClicked, and FocusEntered and
 //    FocusExited as the keyboard focus comes and goes (also when the form moves it); keys go to
-//    the form (Form::KeyEvent), which hands them to its focus control's KeyEvent;
+//    the form (Form::KeyEvent, and Form::CharacterTyped for the characters they type), which
+//    hands them to its focus control;
 //  - runs each pointer movement through the hooks on the control's window as a PointerMoved
 //    event, whose own handling is MouseEvent(MouseEventType::Move, ...);
 //  - after Platform::RequestPointerLeft, delivers one PointerLeft event through the hooks when
@@ -35,10 +36,8 @@
 
 namespace forms {
 
-// Pointers a control can ask for.
-constexpr int kPointerDefault = 0;
-constexpr int kPointerArrow = 1;
-constexpr int kPointerCustom = 99;
+// The pointer shapes a control can ask for: the desktop's choice, the arrow, or a pointing hand.
+enum class PointerShape { Default, Arrow, Hand };
 
 // What the host tells its controls about itself.
 struct AmbientProperties {
@@ -93,7 +92,7 @@ class UserControl : public Control {
   // --- What the backend shows ----------------------------------------------------------------
   const PictureRef& DisplayedImage() const { return displayedImage_; }
   const std::optional<Region>& WindowRegion() const { return windowRegion_; }
-  int MousePointer() const { return mousePointer_; }
+  PointerShape MousePointer() const { return mousePointer_; }
   // Client size in pixels (the control works in pixels).
   float ScaleWidth() const;
   float ScaleHeight() const;
@@ -106,7 +105,8 @@ class UserControl : public Control {
   void Clicked();
   void DoubleClicked();
   // Called by the form, for keys while the control has the focus.
-  void KeyEvent(KeyEventType type, int keyCode, int shift);
+  void KeyEvent(KeyEventType type, Key key, int shift);
+  void CharacterTyped(char character);
   void FocusEntered();
   void FocusExited();
 
@@ -121,17 +121,14 @@ class UserControl : public Control {
   virtual void OnResize() {}
   virtual void OnAmbientChanged(std::string_view /*propertyName*/) {}
   virtual void OnTerminate() {}
-  virtual void OnMouseDown(std::int16_t /*button*/, std::int16_t /*shift*/, float /*x*/,
-                           float /*y*/) {}
-  virtual void OnMouseMove(std::int16_t /*button*/, std::int16_t /*shift*/, float /*x*/,
-                           float /*y*/) {}
-  virtual void OnMouseUp(std::int16_t /*button*/, std::int16_t /*shift*/, float /*x*/,
-                         float /*y*/) {}
+  virtual void OnMouseDown(int /*button*/, int /*shift*/, float /*x*/, float /*y*/) {}
+  virtual void OnMouseMove(int /*button*/, int /*shift*/, float /*x*/, float /*y*/) {}
+  virtual void OnMouseUp(int /*button*/, int /*shift*/, float /*x*/, float /*y*/) {}
   virtual void OnClick() {}
   virtual void OnDblClick() {}
-  virtual void OnKeyDown(std::int16_t /*keyCode*/, std::int16_t /*shift*/) {}
-  virtual void OnKeyUp(std::int16_t /*keyCode*/, std::int16_t /*shift*/) {}
-  virtual void OnKeyPress(std::int16_t /*keyAscii*/) {}
+  virtual void OnKeyDown(Key /*key*/, int /*shift*/) {}
+  virtual void OnKeyUp(Key /*key*/, int /*shift*/) {}
+  virtual void OnKeyPress(char /*character*/) {}
   virtual void OnEnterFocus() {}
   virtual void OnExitFocus() {}
 
@@ -140,7 +137,7 @@ class UserControl : public Control {
   void PropertyChanged(std::string_view key);
   void SetDisplayedImage(PictureRef image);
   void SetWindowRegion(std::optional<Region> region);
-  void SetMousePointer(int pointer);
+  void SetMousePointer(PointerShape pointer);
 
  private:
   bool Live() const { return created_ && !terminated_; }
@@ -152,7 +149,7 @@ class UserControl : public Control {
   bool propertiesChanged_ = false;
   PictureRef displayedImage_;
   std::optional<Region> windowRegion_;
-  int mousePointer_ = kPointerDefault;
+  PointerShape mousePointer_ = PointerShape::Default;
 };
 
 }  // namespace forms

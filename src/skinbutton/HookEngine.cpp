@@ -108,7 +108,7 @@ class HookEngine::Relay final : public forms::ControlEventHook,
     const std::shared_ptr<Relay> keepAlive = shared_from_this();
     ++eventsRunning_;
     bool handled = false;
-    forms::EventResult result = 0;
+    forms::EventResult result = forms::EventResult::Default;
     if (!released_ && before.Passes(event.kind)) {
       callback_.OnHookedEvent(HookWhen::Before, control_, event, handled, result);
     }

@@ -54,7 +54,7 @@ SkinButton::SkinButton(forms::Form& owner, std::string name)
   forms::Font tahoma;
   tahoma.name = "Tahoma";
   tahoma.size = 9;
-  tahoma.charset = 0;
+  tahoma.charset = forms::CharacterSet::Western;
   canvas_.SetFont(tahoma);
 }
 
@@ -408,7 +408,7 @@ void SkinButton::OnReadProperties(const forms::PropertyBag& bag) {
   displayHand_ = ReadBoolean(bag, "DisplayHand", false);
   colorScheme_ = static_cast<ColorPreset>(ReadLong(bag, "ColorScheme", 0));
 
-  SetMousePointer(displayHand_ ? forms::kPointerCustom : forms::kPointerArrow);
+  SetMousePointer(displayHand_ ? forms::PointerShape::Hand : forms::PointerShape::Arrow);
   forms::UserControl::SetForeColor(foreColor_);
   if (Ambient().userMode) StartHoverTracking();
 }
@@ -497,13 +497,13 @@ void SkinButton::PointerLeft() {
 
 // --- Input ---------------------------------------------------------------------------------------
 
-void SkinButton::MouseDownSteps(std::int16_t button, std::int16_t shift, float x, float y) {
+void SkinButton::MouseDownSteps(int button, int shift, float x, float y) {
   hasFocus_ = true;
   Redraw(VisualState::Pressed);
   if (onMouseDown) onMouseDown(button, shift, x, y);
 }
 
-void SkinButton::MouseUpSteps(std::int16_t button, std::int16_t shift, float x, float y) {
+void SkinButton::MouseUpSteps(int button, int shift, float x, float y) {
   if (!checked_) {
     if (mouseIsOver_) {
       Redraw(VisualState::Hover);
@@ -514,11 +514,11 @@ void SkinButton::MouseUpSteps(std::int16_t button, std::int16_t shift, float x, 
   if (onMouseUp) onMouseUp(button, shift, x, y);
 }
 
-void SkinButton::OnMouseDown(std::int16_t button, std::int16_t shift, float x, float y) {
+void SkinButton::OnMouseDown(int button, int shift, float x, float y) {
   MouseDownSteps(button, shift, x, y);
 }
 
-void SkinButton::OnMouseMove(std::int16_t button, std::int16_t shift, float x, float y) {
+void SkinButton::OnMouseMove(int button, int shift, float x, float y) {
   // The handler gets the button's own variables: the test below uses what it left in them.
   if (onMouseMove) onMouseMove(button, shift, x, y);
   // Dragged out with the left button alone: the edge pixels themselves still count as inside.
@@ -529,7 +529,7 @@ void SkinButton::OnMouseMove(std::int16_t button, std::int16_t shift, float x, f
   }
 }
 
-void SkinButton::OnMouseUp(std::int16_t button, std::int16_t shift, float x, float y) {
+void SkinButton::OnMouseUp(int button, int shift, float x, float y) {
   MouseUpSteps(button, shift, x, y);
 }
 
@@ -543,12 +543,12 @@ void SkinButton::OnDblClick() {
 }
 
 // Enter animates the button as a left press and release at (0, 0) would, without a click.
-void SkinButton::OnKeyDown(std::int16_t keyCode, std::int16_t /*shift*/) {
-  if (keyCode == forms::kKeyReturn) MouseDownSteps(forms::kLeftButton, 0, 0, 0);
+void SkinButton::OnKeyDown(forms::Key key, int /*shift*/) {
+  if (key == forms::Key::Enter) MouseDownSteps(forms::kLeftButton, 0, 0, 0);
 }
 
-void SkinButton::OnKeyUp(std::int16_t keyCode, std::int16_t /*shift*/) {
-  if (keyCode == forms::kKeyReturn) MouseUpSteps(forms::kLeftButton, 0, 0, 0);
+void SkinButton::OnKeyUp(forms::Key key, int /*shift*/) {
+  if (key == forms::Key::Enter) MouseUpSteps(forms::kLeftButton, 0, 0, 0);
 }
 
 void SkinButton::OnEnterFocus() {

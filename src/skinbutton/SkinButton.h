@@ -132,8 +132,7 @@ class SkinButton final : public forms::UserControl, private HookCallback {
   // The arguments are the button's own variables, passed by reference on purpose: what a
   // MouseMove handler changes, the button goes on with (a handler that moves the point outside
   // while the left button is held makes the button drop its look).
-  using MouseEventHandler =
-      std::function<void(std::int16_t& button, std::int16_t& shift, float& x, float& y)>;
+  using MouseEventHandler = std::function<void(int& button, int& shift, float& x, float& y)>;
   std::function<void()> onDblClick;
   std::function<void()> onMouseEnter;
   std::function<void()> onMouseLeave;
@@ -155,13 +154,13 @@ class SkinButton final : public forms::UserControl, private HookCallback {
   void OnResize() override;
   void OnAmbientChanged(std::string_view propertyName) override;
   void OnTerminate() override;
-  void OnMouseDown(std::int16_t button, std::int16_t shift, float x, float y) override;
-  void OnMouseMove(std::int16_t button, std::int16_t shift, float x, float y) override;
-  void OnMouseUp(std::int16_t button, std::int16_t shift, float x, float y) override;
+  void OnMouseDown(int button, int shift, float x, float y) override;
+  void OnMouseMove(int button, int shift, float x, float y) override;
+  void OnMouseUp(int button, int shift, float x, float y) override;
   void OnClick() override;
   void OnDblClick() override;
-  void OnKeyDown(std::int16_t keyCode, std::int16_t shift) override;
-  void OnKeyUp(std::int16_t keyCode, std::int16_t shift) override;
+  void OnKeyDown(forms::Key key, int shift) override;
+  void OnKeyUp(forms::Key key, int shift) override;
   void OnEnterFocus() override;
   void OnExitFocus() override;
 
@@ -189,8 +188,8 @@ class SkinButton final : public forms::UserControl, private HookCallback {
   void StartHoverTracking();
   // Asks for one departure notice.
   void ArmLeaveTracking();
-  void MouseDownSteps(std::int16_t button, std::int16_t shift, float x, float y);
-  void MouseUpSteps(std::int16_t button, std::int16_t shift, float x, float y);
+  void MouseDownSteps(int button, int shift, float x, float y);
+  void MouseUpSteps(int button, int shift, float x, float y);
   // Tells the host that a saved property changed and repaints in the Normal look: what most
   // setters end with.
   void ChangedAndRedrawn(std::string_view key);

@@ -33,14 +33,14 @@ class PushButton final : public forms::UserControl {
   bool IsPushButton() const override { return true; }
 
  protected:
-  void OnKeyDown(std::int16_t keyCode, std::int16_t /*shift*/) override {
-    log_.push_back(Name() + " KeyDown " + std::to_string(keyCode));
+  void OnKeyDown(forms::Key key, int /*shift*/) override {
+    log_.push_back(Name() + " KeyDown " + std::string(forms::KeyName(key)));
   }
-  void OnKeyUp(std::int16_t keyCode, std::int16_t /*shift*/) override {
-    log_.push_back(Name() + " KeyUp " + std::to_string(keyCode));
+  void OnKeyUp(forms::Key key, int /*shift*/) override {
+    log_.push_back(Name() + " KeyUp " + std::string(forms::KeyName(key)));
   }
-  void OnKeyPress(std::int16_t character) override {
-    log_.push_back(Name() + " KeyPress " + std::to_string(character));
+  void OnKeyPress(char character) override {
+    log_.push_back(Name() + " KeyPress " + std::to_string(int{character}));
   }
   void OnClick() override { log_.push_back(Name() + " Click"); }
 
@@ -151,8 +151,9 @@ TEST_F(QtFormKeysTest, KeysOnAButtonGoThroughTheForm) {
   QKeyEvent repeatPress(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), true);
   QCoreApplication::sendEvent(first_, &repeatPress);
   Send(first_, QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
-  EXPECT_EQ(log_, (Log{"first KeyDown 32", "first KeyPress 32", "first KeyUp 32", "first Click",
-                       "first KeyDown 13", "first KeyDown 13", "first KeyUp 13", "first Click"}));
+  EXPECT_EQ(log_, (Log{"first KeyDown Space", "first KeyPress 32", "first KeyUp Space",
+                       "first Click", "first KeyDown Enter", "first KeyDown Enter",
+                       "first KeyUp Enter", "first Click"}));
 }
 
 }  // namespace

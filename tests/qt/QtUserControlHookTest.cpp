@@ -34,7 +34,7 @@ class TestControl final : public forms::UserControl {
   std::string_view TypeName() const override { return "TestControl"; }
 
  protected:
-  void OnMouseMove(std::int16_t button, std::int16_t shift, float x, float y) override {
+  void OnMouseMove(int button, int shift, float x, float y) override {
     log_.push_back("own " + std::to_string(static_cast<int>(x)) + "," +
                    std::to_string(static_cast<int>(y)) + " " + std::to_string(button) + " " +
                    std::to_string(shift));

@@ -128,18 +128,18 @@ TEST_F(AboutWindowTest, EscClosesItAsTheCloseBoxDoes) {
   StartProgram();
   // Opened from the menu (modeless) and from the setup window (modal): Esc hides it either way.
   Choose("aboutItem");
-  sim_.PressKey(About(), forms::kKeyEscape);
+  sim_.PressKey(About(), forms::Key::Escape);
   EXPECT_FALSE(About().Visible());
   EXPECT_NE(program_->Tray().AboutIfLoaded(), nullptr);
   sim_.Press(program_->Setup().aboutLink, forms::kLeftButton);
   EXPECT_TRUE(About().Visible());
   About().SetFocusControl(&About().aboutText);
-  sim_.PressKey(About(), forms::kKeyEscape);
+  sim_.PressKey(About(), forms::Key::Escape);
   EXPECT_FALSE(About().Visible());
   EXPECT_TRUE(program_->Setup().Visible());
   // Enter has nothing to press there.
   Choose("aboutItem");
-  sim_.PressKey(About(), forms::kKeyReturn);
+  sim_.PressKey(About(), forms::Key::Enter);
   EXPECT_TRUE(About().Visible());
 }
 

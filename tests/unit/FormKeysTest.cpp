@@ -29,12 +29,12 @@ class Probe final : public forms::UserControl {
   bool IsPushButton() const override { return pushButton_; }
 
  protected:
-  void OnKeyDown(std::int16_t keyCode, std::int16_t shift) override {
-    Note("KeyDown " + std::to_string(keyCode) +
+  void OnKeyDown(forms::Key key, int shift) override {
+    Note("KeyDown " + std::string(forms::KeyName(key)) +
          (shift != 0 ? " shift " + std::to_string(shift) : ""));
   }
-  void OnKeyUp(std::int16_t keyCode, std::int16_t /*shift*/) override {
-    Note("KeyUp " + std::to_string(keyCode));
+  void OnKeyUp(forms::Key key, int /*shift*/) override {
+    Note("KeyUp " + std::string(forms::KeyName(key)));
   }
   void OnClick() override { Note("Click"); }
   void OnEnterFocus() override { Note("EnterFocus"); }
@@ -112,22 +112,22 @@ TEST_F(FormKeysTest, TabVisitsFocusableVisibleControlsByTabIndex) {
   EXPECT_EQ(f.TabOrder(),
             (std::vector<forms::Control*>{&f.entry, &f.first, &f.plain, &f.second, &f.notes}));
   // From no focus, Tab goes to the first and Shift+Tab to the last.
-  sim_.PressKey(f, forms::kKeyTab);
+  sim_.PressKey(f, forms::Key::Tab);
   EXPECT_EQ(f.FocusControl(), &f.entry);
   f.SetFocusControl(nullptr);
-  sim_.PressKey(f, forms::kKeyTab, forms::kShiftMask);
+  sim_.PressKey(f, forms::Key::Tab, forms::kShiftMask);
   EXPECT_EQ(f.FocusControl(), &f.notes);
 
   std::vector<std::string> forward;
   for (int i = 0; i < 6; ++i) {
-    sim_.PressKey(f, forms::kKeyTab);
+    sim_.PressKey(f, forms::Key::Tab);
     forward.push_back(f.FocusControl()->Name());
   }
   EXPECT_EQ(forward,
             (std::vector<std::string>{"entry", "first", "plain", "second", "notes", "entry"}));
   std::vector<std::string> backward;
   for (int i = 0; i < 6; ++i) {
-    sim_.PressKey(f, forms::kKeyTab, forms::kShiftMask);
+    sim_.PressKey(f, forms::Key::Tab, forms::kShiftMask);
     backward.push_back(f.FocusControl()->Name());
   }
   EXPECT_EQ(backward,
@@ -137,7 +137,7 @@ TEST_F(FormKeysTest, TabVisitsFocusableVisibleControlsByTabIndex) {
   f.hidden.SetVisible(true);
   f.SetFocusControl(&f.second);
   log_.clear();
-  sim_.PressKey(f, forms::kKeyTab);
+  sim_.PressKey(f, forms::Key::Tab);
   EXPECT_EQ(f.FocusControl(), &f.hidden);
   EXPECT_EQ(log_, (Log{"second ExitFocus", "hidden EnterFocus"}));
 }
@@ -147,61 +147,60 @@ TEST_F(FormKeysTest, KeysActOnTheFocusControl) {
     const char* what;
     const char* focus;
     // Keys sent down and up, each with its shift state.
-    std::vector<std::pair<int, int>> keys;
+    std::vector<std::pair<forms::Key, int>> keys;
     Log expected;
     const char* focusAfter;
   };
-  constexpr int kA = 'A';
   const Case cases[] = {
       {"Space on a push button clicks it after its KeyUp",
        "first",
-       {{forms::kKeySpace, 0}},
-       {"first KeyDown 32", "first KeyUp 32", "first Click"},
+       {{forms::Key::Space, 0}},
+       {"first KeyDown Space", "first KeyUp Space", "first Click"},
        "first"},
       {"Enter on a push button clicks that button, not the default one",
        "first",
-       {{forms::kKeyReturn, 0}},
-       {"first KeyDown 13", "first KeyUp 13", "first Click"},
+       {{forms::Key::Enter, 0}},
+       {"first KeyDown Enter", "first KeyUp Enter", "first Click"},
        "first"},
       {"Enter on the default button clicks it once",
        "second",
-       {{forms::kKeyReturn, 0}},
-       {"second KeyDown 13", "second KeyUp 13", "second Click"},
+       {{forms::Key::Enter, 0}},
+       {"second KeyDown Enter", "second KeyUp Enter", "second Click"},
        "second"},
       {"another key on a push button only reaches it",
        "first",
-       {{kA, forms::kShiftMask}},
-       {"first KeyDown 65 shift 1", "first KeyUp 65"},
+       {{forms::Key::Other, forms::kShiftMask}},
+       {"first KeyDown Other shift 1", "first KeyUp Other"},
        "first"},
       {"Space on a user control that is no button",
        "plain",
-       {{forms::kKeySpace, 0}},
-       {"plain KeyDown 32", "plain KeyUp 32"},
+       {{forms::Key::Space, 0}},
+       {"plain KeyDown Space", "plain KeyUp Space"},
        "plain"},
       {"Enter on a user control that is no button presses the default button",
        "plain",
-       {{forms::kKeyReturn, 0}},
-       {"plain KeyDown 13", "second Click", "plain KeyUp 13"},
+       {{forms::Key::Enter, 0}},
+       {"plain KeyDown Enter", "second Click", "plain KeyUp Enter"},
        "plain"},
       {"Enter in a text box presses the default button",
        "entry",
-       {{forms::kKeyReturn, 0}},
+       {{forms::Key::Enter, 0}},
        {"second Click"},
        "entry"},
-      {"Space in a text box is its own", "entry", {{forms::kKeySpace, 0}}, {}, "entry"},
+      {"Space in a text box is its own", "entry", {{forms::Key::Space, 0}}, {}, "entry"},
       {"Enter in a multi-line text box starts a line",
        "notes",
-       {{forms::kKeyReturn, 0}},
+       {{forms::Key::Enter, 0}},
        {},
        "notes"},
       {"Tab moves on from a button, which never sees it",
        "first",
-       {{forms::kKeyTab, 0}},
+       {{forms::Key::Tab, 0}},
        {"first ExitFocus", "plain EnterFocus"},
        "plain"},
       {"Ctrl+Tab and Alt+Tab do not move the focus",
        "entry",
-       {{forms::kKeyTab, forms::kCtrlMask}, {forms::kKeyTab, forms::kAltMask}},
+       {{forms::Key::Tab, forms::kCtrlMask}, {forms::Key::Tab, forms::kAltMask}},
        {},
        "entry"},
   };
@@ -219,35 +218,35 @@ TEST_F(FormKeysTest, AButtonIsClickedOnlyByAKeyThatWentDownOnIt) {
   KeysForm& f = *form_;
   // Space goes down on first, the focus moves on, Space comes up on second.
   f.SetFocusControl(&f.first);
-  sim_.Key(f, forms::KeyEventType::Down, forms::kKeySpace);
+  sim_.Key(f, forms::KeyEventType::Down, forms::Key::Space);
   f.SetFocusControl(&f.second);
-  sim_.Key(f, forms::KeyEventType::Up, forms::kKeySpace);
+  sim_.Key(f, forms::KeyEventType::Up, forms::Key::Space);
   // Enter goes down in the text box (the default button's click) and comes up on a button.
   f.SetFocusControl(&f.entry);
-  sim_.Key(f, forms::KeyEventType::Down, forms::kKeyReturn);
+  sim_.Key(f, forms::KeyEventType::Down, forms::Key::Enter);
   f.SetFocusControl(&f.first);
-  sim_.Key(f, forms::KeyEventType::Up, forms::kKeyReturn);
+  sim_.Key(f, forms::KeyEventType::Up, forms::Key::Enter);
   // Space down, Enter up.
-  sim_.Key(f, forms::KeyEventType::Down, forms::kKeySpace);
-  sim_.Key(f, forms::KeyEventType::Up, forms::kKeyReturn);
+  sim_.Key(f, forms::KeyEventType::Down, forms::Key::Space);
+  sim_.Key(f, forms::KeyEventType::Up, forms::Key::Enter);
   EXPECT_EQ(log_,
-            (Log{"first EnterFocus", "first KeyDown 32", "first ExitFocus", "second EnterFocus",
-                 "second KeyUp 32", "second ExitFocus", "second Click", "first EnterFocus",
-                 "first KeyUp 13", "first KeyDown 32", "first KeyUp 13"}));
+            (Log{"first EnterFocus", "first KeyDown Space", "first ExitFocus", "second EnterFocus",
+                 "second KeyUp Space", "second ExitFocus", "second Click", "first EnterFocus",
+                 "first KeyUp Enter", "first KeyDown Space", "first KeyUp Enter"}));
   // A held key repeats its KeyDown; the one release clicks once.
   log_.clear();
-  for (int i = 0; i < 3; ++i) sim_.Key(f, forms::KeyEventType::Down, forms::kKeySpace);
-  sim_.Key(f, forms::KeyEventType::Up, forms::kKeySpace);
-  EXPECT_EQ(log_, (Log{"first KeyDown 32", "first KeyDown 32", "first KeyDown 32", "first KeyUp 32",
-                       "first Click"}));
+  for (int i = 0; i < 3; ++i) sim_.Key(f, forms::KeyEventType::Down, forms::Key::Space);
+  sim_.Key(f, forms::KeyEventType::Up, forms::Key::Space);
+  EXPECT_EQ(log_, (Log{"first KeyDown Space", "first KeyDown Space", "first KeyDown Space",
+                       "first KeyUp Space", "first Click"}));
   // The focus leaves while Space is held and comes back: the press went with it.
   log_.clear();
-  sim_.Key(f, forms::KeyEventType::Down, forms::kKeySpace);
-  sim_.PressKey(f, forms::kKeyTab);
-  sim_.PressKey(f, forms::kKeyTab, forms::kShiftMask);
-  sim_.Key(f, forms::KeyEventType::Up, forms::kKeySpace);
-  EXPECT_EQ(log_, (Log{"first KeyDown 32", "first ExitFocus", "plain EnterFocus", "plain ExitFocus",
-                       "first EnterFocus", "first KeyUp 32"}));
+  sim_.Key(f, forms::KeyEventType::Down, forms::Key::Space);
+  sim_.PressKey(f, forms::Key::Tab);
+  sim_.PressKey(f, forms::Key::Tab, forms::kShiftMask);
+  sim_.Key(f, forms::KeyEventType::Up, forms::Key::Space);
+  EXPECT_EQ(log_, (Log{"first KeyDown Space", "first ExitFocus", "plain EnterFocus",
+                       "plain ExitFocus", "first EnterFocus", "first KeyUp Space"}));
 }
 
 TEST_F(FormKeysTest, EscPressesTheCancelButtonWhereverTheFocusIs) {
@@ -260,25 +259,25 @@ TEST_F(FormKeysTest, EscPressesTheCancelButtonWhereverTheFocusIs) {
       {"entry", {"first Click"}},
       {"notes", {"first Click"}},
       // A user control hears the key before its form acts on it.
-      {"plain", {"plain KeyDown 27", "first Click", "plain KeyUp 27"}},
+      {"plain", {"plain KeyDown Escape", "first Click", "plain KeyUp Escape"}},
       // Esc on another push button cancels; it does not press the button it is on.
-      {"second", {"second KeyDown 27", "first Click", "second KeyUp 27"}},
+      {"second", {"second KeyDown Escape", "first Click", "second KeyUp Escape"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.focus);
     f.SetFocusControl(Named(c.focus));
     log_.clear();
-    sim_.PressKey(f, forms::kKeyEscape);
+    sim_.PressKey(f, forms::Key::Escape);
     EXPECT_EQ(log_, c.expected);
     EXPECT_EQ(f.FocusControl(), Named(c.focus));
   }
   // Ctrl+Esc and Alt+Esc belong to the desktop; a hidden cancel button is not pressed.
   f.SetFocusControl(&f.entry);
   log_.clear();
-  sim_.PressKey(f, forms::kKeyEscape, forms::kCtrlMask);
-  sim_.PressKey(f, forms::kKeyEscape, forms::kAltMask);
+  sim_.PressKey(f, forms::Key::Escape, forms::kCtrlMask);
+  sim_.PressKey(f, forms::Key::Escape, forms::kAltMask);
   f.first.SetVisible(false);
-  sim_.PressKey(f, forms::kKeyEscape);
+  sim_.PressKey(f, forms::Key::Escape);
   EXPECT_TRUE(log_.empty());
   EXPECT_TRUE(f.IsLoaded());
 }
@@ -286,11 +285,11 @@ TEST_F(FormKeysTest, EscPressesTheCancelButtonWhereverTheFocusIs) {
 TEST_F(FormKeysTest, EscClosesOnlyAWindowThatClosesOnEsc) {
   KeysForm& f = *form_;
   f.SetFocusControl(&f.entry);
-  sim_.PressKey(f, forms::kKeyEscape);
+  sim_.PressKey(f, forms::Key::Escape);
   EXPECT_TRUE(f.IsLoaded());
   EXPECT_TRUE(f.Visible());
   f.SetClosesOnEscape(true);
-  sim_.PressKey(f, forms::kKeyEscape);
+  sim_.PressKey(f, forms::Key::Escape);
   EXPECT_FALSE(f.IsLoaded());
 }
 
@@ -299,8 +298,8 @@ TEST_F(FormKeysTest, AnUnloadedFormIgnoresKeys) {
   f.SetFocusControl(&f.first);
   log_.clear();
   forms::Dispatch([&] { f.Unload(); });
-  sim_.PressKey(f, forms::kKeySpace);
-  sim_.PressKey(f, forms::kKeyTab);
+  sim_.PressKey(f, forms::Key::Space);
+  sim_.PressKey(f, forms::Key::Tab);
   EXPECT_TRUE(log_.empty());
   EXPECT_EQ(f.FocusControl(), &f.first);
 }

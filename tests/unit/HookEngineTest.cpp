@@ -73,7 +73,7 @@ class TestControl final : public forms::UserControl {
   std::function<void(int x)> onOwnMove;
 
  protected:
-  void OnMouseMove(std::int16_t, std::int16_t, float x, float) override {
+  void OnMouseMove(int, int, float x, float) override {
     log_.push_back("own " + std::to_string(static_cast<int>(x)));
     if (onOwnMove) onOwnMove(static_cast<int>(x));
   }
@@ -287,31 +287,31 @@ TEST_F(HookEngineTest, HandledAndResultComeBackFromTheCallback) {
   };
   const Log everything = {"before moved 5", "own 5", "after moved 5"};
   const Case cases[] = {
-      {"untouched: the own handling's result", nullptr, 0, everything},
+      {"untouched: the own handling's result", nullptr, EventResult::Default, everything},
       {"handled before: the own handling and the after call are skipped",
        [](HookWhen when, bool& handled, EventResult& result) {
          if (when == kBefore) {
            handled = true;
-           result = 77;
+           result = EventResult{77};
          }
        },
-       77,
+       EventResult{77},
        {"before moved 5"}},
       {"a result set before without handled gives way to the own handling's",
        [](HookWhen when, bool&, EventResult& result) {
-         if (when == kBefore) result = 77;
+         if (when == kBefore) result = EventResult{77};
        },
-       0, everything},
+       EventResult::Default, everything},
       {"a result set after is the event's",
        [](HookWhen when, bool&, EventResult& result) {
-         if (when == kAfter) result = 99;
+         if (when == kAfter) result = EventResult{99};
        },
-       99, everything},
+       EventResult{99}, everything},
       {"handled after changes nothing",
        [](HookWhen when, bool& handled, EventResult&) {
          if (when == kAfter) handled = true;
        },
-       0, everything},
+       EventResult::Default, everything},
   };
   ASSERT_TRUE(engine_.Hook(control_, callback_));
   engine_.WatchAll(control_, kBoth);

@@ -87,7 +87,7 @@ TEST_F(OptionsWindowTest, EnterIsOkAndEscIsCancelWhereverTheFocusIs) {
   OpenDialog();
   EXPECT_EQ(program_->Tray().Options().FocusControl(), &program_->Tray().Options().overtimeBox);
   program_->Tray().Options().digitSizeEntry.SetText("100");
-  sim_.PressKey(program_->Tray().Options(), forms::kKeyEscape);
+  sim_.PressKey(program_->Tray().Options(), forms::Key::Escape);
   EXPECT_EQ(program_->Tray().OptionsIfLoaded(), nullptr);
   EXPECT_FALSE(Stored("字号=100"));
 
@@ -105,7 +105,7 @@ TEST_F(OptionsWindowTest, EnterIsOkAndEscIsCancelWhereverTheFocusIs) {
       if (control->Name() == c.focus) dialog.SetFocusControl(control);
     }
     ASSERT_EQ(dialog.FocusControl()->Name(), c.focus);
-    sim_.PressKey(dialog, forms::kKeyReturn);
+    sim_.PressKey(dialog, forms::Key::Enter);
     EXPECT_EQ(program_->Tray().OptionsIfLoaded(), nullptr);
     EXPECT_TRUE(Stored(std::string("字号=") + c.size));
   }
@@ -114,7 +114,7 @@ TEST_F(OptionsWindowTest, EnterIsOkAndEscIsCancelWhereverTheFocusIs) {
   OpenDialog();
   program_->Tray().Options().digitSizeEntry.SetText("120");
   program_->Tray().Options().SetFocusControl(&program_->Tray().Options().cancelButton);
-  sim_.PressKey(program_->Tray().Options(), forms::kKeyReturn);
+  sim_.PressKey(program_->Tray().Options(), forms::Key::Enter);
   EXPECT_EQ(program_->Tray().OptionsIfLoaded(), nullptr);
   EXPECT_FALSE(Stored("字号=120"));
 }

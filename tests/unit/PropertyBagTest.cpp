@@ -15,7 +15,7 @@ forms::Font SongTi9() {
   forms::Font font;
   font.name = "宋体";
   font.size = 9;
-  font.charset = 134;
+  font.charset = forms::CharacterSet::ChineseSimplified;
   return font;
 }
 
@@ -23,7 +23,7 @@ forms::Font Tahoma9() {
   forms::Font font;
   font.name = "Tahoma";
   font.size = 9;
-  font.charset = 0;
+  font.charset = forms::CharacterSet::Western;
   return font;
 }
 
@@ -165,6 +165,12 @@ TEST(PropertyBagTest, ReadsTheTextAsADesignerLeavesIt) {
   EXPECT_EQ(bag->ReadProperty("BorderBrightness", 0).ToLong(), -250);
   EXPECT_EQ(bag->ReadProperty("Picture", TwoPixels()).ToPicture(), PictureRef{});
   EXPECT_EQ(bag->ReadProperty("Checked", true).ToBoolean(), false);
+  // A character set the program has no name for reads as Western.
+  EXPECT_EQ(PropertyBag::FromText("F = Font { Name = \"Symbol\", Charset = 2 }")
+                ->ReadProperty("F", forms::Font{})
+                .ToFont()
+                ->charset,
+            forms::CharacterSet::Western);
   // A hexadecimal value names 32 bits.
   EXPECT_EQ(PropertyBag::FromText("C = &H80000012&")->ReadProperty("C", 0).ToLong(),
             static_cast<std::int32_t>(0x80000012u));

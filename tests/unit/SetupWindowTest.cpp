@@ -161,11 +161,11 @@ TEST_F(SetupWindowTest, DragsOnTheBodyWithTheLeftButtonAlone) {
 }
 
 // Keys pressed (down and up) one after the other, each with its shift state.
-using Keys = std::vector<std::pair<int, int>>;
-constexpr std::pair<int, int> kTab{forms::kKeyTab, 0};
-constexpr std::pair<int, int> kShiftTab{forms::kKeyTab, forms::kShiftMask};
-constexpr std::pair<int, int> kEnter{forms::kKeyReturn, 0};
-constexpr std::pair<int, int> kSpace{forms::kKeySpace, 0};
+using Keys = std::vector<std::pair<forms::Key, int>>;
+constexpr std::pair<forms::Key, int> kTab{forms::Key::Tab, 0};
+constexpr std::pair<forms::Key, int> kShiftTab{forms::Key::Tab, forms::kShiftMask};
+constexpr std::pair<forms::Key, int> kEnter{forms::Key::Enter, 0};
+constexpr std::pair<forms::Key, int> kSpace{forms::Key::Space, 0};
 
 // The top-left dot of the focus mark, (9, 6) of the 93 x 29 button, in the caption's black.
 bool ShowsFocusMark(const skinbutton::SkinButton& button) {
@@ -247,7 +247,7 @@ TEST_F(SetupWindowTest, TabMovesTheFocusMarkFromButtonToButton) {
                                                            &form.countUpButton}));
   EXPECT_EQ(form.DefaultButton(), &form.countdownButton);
   struct Step {
-    std::pair<int, int> key;
+    std::pair<forms::Key, int> key;
     const forms::Control* focus;
     bool countdownMarked;
     bool countUpMarked;
@@ -270,7 +270,7 @@ TEST_F(SetupWindowTest, TabMovesTheFocusMarkFromButtonToButton) {
   }
   // While Enter is down on the focused button it looks pressed, without the mark.
   form.lengthEntry.SetText("abc");
-  sim_.Key(form, forms::KeyEventType::Down, forms::kKeyReturn);
+  sim_.Key(form, forms::KeyEventType::Down, forms::Key::Enter);
   EXPECT_FALSE(ShowsFocusMark(form.countdownButton));
   EXPECT_TRUE(sim_.MessageBoxes().empty());
 }

@@ -53,8 +53,7 @@ inline const char* LookName(skinbutton::VisualState state) {
   return "?";
 }
 
-inline std::string MouseText(const char* event, std::int16_t button, std::int16_t shift, float x,
-                             float y) {
+inline std::string MouseText(const char* event, int button, int shift, float x, float y) {
   return std::string(event) + " " + std::to_string(button) + " " + std::to_string(shift) + " " +
          std::to_string(static_cast<int>(x)) + " " + std::to_string(static_cast<int>(y));
 }
@@ -96,10 +95,10 @@ class SkinButtonFixture : public ::testing::Test {
     b.onDblClick = [this] { log_.push_back("DblClick"); };
     b.onMouseEnter = [this] { log_.push_back("MouseEnter"); };
     b.onMouseLeave = [this] { log_.push_back("MouseLeave"); };
-    b.onMouseDown = [this](std::int16_t& button, std::int16_t& shift, float& x, float& y) {
+    b.onMouseDown = [this](int& button, int& shift, float& x, float& y) {
       log_.push_back(MouseText("MouseDown", button, shift, x, y));
     };
-    b.onMouseUp = [this](std::int16_t& button, std::int16_t& shift, float& x, float& y) {
+    b.onMouseUp = [this](int& button, int& shift, float& x, float& y) {
       log_.push_back(MouseText("MouseUp", button, shift, x, y));
     };
   }

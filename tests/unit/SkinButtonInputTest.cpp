@@ -23,8 +23,9 @@ struct Step {
   Kind kind;
   int x = 0;
   int y = 0;
-  int buttons = 0;  // also the key code, or 1 for Check(True)
+  int buttons = 0;  // 1 for Check(True)
   int shift = 0;
+  forms::Key key = forms::Key::Other;
 };
 
 Step MoveTo(int x, int y, int buttons = 0, int shift = 0) {
@@ -36,8 +37,8 @@ Step Press(int button, int x = 10, int y = 10) {
 Step Release(int button, int x = 10, int y = 10) {
   return {Step::Up, x, y, button};
 }
-Step Key(Step::Kind kind, int code) {
-  return {kind, 0, 0, code};
+Step Key(Step::Kind kind, forms::Key key) {
+  return {kind, 0, 0, 0, 0, key};
 }
 Step Check(bool checked) {
   return {Step::Check, 0, 0, checked ? 1 : 0};
@@ -77,10 +78,10 @@ class SkinButtonInputTest : public skinbutton_test::SkinButtonFixture {
         sim_.DoubleClick(b);
         break;
       case Step::KeyDown:
-        sim_.Key(b, forms::KeyEventType::Down, step.buttons);
+        sim_.Key(b, forms::KeyEventType::Down, step.key);
         break;
       case Step::KeyUp:
-        sim_.Key(b, forms::KeyEventType::Up, step.buttons);
+        sim_.Key(b, forms::KeyEventType::Up, step.key);
         break;
       case Step::FocusIn:
         sim_.FocusIn(b);
@@ -143,10 +144,11 @@ TEST_F(SkinButtonInputTest, LooksAndEventsFollowTheLastInput) {
        {Release(L, -3, -3)},
        {"MouseUp 1 0 -3 -3"}},
       {"Enter animates without a click",
-       {Key(Step::KeyDown, 13), Key(Step::KeyUp, 13)},
+       {Key(Step::KeyDown, forms::Key::Enter), Key(Step::KeyUp, forms::Key::Enter)},
        {"Redraw Pressed", "MouseDown 1 0 0 0", "Redraw Focused", "MouseUp 1 0 0 0"}},
       {"other keys, the space bar too, do nothing",
-       {Key(Step::KeyDown, 32), Key(Step::KeyUp, 32), Key(Step::KeyDown, 65)},
+       {Key(Step::KeyDown, forms::Key::Space), Key(Step::KeyUp, forms::Key::Space),
+        Key(Step::KeyDown, forms::Key::Other)},
        {}},
       {"double click", {kDblClick}, {"Redraw Pressed", "DblClick"}},
       {"focus arrives and leaves", {kFocusIn, kFocusOut}, {"Redraw Focused", "Redraw Normal"}},
@@ -175,7 +177,7 @@ TEST_F(SkinButtonInputTest, LooksAndEventsFollowTheLastInput) {
 
 TEST_F(SkinButtonInputTest, MouseMoveArgumentsAreTheButtonsOwn) {
   std::vector<std::string> moves;
-  Button().onMouseMove = [&](std::int16_t& button, std::int16_t& shift, float& x, float& y) {
+  Button().onMouseMove = [&](int& button, int& shift, float& x, float& y) {
     moves.push_back(skinbutton_test::MouseText("MouseMove", button, shift, x, y));
     // A handler that moves the point outside makes the button drop its look.
     x = -1;
@@ -271,9 +273,7 @@ TEST(SkinButtonHookRefusedTest, IsReportedAndTheButtonGoesOnWithoutHover) {
 
 TEST_F(SkinButtonInputTest, TheWindowsOwnProcessingComesBeforeTheHook) {
   std::vector<std::string> order;
-  Button().onMouseMove = [&](std::int16_t&, std::int16_t&, float&, float&) {
-    order.push_back("MouseMove");
-  };
+  Button().onMouseMove = [&](int&, int&, float&, float&) { order.push_back("MouseMove"); };
   Button().onMouseEnter = [&] { order.push_back("MouseEnter"); };
   sim_.MouseMove(Button(), 10, 10);
   EXPECT_EQ(order, (Log{"MouseMove", "MouseEnter"}));

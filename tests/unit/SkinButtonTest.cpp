@@ -129,7 +129,7 @@ TEST_F(SkinButtonTest, SettersReportAndRepaintInTheirOrder) {
        {},
        [](SkinButton& b) {
          EXPECT_TRUE(b.DisplayHand());
-         EXPECT_EQ(b.MousePointer(), forms::kPointerArrow);
+         EXPECT_EQ(b.MousePointer(), forms::PointerShape::Arrow);
        }},
       {"caption",
        nullptr,
@@ -192,7 +192,7 @@ TEST_F(SkinButtonTest, LoadingStoresValuesAsTheyAreWithoutSetters) {
   EXPECT_EQ(b.GetFont().name, "宋体");
   EXPECT_EQ(b.ForeColor(), 0x0000FFu);
   // The pointer follows DisplayHand and the control's own text colour follows ForeColor.
-  EXPECT_EQ(b.MousePointer(), forms::kPointerCustom);
+  EXPECT_EQ(b.MousePointer(), forms::PointerShape::Hand);
   EXPECT_EQ(static_cast<forms::Control&>(b).ForeColor(), 0x0000FFu);
   EXPECT_TRUE(changed.empty());
   EXPECT_FALSE(b.PropertiesChanged());
@@ -210,7 +210,7 @@ TEST_F(SkinButtonTest, MissingKeysLoadTheirDefaults) {
   EXPECT_EQ(b.GetFont(), b.Ambient().font);
   EXPECT_EQ(b.Picture(), nullptr);
   EXPECT_FALSE(b.Checked());
-  EXPECT_EQ(b.MousePointer(), forms::kPointerArrow);
+  EXPECT_EQ(b.MousePointer(), forms::PointerShape::Arrow);
 }
 
 TEST_F(SkinButtonTest, LoadingRepaintsForTheResizeAndTheShow) {
@@ -283,7 +283,7 @@ TEST_F(SkinButtonTest, SavedPropertiesLoadBackTheSame) {
   EXPECT_EQ(c.ColorBright(), 0x00FFFFu);
   EXPECT_EQ(c.BorderBrightness(), -40);
   EXPECT_TRUE(c.DisplayHand());
-  EXPECT_EQ(c.MousePointer(), forms::kPointerCustom);
+  EXPECT_EQ(c.MousePointer(), forms::PointerShape::Hand);
   EXPECT_EQ(c.Caption(), "cmdTest");
 }
 
@@ -366,7 +366,7 @@ TEST_F(SetupWindowButtonsTest, ComeFromTheirStoredSettings) {
   forms::Font songTi;
   songTi.name = "宋体";
   songTi.size = 9;
-  songTi.charset = 134;
+  songTi.charset = forms::CharacterSet::ChineseSimplified;
   for (skinbutton::SkinButton* button : {&form.countdownButton, &form.countUpButton}) {
     SCOPED_TRACE(button->Name());
     EXPECT_EQ(button->Style(), ButtonStyle::Capsule);
@@ -379,7 +379,7 @@ TEST_F(SetupWindowButtonsTest, ComeFromTheirStoredSettings) {
     EXPECT_FALSE(button->DisplayHand());
     EXPECT_FALSE(button->Checked());
     EXPECT_EQ(button->GetFont(), songTi);
-    EXPECT_EQ(button->MousePointer(), forms::kPointerArrow);
+    EXPECT_EQ(button->MousePointer(), forms::PointerShape::Arrow);
     EXPECT_TRUE(button->TrackingOn());
     EXPECT_EQ(button->ScaleWidth(), 93);
     EXPECT_EQ(button->ScaleHeight(), 29);

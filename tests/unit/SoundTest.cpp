@@ -63,7 +63,7 @@ TEST(SoundTest, ReadsSixteenBitPcmPastOtherChunks) {
 
 TEST(SoundTest, RefusesWhatItCannotPlay) {
   Bytes cut = Wave({{"fmt ", Format(1, 1, 8000, 16)}, {"data", kData}});
-  cut.resize(cut.size() - 2);  // the data chunk says more than the file holds
+  cut.erase(cut.end() - 2, cut.end());  // the data chunk says more than the file holds
   Bytes notRiff = Wave({{"fmt ", Format(1, 1, 8000, 16)}, {"data", kData}});
   notRiff[0] = 'X';
   const struct {

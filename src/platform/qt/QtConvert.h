@@ -6,7 +6,7 @@
 //  [X] Fonts: forms::Font -> QFont, with installed CJK fallbacks for "宋体" / "SimSun".
 //  [X] Bitmaps: forms::Bitmap -> QImage (transparent pixels -> alpha 0).
 //  [X] Regions: forms::Region -> QRegion; rectangles: QRect -> forms::PixelRect.
-//  [X] Mouse buttons, keyboard modifiers and keys -> the handlers' masks and key codes.
+//  [X] Mouse buttons, keyboard modifiers and keys -> the handlers' masks and forms::Key.
 //  [X] Text alignments -> Qt::Alignment.
 #pragma once
 
@@ -55,9 +55,8 @@ forms::PixelRect FromQRect(const QRect& rect);
 int ToButtonMask(Qt::MouseButtons buttons);
 // Shift 1, Ctrl 2, Alt 4.
 int ToShiftMask(Qt::KeyboardModifiers modifiers);
-// The classic virtual-key code of a Qt key (13 Enter, 27 Escape, 32 Space, 37-40 arrows, letters
-// and digits as their upper-case characters...); 0 for keys without one.
-int ToVirtualKey(int qtKey);
+// The forms' name of a Qt key (Backtab is Tab with Shift; the keypad's Enter is Enter).
+forms::Key ToKey(int qtKey);
 
 // Text alignment: left, right, centred.
 Qt::Alignment ToQtAlignment(forms::Alignment alignment);

@@ -73,50 +73,51 @@ void KeepTitleVisible(QMessageBox& box) {
                 grid->rowCount(), 0, 1, grid->columnCount());
 }
 
-QColor PaletteColor(int index) {
+QColor PaletteColor(forms::SystemColour colour) {
+  using forms::SystemColour;
   const QPalette palette = QApplication::palette();
-  switch (index) {
-    case 0:   // scroll bars
-    case 15:  // button face
+  switch (colour) {
+    case SystemColour::ScrollBar:
+    case SystemColour::ButtonFace:
       return palette.color(QPalette::Button);
-    case 1:   // desktop
-    case 12:  // application workspace
-    case 16:  // button shadow
+    case SystemColour::Desktop:
+    case SystemColour::AppWorkspace:
+    case SystemColour::ButtonShadow:
       return palette.color(QPalette::Dark);
-    case 2:   // active caption
-    case 13:  // highlight
+    case SystemColour::ActiveCaption:
+    case SystemColour::Highlight:
       return palette.color(QPalette::Highlight);
-    case 3:   // inactive caption
-    case 11:  // inactive border
+    case SystemColour::InactiveCaption:
+    case SystemColour::InactiveBorder:
       return palette.color(QPalette::Inactive, QPalette::Highlight);
-    case 4:   // menu
-    case 10:  // active border
+    case SystemColour::Menu:
+    case SystemColour::ActiveBorder:
       return palette.color(QPalette::Window);
-    case 5:  // window
+    case SystemColour::Window:
       return palette.color(QPalette::Base);
-    case 6:   // window frame
-    case 21:  // 3D dark shadow
+    case SystemColour::WindowFrame:
+    case SystemColour::DarkShadow3D:
       return palette.color(QPalette::Shadow);
-    case 7:  // menu text
+    case SystemColour::MenuText:
       return palette.color(QPalette::WindowText);
-    case 8:  // window text
+    case SystemColour::WindowText:
       return palette.color(QPalette::Text);
-    case 9:   // caption text
-    case 14:  // highlighted text
+    case SystemColour::CaptionText:
+    case SystemColour::HighlightText:
       return palette.color(QPalette::HighlightedText);
-    case 17:  // grey text
+    case SystemColour::GrayText:
       return palette.color(QPalette::Disabled, QPalette::Text);
-    case 18:  // button text
+    case SystemColour::ButtonText:
       return palette.color(QPalette::ButtonText);
-    case 19:  // inactive caption text
+    case SystemColour::InactiveCaptionText:
       return palette.color(QPalette::Inactive, QPalette::HighlightedText);
-    case 20:  // button highlight
+    case SystemColour::ButtonHighlight:
       return palette.color(QPalette::Light);
-    case 22:  // 3D light
+    case SystemColour::Light3D:
       return palette.color(QPalette::Midlight);
-    case 23:  // tooltip text
+    case SystemColour::TooltipText:
       return palette.color(QPalette::ToolTipText);
-    case 24:  // tooltip background
+    case SystemColour::TooltipBackground:
       return palette.color(QPalette::ToolTipBase);
     default:
       return Qt::black;
@@ -292,8 +293,8 @@ std::vector<std::string> QtPlatform::ScreenNames() {
   return names;
 }
 
-forms::OleColor QtPlatform::SystemColor(int index) {
-  return FromQColor(PaletteColor(index));
+forms::OleColor QtPlatform::SystemColor(forms::SystemColour colour) {
+  return FromQColor(PaletteColor(colour));
 }
 
 void QtPlatform::DoEvents() {

@@ -102,14 +102,14 @@ void UserControlWidget::SyncFromControl() {
   }
   if (pointer_ != control_->MousePointer()) {
     pointer_ = control_->MousePointer();
-    switch (pointer_) {
-      case forms::kPointerCustom:
+    switch (*pointer_) {
+      case forms::PointerShape::Hand:
         setCursor(Qt::PointingHandCursor);
         break;
-      case forms::kPointerArrow:
+      case forms::PointerShape::Arrow:
         setCursor(Qt::ArrowCursor);
         break;
-      default:
+      case forms::PointerShape::Default:
         unsetCursor();
         break;
     }
@@ -214,10 +214,11 @@ void UserControlWidget::keyPressEvent(QKeyEvent* event) {
   forms::Form& form = control_->Parent();
   const int shift = ToShiftMask(event->modifiers());
   const QString text = event->text();
-  const int character = text.size() == 1 && text[0].unicode() < 0x80 ? text[0].unicode() : 0;
+  const char character =
+      text.size() == 1 && text[0].unicode() < 0x80 ? static_cast<char>(text[0].unicode()) : '\0';
   forms::Dispatch([&] {
     SendFormKey(form, *event);
-    if (character != 0) form.KeyEvent(forms::KeyEventType::Press, character, shift);
+    if (character != '\0') form.CharacterTyped(character, shift);
   });
 }
 
@@ -271,8 +272,10 @@ bool UserControlWidget::DeliverThroughHooks(const forms::ControlEvent& event, QE
   if (it == HookChains().end() || it->second->Count() == 0) return false;
   const std::shared_ptr<forms::ControlHookChain> chain = it->second;
   forms::Dispatch([&] {
-    chain->Deliver(
-        event, [this, &qtEvent]() -> forms::EventResult { return this->event(&qtEvent) ? 1 : 0; });
+    chain->Deliver(event, [this, &qtEvent] {
+      this->event(&qtEvent);
+      return forms::EventResult::Default;
+    });
   });
   // The event has been handled here, or kept from the widget by a hook.
   return true;

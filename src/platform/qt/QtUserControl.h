@@ -8,8 +8,8 @@
 //      and its caption is drawn at the screen's own resolution.
 //  [X] The mouse pointer it asks for (the custom pointer is a hand).
 //  [X] Mouse press, move (also without a button), release, click and double click, in pixels
-//      relative to the control; focus in and out; keys (down, up, and press for text characters)
-//      through the form (Form::KeyEvent).
+//      relative to the control; focus in and out; keys (down and up, and the characters they type)
+//      through the form (Form::KeyEvent, Form::CharacterTyped).
 //  [X] Hooks on the control's window: an event filter on the widget runs each pointer move, and
 //      each requested departure, through the control's hooks (forms::ControlHookChain) as
 //      PointerMoved and PointerLeft events, with the widget's own event() as the own handling.
@@ -84,7 +84,7 @@ class UserControlWidget : public QWidget {
   ScreenPicture picture_;
   std::optional<forms::Region> region_;
   bool regionApplied_ = false;
-  int pointer_ = -1;
+  std::optional<forms::PointerShape> pointer_;  // none until the first sync
   // A left press on the control that a release on it turns into a click.
   bool leftPressed_ = false;
   bool leaveRequested_ = false;

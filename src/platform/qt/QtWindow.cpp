@@ -459,24 +459,24 @@ void FormWindow::closeEvent(QCloseEvent* event) {
 // default button), Space and Enter on a command button. A user control hands the form every key
 // itself.
 bool FormWindow::IsFormKey(const QObject* watched, const QKeyEvent& key) {
-  const int code = ToVirtualKey(key.key());
+  const forms::Key code = ToKey(key.key());
   if (qobject_cast<const UserControlWidget*>(watched) != nullptr) return false;
-  if (code == forms::kKeyEscape) return true;
+  if (code == forms::Key::Escape) return true;
   if (qobject_cast<const QPushButton*>(watched) != nullptr) {
-    return code == forms::kKeyReturn || code == forms::kKeySpace;
+    return code == forms::Key::Enter || code == forms::Key::Space;
   }
   if (qobject_cast<const QLineEdit*>(watched) != nullptr ||
       qobject_cast<const QCheckBox*>(watched) != nullptr ||
       qobject_cast<const QComboBox*>(watched) != nullptr) {
-    return code == forms::kKeyReturn && key.type() == QEvent::KeyPress;
+    return code == forms::Key::Enter && key.type() == QEvent::KeyPress;
   }
   return false;
 }
 
 void FormWindow::keyPressEvent(QKeyEvent* event) {
   // Keys on the window itself, where no control has the keyboard.
-  const int code = ToVirtualKey(event->key());
-  if (form_ != nullptr && (code == forms::kKeyEscape || code == forms::kKeyReturn)) {
+  const forms::Key code = ToKey(event->key());
+  if (form_ != nullptr && (code == forms::Key::Escape || code == forms::Key::Enter)) {
     forms::Form* form = form_;
     forms::Dispatch([form, event] { SendFormKey(*form, *event); });
     return;
@@ -485,7 +485,7 @@ void FormWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 void FormWindow::keyReleaseEvent(QKeyEvent* event) {
-  if (form_ != nullptr && ToVirtualKey(event->key()) == forms::kKeyEscape) {
+  if (form_ != nullptr && ToKey(event->key()) == forms::Key::Escape) {
     forms::Form* form = form_;
     forms::Dispatch([form, event] { SendFormKey(*form, *event); });
     return;
@@ -496,8 +496,7 @@ void FormWindow::keyReleaseEvent(QKeyEvent* event) {
 void SendFormKey(forms::Form& form, const QKeyEvent& key) {
   // A held key repeats its press; only the real release counts as one.
   if (key.type() == QEvent::KeyRelease && key.isAutoRepeat()) return;
-  const int code = ToVirtualKey(key.key());
-  if (code == 0) return;
+  const forms::Key code = ToKey(key.key());
   const forms::KeyEventType type =
       key.type() == QEvent::KeyPress ? forms::KeyEventType::Down : forms::KeyEventType::Up;
   form.KeyEvent(type, code, ToShiftMask(key.modifiers()));

@@ -132,11 +132,11 @@ forms::TextExtent SimPlatform::MeasureText(const forms::Font& font, std::string_
   return forms::TextExtent{widest, static_cast<int>(lines.size()) * lineHeight};
 }
 
-forms::OleColor SimPlatform::SystemColor(int index) {
-  switch (index) {
-    case 13:  // highlight
+forms::OleColor SimPlatform::SystemColor(forms::SystemColour colour) {
+  switch (colour) {
+    case forms::SystemColour::Highlight:
       return forms::Rgb(0, 120, 215);
-    case 15:  // button face
+    case forms::SystemColour::ButtonFace:
       return forms::Rgb(240, 240, 240);
     default:
       return forms::kBlack;
@@ -253,14 +253,14 @@ int SimPlatform::HookCount(const forms::UserControl& control) const {
 
 forms::EventResult SimPlatform::SendEvent(forms::UserControl& control,
                                           const forms::ControlEvent& event) {
-  forms::EventResult result = 0;
+  forms::EventResult result = forms::EventResult::Default;
   forms::Dispatch([&] {
     const auto ownHandling = [&control, &event]() -> forms::EventResult {
       if (event.kind == forms::ControlEventKind::PointerMoved) {
         control.MouseEvent(forms::MouseEventType::Move, event.buttons, event.shift, event.x,
                            event.y);
       }
-      return 0;
+      return forms::EventResult::Default;
     };
     const auto it = hookChains_.find(&control);
     if (it == hookChains_.end()) {
@@ -302,21 +302,21 @@ void SimPlatform::DoubleClick(forms::UserControl& control) {
   forms::Dispatch([&] { control.DoubleClicked(); });
 }
 
-void SimPlatform::Key(forms::UserControl& control, forms::KeyEventType type, int keyCode,
+void SimPlatform::Key(forms::UserControl& control, forms::KeyEventType type, forms::Key key,
                       int shift) {
-  forms::Dispatch([&] { control.KeyEvent(type, keyCode, shift); });
+  forms::Dispatch([&] { control.KeyEvent(type, key, shift); });
 }
 
-void SimPlatform::Key(forms::Form& form, forms::KeyEventType type, int keyCode, int shift) {
-  forms::Dispatch([&] { form.KeyEvent(type, keyCode, shift); });
+void SimPlatform::Key(forms::Form& form, forms::KeyEventType type, forms::Key key, int shift) {
+  forms::Dispatch([&] { form.KeyEvent(type, key, shift); });
 }
 
-void SimPlatform::PressKey(forms::Form& form, int keyCode, int shift) {
+void SimPlatform::PressKey(forms::Form& form, forms::Key key, int shift) {
   // One dispatch: a key that unloads its form (Esc in a dialog) leaves the form alive until the
   // dispatch ends, and a window that has gone hears no release, as on a desktop.
   forms::Dispatch([&] {
-    form.KeyEvent(forms::KeyEventType::Down, keyCode, shift);
-    if (form.IsLoaded()) form.KeyEvent(forms::KeyEventType::Up, keyCode, shift);
+    form.KeyEvent(forms::KeyEventType::Down, key, shift);
+    if (form.IsLoaded()) form.KeyEvent(forms::KeyEventType::Up, key, shift);
   });
 }
 

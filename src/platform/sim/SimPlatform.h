@@ -104,7 +104,7 @@ class SimPlatform : public forms::Platform {
   forms::ScreenMetrics Screen() override { return screen_; }
   std::vector<forms::PixelRect> Screens() override;
   std::vector<forms::PixelRect> WorkAreas() override;
-  forms::OleColor SystemColor(int index) override;
+  forms::OleColor SystemColor(forms::SystemColour colour) override;
   void DoEvents() override { ++doEventsCalls_; }
   void Quit(int exitStatus) override {
     quitRequested_ = true;
@@ -171,10 +171,10 @@ class SimPlatform : public forms::Platform {
   void MoveMouse(forms::Form& form, int xPixels, int yPixels, int buttons, int shift = 0);
   void Click(forms::CommandButton& button);
   int DragRequests(const forms::Form& form) const;
-  // A key the form's window gets while it has the keyboard focus (forms::kKeyTab, kKeyReturn,
-  // kKeySpace...); PressKey sends it down and then up.
-  void Key(forms::Form& form, forms::KeyEventType type, int keyCode, int shift = 0);
-  void PressKey(forms::Form& form, int keyCode, int shift = 0);
+  // A key the form's window gets while it has the keyboard focus; PressKey sends it down and then
+  // up.
+  void Key(forms::Form& form, forms::KeyEventType type, forms::Key key, int shift = 0);
+  void PressKey(forms::Form& form, forms::Key key, int shift = 0);
 
   // --- User controls (coordinates are pixels relative to the control) --------------------------
   // Moves the pointer to the middle, presses and releases the left button there, and clicks.
@@ -185,7 +185,7 @@ class SimPlatform : public forms::Platform {
   void MouseUp(forms::UserControl& control, int x, int y, int button, int shift = 0);
   void DoubleClick(forms::UserControl& control);
   // A key reported straight to the control, as its form does for its focus control.
-  void Key(forms::UserControl& control, forms::KeyEventType type, int keyCode, int shift = 0);
+  void Key(forms::UserControl& control, forms::KeyEventType type, forms::Key key, int shift = 0);
   void FocusIn(forms::UserControl& control);
   void FocusOut(forms::UserControl& control);
   // The pointer leaves the control: answers a pending departure request, if there is one.

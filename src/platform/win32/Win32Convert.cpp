@@ -24,6 +24,21 @@ int ButtonsHeld(WPARAM wParam) {
   return buttons;
 }
 
+forms::Key ToKey(WPARAM virtualKey) {
+  switch (virtualKey) {
+    case VK_TAB:
+      return forms::Key::Tab;
+    case VK_RETURN:
+      return forms::Key::Enter;
+    case VK_ESCAPE:
+      return forms::Key::Escape;
+    case VK_SPACE:
+      return forms::Key::Space;
+    default:
+      return forms::Key::Other;
+  }
+}
+
 COLORREF ToColorRef(forms::OleColor color) {
   return static_cast<COLORREF>(forms::DrawnColor(color) & 0x00FFFFFFu);
 }

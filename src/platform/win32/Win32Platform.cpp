@@ -329,8 +329,78 @@ std::vector<std::string> Win32Platform::ScreenNames() {
   return Monitors().names;
 }
 
-forms::OleColor Win32Platform::SystemColor(int index) {
-  return static_cast<forms::OleColor>(GetSysColor(index));
+namespace {
+
+int SysColorIndex(forms::SystemColour colour) {
+  switch (colour) {
+    case forms::SystemColour::ScrollBar:
+      return COLOR_SCROLLBAR;
+    case forms::SystemColour::Desktop:
+      return COLOR_BACKGROUND;
+    case forms::SystemColour::ActiveCaption:
+      return COLOR_ACTIVECAPTION;
+    case forms::SystemColour::InactiveCaption:
+      return COLOR_INACTIVECAPTION;
+    case forms::SystemColour::Menu:
+      return COLOR_MENU;
+    case forms::SystemColour::Window:
+      return COLOR_WINDOW;
+    case forms::SystemColour::WindowFrame:
+      return COLOR_WINDOWFRAME;
+    case forms::SystemColour::MenuText:
+      return COLOR_MENUTEXT;
+    case forms::SystemColour::WindowText:
+      return COLOR_WINDOWTEXT;
+    case forms::SystemColour::CaptionText:
+      return COLOR_CAPTIONTEXT;
+    case forms::SystemColour::ActiveBorder:
+      return COLOR_ACTIVEBORDER;
+    case forms::SystemColour::InactiveBorder:
+      return COLOR_INACTIVEBORDER;
+    case forms::SystemColour::AppWorkspace:
+      return COLOR_APPWORKSPACE;
+    case forms::SystemColour::Highlight:
+      return COLOR_HIGHLIGHT;
+    case forms::SystemColour::HighlightText:
+      return COLOR_HIGHLIGHTTEXT;
+    case forms::SystemColour::ButtonFace:
+      return COLOR_BTNFACE;
+    case forms::SystemColour::ButtonShadow:
+      return COLOR_BTNSHADOW;
+    case forms::SystemColour::GrayText:
+      return COLOR_GRAYTEXT;
+    case forms::SystemColour::ButtonText:
+      return COLOR_BTNTEXT;
+    case forms::SystemColour::InactiveCaptionText:
+      return COLOR_INACTIVECAPTIONTEXT;
+    case forms::SystemColour::ButtonHighlight:
+      return COLOR_BTNHIGHLIGHT;
+    case forms::SystemColour::DarkShadow3D:
+      return COLOR_3DDKSHADOW;
+    case forms::SystemColour::Light3D:
+      return COLOR_3DLIGHT;
+    case forms::SystemColour::TooltipText:
+      return COLOR_INFOTEXT;
+    case forms::SystemColour::TooltipBackground:
+      return COLOR_INFOBK;
+    case forms::SystemColour::HotTrack:
+      return COLOR_HOTLIGHT;
+    case forms::SystemColour::GradientActiveCaption:
+      return COLOR_GRADIENTACTIVECAPTION;
+    case forms::SystemColour::GradientInactiveCaption:
+      return COLOR_GRADIENTINACTIVECAPTION;
+    case forms::SystemColour::MenuHighlight:
+      return COLOR_MENUHILIGHT;
+    case forms::SystemColour::MenuBar:
+      return COLOR_MENUBAR;
+  }
+  return COLOR_WINDOWTEXT;
+}
+
+}  // namespace
+
+forms::OleColor Win32Platform::SystemColor(forms::SystemColour colour) {
+  return static_cast<forms::OleColor>(GetSysColor(SysColorIndex(colour)));
 }
 
 void Win32Platform::DoEvents() {

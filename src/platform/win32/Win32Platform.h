@@ -61,7 +61,7 @@ class Win32Platform final : public forms::Platform {
   std::vector<forms::PixelRect> Screens() override;
   std::vector<forms::PixelRect> WorkAreas() override;
   std::vector<std::string> ScreenNames() override;
-  forms::OleColor SystemColor(int index) override;
+  forms::OleColor SystemColor(forms::SystemColour colour) override;
   void DoEvents() override;
   void Quit(int exitStatus) override;
   std::string AppFolder() override;

@@ -61,7 +61,8 @@ GdiFont::GdiFont(const forms::Font& font, bool smooth) {
   spec.lfWeight = font.bold ? FW_BOLD : FW_NORMAL;
   spec.lfItalic = font.italic ? TRUE : FALSE;
   spec.lfUnderline = font.underline ? TRUE : FALSE;
-  spec.lfCharSet = static_cast<BYTE>(font.charset);
+  spec.lfCharSet =
+      font.charset == forms::CharacterSet::ChineseSimplified ? GB2312_CHARSET : ANSI_CHARSET;
   spec.lfOutPrecision = OUT_TT_PRECIS;
   spec.lfQuality = smooth ? CLEARTYPE_QUALITY : NONANTIALIASED_QUALITY;
   const std::wstring face = FaceName(font.name).substr(0, LF_FACESIZE - 1);

@@ -72,8 +72,9 @@ LRESULT CALLBACK ControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
       return 1;
     case WM_SETCURSOR:
       if (LOWORD(lParam) == HTCLIENT) {
-        const int pointer = control->MousePointer();
-        SetCursor(LoadCursorW(nullptr, pointer == forms::kPointerCustom ? IDC_HAND : IDC_ARROW));
+        const forms::PointerShape pointer = control->MousePointer();
+        SetCursor(
+            LoadCursorW(nullptr, pointer == forms::PointerShape::Hand ? IDC_HAND : IDC_ARROW));
         return TRUE;
       }
       break;
@@ -140,16 +141,16 @@ LRESULT CALLBACK ControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
           message == WM_KEYDOWN ? forms::KeyEventType::Down : forms::KeyEventType::Up;
       // A held key repeats its press; only the first one counts.
       if (type == forms::KeyEventType::Down && (lParam & (1 << 30)) != 0) return 0;
-      const int code = static_cast<int>(wParam);
+      const forms::Key key = ToKey(wParam);
       const int shift = ShiftMask();
-      forms::Dispatch([&] { form.KeyEvent(type, code, shift); });
+      forms::Dispatch([&] { form.KeyEvent(type, key, shift); });
       return 0;
     }
     case WM_CHAR:
       if (wParam < 0x80 && wParam >= 0x20) {
         forms::Form& form = control->Parent();
-        const int character = static_cast<int>(wParam);
-        forms::Dispatch([&] { form.KeyEvent(forms::KeyEventType::Press, character, 0); });
+        const char character = static_cast<char>(wParam);
+        forms::Dispatch([&] { form.CharacterTyped(character, 0); });
       }
       return 0;
     case WM_GETDLGCODE:
@@ -186,10 +187,10 @@ LRESULT CALLBACK HookProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
       } else {
         event = forms::ControlEvent{forms::ControlEventKind::PointerLeft, 0, 0, 0, 0};
       }
-      forms::EventResult result = 0;
+      forms::EventResult result = forms::EventResult::Default;
       forms::Dispatch([&] {
-        result = hook->OnEvent(event, [&]() -> forms::EventResult {
-          return DefSubclassProc(window, message, wParam, lParam);
+        result = hook->OnEvent(event, [&] {
+          return static_cast<forms::EventResult>(DefSubclassProc(window, message, wParam, lParam));
         });
       });
       return static_cast<LRESULT>(result);

@@ -5,8 +5,9 @@
 //  [X] The control's picture and text runs, its region (set by the form's sync), its pointer (the
 //      custom pointer is a hand).
 //  [X] Mouse press, move, release, click and double click, in pixels relative to the control;
-//      keys (down, up, and press for text characters) through the form (Form::KeyEvent); focus
-//      in and out. Clicks do not activate a window that never activates.
+//      keys (down and up, and the characters they type) through the form (Form::KeyEvent,
+//      Form::CharacterTyped); focus in and out. Clicks do not activate a window that never
+//      activates.
 //  [X] Hooks by real window subclassing (SetWindowSubclass): pointer moves and departures run
 //      through the control's hooks, with the window's own handling as DefSubclassProc; the "no
 //      such window" and "another process" checks; pointer departures with TrackMouseEvent.

@@ -545,7 +545,8 @@ bool TranslateFormKey(const MSG& message) {
   forms::Form* form = &peer.GetForm();
   const forms::KeyEventType type = down ? forms::KeyEventType::Down : forms::KeyEventType::Up;
   const int shift = ShiftMask();
-  forms::Dispatch([&] { form->KeyEvent(type, key, shift); });
+  const forms::Key formsKey = ToKey(message.wParam);
+  forms::Dispatch([&] { form->KeyEvent(type, formsKey, shift); });
   return true;
 }
 
