@@ -122,22 +122,23 @@ DESKTOP_PIDS=()
 start_virtual_desktop() {
   local folder=$1 with_tray=${2:-}
   exec 3>"$folder/display"
+  # Generous waits: the tests run beside builds and other tests, and a busy machine starts slowly.
   Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
   DESKTOP_PIDS+=($!)
   disown $!
   exec 3>&-
-  wait_for 10 test -s "$folder/display" || { echo "Xvfb did not start" >&2; return 1; }
+  wait_for 30 test -s "$folder/display" || { echo "Xvfb did not start" >&2; return 1; }
   DISPLAY=":$(cat "$folder/display")"
   export DISPLAY
   openbox --sm-disable >/dev/null 2>&1 &
   DESKTOP_PIDS+=($!)
   disown $!
-  wait_for 10 wm_ready || { echo "openbox did not start" >&2; return 1; }
+  wait_for 30 wm_ready || { echo "openbox did not start" >&2; return 1; }
   [ "$with_tray" = tray ] || return 0
   "${trayer_command[@]}" >/dev/null 2>&1 &
   DESKTOP_PIDS+=($!)
   disown $!
-  wait_for 10 tray_ready || { echo "trayer did not start" >&2; return 1; }
+  wait_for 30 tray_ready || { echo "trayer did not start" >&2; return 1; }
 }
 
 stop_virtual_desktop() {
