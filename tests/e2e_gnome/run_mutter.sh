@@ -205,14 +205,6 @@ shot() {
   remote shot "$WORK/shots/$1.png" && cp "$WORK/shots/$1.png" "$ART/$1.png" && echo "$ART/$1.png"
 }
 
-shows_slide() {
-  local n
-  n=$(count_changed "$1" "$2")
-  [ "$n" = 0 ] && return 0
-  DETAIL="$n pixels of $2 differ from the slide"
-  return 1
-}
-
 # ---------------------------------------------------------------------------------------------
 # The desktop: a session bus, PipeWire, then mutter with XWayland
 
@@ -335,11 +327,11 @@ setup_edges_see_through() {
     DETAIL="not drawn yet"
     return 1
   }
-  shows_slide "$1" "2x252+$((SETUP_X + 401))+$SETUP_Y" &&
-    shows_slide "$1" "403x2+$SETUP_X+$((SETUP_Y + 250))" || return 1
+  shows_desktop "$1" "2x252+$((SETUP_X + 401))+$SETUP_Y" &&
+    shows_desktop "$1" "403x2+$SETUP_X+$((SETUP_Y + 250))" || return 1
   for dx in 0 397; do
     for dy in 0 247; do
-      shows_slide "$1" "3x3+$((SETUP_X + dx))+$((SETUP_Y + dy))" || return 1
+      shows_desktop "$1" "3x3+$((SETUP_X + dx))+$((SETUP_Y + dy))" || return 1
     done
   done
 }
@@ -399,7 +391,7 @@ echo "-- clicks"
 # A corner of the digits window, where nothing is drawn.
 BESIDE_X=$((DIGITS_X + 2))
 BESIDE_Y=$((DIGITS_Y + 2))
-check "the point beside the digits shows the slide" shows_slide "$SHOT" "1x1+$BESIDE_X+$BESIDE_Y"
+check "the point beside the digits shows the slide" shows_desktop "$SHOT" "1x1+$BESIDE_X+$BESIDE_Y"
 click_at "$BESIDE_X" "$BESIDE_Y" "$BTN_LEFT"
 check "a click beside the digits reaches the slide below" \
   wait_for 3 slide_got_click 1 "$BESIDE_X" "$BESIDE_Y"
@@ -448,10 +440,10 @@ cream_shown() {
 }
 popup_cut_away() {
   # Top row, left column, the strip right of the picture and the rows below it.
-  shows_slide "$1" "219x1+$POPUP_X+$POPUP_Y" &&
-    shows_slide "$1" "1x101+$POPUP_X+$POPUP_Y" &&
-    shows_slide "$1" "12x101+$((POPUP_X + 207))+$POPUP_Y" &&
-    shows_slide "$1" "219x16+$POPUP_X+$((POPUP_Y + 85))"
+  shows_desktop "$1" "219x1+$POPUP_X+$POPUP_Y" &&
+    shows_desktop "$1" "1x101+$POPUP_X+$POPUP_Y" &&
+    shows_desktop "$1" "12x101+$((POPUP_X + 207))+$POPUP_Y" &&
+    shows_desktop "$1" "219x16+$POPUP_X+$((POPUP_Y + 85))"
 }
 signboard_without_surround() { cream_shown "$1" && popup_cut_away "$1"; }
 check "signboard shows above the slide, and its cut-away parts show the slide (no surround)" \
