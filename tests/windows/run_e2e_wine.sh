@@ -276,7 +276,8 @@ menu_open() {
 # choose_in_tray_menu ITEM SEPARATORS: clicks the ITEMth item (from 0) of the tray menu, with
 # SEPARATORS separators above it (items 17 pixels, separators 9, a border of 3).
 choose_in_tray_menu() {
-  find_tray_icon || return 1
+  # After a fresh start the icon docks a moment after the program's windows show.
+  wait_for 10 find_tray_icon || return 1
   xdotool mousemove "$ICON_X" "$ICON_Y" click 3
   wait_for 5 menu_open || { DETAIL="no menu at $ICON_X,$ICON_Y"; return 1; }
   sleep 0.3
