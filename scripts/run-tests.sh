@@ -15,8 +15,13 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 logs=$(mktemp -d)
 names=()
+starts=()
 pids=()
 trap 'kill "${pids[@]}" 2>/dev/null || true; rm -rf "$logs"' EXIT
+# Seconds since the test command began (scripts/test.sh counts its installs in).
+started=${TEST_STARTED:-$(date +%s)}
+# A heading with the time it is reached, to show where the test command spends its time.
+heading() { echo "== $* (at $(($(date +%s) - started)) s)"; }
 
 # Runs a command in the background, its output in a log of its own that is shown at the end.
 start() {
@@ -26,15 +31,17 @@ start() {
     status=0
     "$@" >"$logs/$name.log" 2>&1 || status=$?
     echo "$status" >"$logs/$name.status"
+    echo $(($(date +%s) - started)) >"$logs/$name.end"
   ) &
   names+=("$name")
+  starts+=($(($(date +%s) - started)))
   pids+=($!)
 }
 
-echo "== Formatting"
+heading "Formatting"
 bash scripts/check-format.sh
 
-echo "== Windows build"
+heading "Windows build"
 bash scripts/build.sh windows >/dev/null
 # What scripts/test.sh is still installing (the desktops, Wine, the packaging tools).
 if [ -n "${INSTALL_LOG:-}" ]; then
@@ -45,30 +52,31 @@ fi
 cmake --preset desktop >/dev/null
 start "Windows build under Wine" ctest --preset desktop -L wine
 
-echo "== Desktop program"
+heading "Desktop program"
 BUILD_TARGET="speaker-timer full_screen_window virtual_pointer" nice bash scripts/build.sh desktop \
   >/dev/null
 start "End-to-end tests" ctest --preset desktop -L e2e -LE wine
 
-echo "== Sanitizer build"
+heading "Sanitizer build"
 nice bash scripts/build.sh asan >/dev/null
 start "Unit tests under the sanitizers" ctest --preset asan
 
-echo "== Desktop build"
+heading "Desktop build"
 nice bash scripts/build.sh desktop >/dev/null
 status=0
-echo "== Qt backend, fuzz and size tests"
+heading "Qt backend, fuzz and size tests"
 ctest --preset desktop -LE "e2e|wine" || status=1
 
-echo "== Debian package"
+heading "Debian package"
 bash scripts/package.sh --no-install >"$logs/package.log" 2>&1 || { cat "$logs/package.log"; exit 1; }
 tail -n 1 "$logs/package.log"
 bash tests/package/test_package.sh build/speaker-timer_*.deb || status=1
 
 for i in "${!pids[@]}"; do
   wait "${pids[$i]}" || true
-  echo "== ${names[$i]}"
+  echo "== ${names[$i]} (started at ${starts[$i]} s, finished at $(cat "$logs/${names[$i]}.end") s)"
   cat "$logs/${names[$i]}.log"
   [ "$(cat "$logs/${names[$i]}.status")" -eq 0 ] || status=1
 done
+heading "Done"
 exit "$status"

@@ -4,6 +4,8 @@
 # rest, which only the tests need, is installed while the builds compile.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+TEST_STARTED=$(date +%s)
+export TEST_STARTED
 bash scripts/install-deps.sh --build
 INSTALL_LOG=$(mktemp)
 export INSTALL_LOG
