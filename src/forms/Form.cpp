@@ -5,6 +5,7 @@
 #include <cmath>
 #include <utility>
 
+#include "forms/Image.h"
 #include "forms/ScreenPlacement.h"
 #include "forms/UserControl.h"
 
@@ -178,9 +179,19 @@ PixelRect Form::PixelBounds() const {
 void Form::MoveOntoNearest(std::span<const PixelRect> areas) {
   const PixelRect window = PixelBounds();
   const PixelRect placed = PlaceOnNearestScreen(window, areas);
-  // An edge that needs no move keeps its place to the twip.
-  Move(placed.left == window.left ? left_ : placed.left * screen::TwipsPerPixelX(),
-       placed.top == window.top ? top_ : placed.top * screen::TwipsPerPixelY());
+  MoveToPixel(placed.left, placed.top);
+}
+
+void Form::MoveToPixel(int xPixels, int yPixels) {
+  const PixelRect window = PixelBounds();
+  Move(xPixels == window.left ? left_ : xPixels * screen::TwipsPerPixelX(),
+       yPixels == window.top ? top_ : yPixels * screen::TwipsPerPixelY());
+}
+
+void Form::MovedTo(int xPixels, int yPixels) {
+  const PixelRect window = PixelBounds();
+  if (xPixels == window.left && yPixels == window.top) return;
+  MoveToPixel(xPixels, yPixels);
 }
 
 Bitmap Form::Surface() const {
@@ -192,11 +203,22 @@ Bitmap Form::Surface() const {
 void Form::MouseEvent(MouseEventType type, int button, int shift, int xPixels, int yPixels) {
   const float x = static_cast<float>(xPixels * screen::TwipsPerPixelX());
   const float y = static_cast<float>(yPixels * screen::TwipsPerPixelY());
-  // Labels have no window of their own: the topmost visible one under the pointer gets the event.
+  const bool leftDown = type == MouseEventType::Down && button == kLeftButton;
+  const bool leftUp = type == MouseEventType::Up && button == kLeftButton;
+  Control* const pressed = leftUp ? std::exchange(picturePressed_, nullptr) : picturePressed_;
+  // Labels and pictures have no window of their own: the topmost visible one under the pointer
+  // gets the event.
   for (auto it = controls_.rbegin(); it != controls_.rend(); ++it) {
     Control& control = **it;
-    if (control.Kind() != ControlKind::Label || !control.Visible() || !control.Contains(x, y)) {
+    const ControlKind kind = control.Kind();
+    if ((kind != ControlKind::Label && kind != ControlKind::Image) || !control.Visible() ||
+        !control.Contains(x, y)) {
       continue;
+    }
+    if (kind == ControlKind::Image) {
+      if (leftDown) picturePressed_ = &control;
+      if (leftUp && pressed == &control) static_cast<Image&>(control).Click();
+      return;
     }
     const MouseHandler& handler = type == MouseEventType::Down   ? control.onMouseDown
                                   : type == MouseEventType::Move ? control.onMouseMove

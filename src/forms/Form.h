@@ -142,8 +142,12 @@ class Form {
   void SetClosesOnEscape(bool closes) { closesOnEscape_ = closes; }
 
   // --- Called by the backend, inside forms::Dispatch ---------------------------------------------
-  // A mouse event at a pixel of the client area: routed to the label under it, or to the form.
+  // A mouse event at a pixel of the client area: routed to the windowless control under it (a
+  // label hears it; a picture is clicked by a left press and release on it), or to the form.
   void MouseEvent(MouseEventType type, int button, int shift, int xPixels, int yPixels);
+  // The window's top-left corner now lies at this pixel of the desktop (moved by a drag or by
+  // the window manager): the form's place follows; an edge that has not moved keeps its twips.
+  void MovedTo(int xPixels, int yPixels);
   // A key went down or came up while the window had the keyboard focus; the text boxes' own
   // editing keys stay with the desktop. Tab and Shift+Tab move the focus along
   // the tab order. Other keys go to the focus control when it is a user control; then Esc going
@@ -182,6 +186,8 @@ class Form {
 
  private:
   void Changed();
+  // Moves the window's corner to this pixel; an edge already there keeps its place to the twip.
+  void MoveToPixel(int xPixels, int yPixels);
 
   std::string caption_;
   BorderStyle borderStyle_ = BorderStyle::Sizable;
@@ -212,6 +218,8 @@ class Form {
   // The button that Space or Enter (pressedKey_) went down on; its release there clicks it.
   Control* keyPressedOn_ = nullptr;
   Key pressedKey_ = Key::Other;
+  // The picture the left button went down on; its release there clicks it.
+  Control* picturePressed_ = nullptr;
   std::unique_ptr<WindowPeer> peer_;
   std::function<void()> releaseFromSlot_;
 };

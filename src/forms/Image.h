@@ -16,7 +16,8 @@ class Image : public Control {
   const std::shared_ptr<const Bitmap>& Picture() const { return picture_; }
   void SetPicture(std::shared_ptr<const Bitmap> picture);
 
-  // Called by the backend, inside forms::Dispatch: the user clicked the image. Runs onClick.
+  // The user clicked the image (Form::MouseEvent saw the left button go down and up on it).
+  // Runs onClick.
   void Click();
 
  private:

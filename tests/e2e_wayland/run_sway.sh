@@ -357,9 +357,12 @@ echo "-- clicks"
 BESIDE_X=$((DIGITS_X + 2))
 BESIDE_Y=$((DIGITS_Y + 2))
 check "the point beside the digits shows the desktop" shows_desktop "$SHOT" "1x1+$BESIDE_X+$BESIDE_Y"
-click_at "$BESIDE_X" "$BESIDE_Y" "$BTN_LEFT"
-check "a click beside the digits reaches the window below" \
-  wait_for 3 desk_got_click "$BESIDE_X" "$BESIDE_Y"
+click_beside() {
+  click_at "$BESIDE_X" "$BESIDE_Y" "$BTN_LEFT" || return 1
+  wait_for 3 desk_got_click "$BESIDE_X" "$BESIDE_Y" ||
+    { DETAIL="no press at $BESIDE_X,$BESIDE_Y in desk-clicks.log"; return 1; }
+}
+check "a click beside the digits reaches the window below" click_beside
 find_stroke() {
   local p
   p=$(stroke_pixel "$SHOT" "$DIGIT_BLUE" "$DIGITS_X" "$DIGITS_Y" "$WW" "$WH")

@@ -146,7 +146,7 @@ TEST_F(AboutWindowTest, EscClosesItAsTheCloseBoxDoes) {
 TEST_F(AboutWindowTest, LinksOpenTheTwoPagesBesideTheProgram) {
   StartProgram();
   Choose("aboutItem");
-  sim_.Click(About().picture);
+  sim_.Press(About().picture, forms::kLeftButton);
   sim_.Press(About().homeLink, forms::kLeftButton);
   sim_.Press(About().siteLink, forms::kLeftButton);
   const std::string home = forms::FileUrl(sim::Utf8Path(folder_ / "help.html"));

@@ -13,6 +13,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "forms/Region.h"
 #include "platform/qt/QtConvert.h"
 
 namespace qtplatform {
@@ -102,20 +103,13 @@ void ForEachRun(const RowBits& bits, Run run) {
 }
 
 // The pixels of a 32-bit image other than `pixel`, as a region in image pixels: each row's runs of
-// such pixels, rows with the same runs taken together as one band. A pixel that is not opaque is
-// judged by `translucentIs` instead (whether it counts as `pixel`), where that is given.
+// such pixels. A pixel that is not opaque is judged by `translucentIs` instead (whether it counts
+// as `pixel`), where that is given.
 QRegion PixelsOtherThan(const QImage& image, QRgb pixel,
                         const std::function<bool(QRgb)>& translucentIs = nullptr) {
   const int width = image.width();
-  RowBits band = NewRowBits(width);
   RowBits row = NewRowBits(width);
-  int bandTop = 0;
-  std::vector<QRect> rects;
-  const auto closeBand = [&](int end) {
-    ForEachRun(band, [&](int first, int last) {
-      rects.emplace_back(QPoint(first, bandTop), QPoint(last, end - 1));
-    });
-  };
+  forms::Region::Builder region;
   for (int y = 0; y < image.height(); ++y) {
     const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
     if (!MarkOthers(line, width, pixel, row) && translucentIs) {
@@ -126,16 +120,9 @@ QRegion PixelsOtherThan(const QImage& image, QRgb pixel,
         word = translucentIs(line[x]) ? word & ~bit : word | bit;
       }
     }
-    if (row != band) {
-      closeBand(y);
-      band.swap(row);
-      bandTop = y;
-    }
+    ForEachRun(row, [&](int first, int last) { region.AddSpan(y, first, last + 1); });
   }
-  closeBand(image.height());
-  QRegion region;
-  region.setRects(rects.data(), static_cast<int>(rects.size()));
-  return region;
+  return ToQRegion(region.Finish());
 }
 
 enum class Cover { None, Some, All };

@@ -430,14 +430,9 @@ void FormWindow::EndDrag() {
 
 void FormWindow::WriteBackPosition() {
   if (form_ == nullptr || !isVisible()) return;
-  const forms::ScreenMetrics m = Metrics();
   const QPoint at = pos() - ScreenOrigin();
-  if (forms::TwipsToPixels(form_->Left(), m.twipsPerPixelX) == at.x() &&
-      forms::TwipsToPixels(form_->Top(), m.twipsPerPixelY) == at.y()) {
-    return;
-  }
   forms::Form* form = form_;
-  forms::Dispatch([&] { form->Move(at.x() * m.twipsPerPixelX, at.y() * m.twipsPerPixelY); });
+  forms::Dispatch([&] { form->MovedTo(at.x(), at.y()); });
 }
 
 void FormWindow::moveEvent(QMoveEvent* /*event*/) {

@@ -5,11 +5,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <functional>
 #include <memory>
 #include <utility>
 
@@ -22,12 +20,13 @@
 namespace qtplatform {
 namespace {
 
-// An image control: its picture unscaled at the top-left corner, and a left click (press and
-// release on it) reported as a click.
+// An image control: its picture unscaled at the top-left corner. The mouse goes through it to the
+// form's window, which hands it to the form (Form::MouseEvent clicks the image).
 class ImageWidget : public QWidget {
  public:
-  ImageWidget(QWidget* parent, std::function<void()> onClick)
-      : QWidget(parent), onClick_(std::move(onClick)) {}
+  explicit ImageWidget(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+  }
 
   void SetPicture(const std::shared_ptr<const forms::Bitmap>& picture) {
     if (picture_.Set(picture)) update();
@@ -38,20 +37,9 @@ class ImageWidget : public QWidget {
     QPainter painter(this);
     picture_.Draw(painter, QPoint(0, 0));
   }
-  void mousePressEvent(QMouseEvent* event) override {
-    pressed_ = event->button() == Qt::LeftButton;
-  }
-  void mouseReleaseEvent(QMouseEvent* event) override {
-    const bool click = pressed_ && event->button() == Qt::LeftButton &&
-                       rect().contains(event->position().toPoint());
-    pressed_ = false;
-    if (click && onClick_) onClick_();
-  }
 
  private:
-  std::function<void()> onClick_;
   ScreenPicture picture_;
-  bool pressed_ = false;
 };
 
 // The child widget kind a text box needs.
@@ -181,12 +169,7 @@ void FormWindow::SyncButton(forms::CommandButton& button) {
 
 void FormWindow::SyncImage(forms::Image& image) {
   QWidget*& widget = children_[&image];
-  if (widget == nullptr) {
-    widget = new ImageWidget(this, [this, &image] {
-      if (form_ == nullptr) return;
-      forms::Dispatch([&] { image.Click(); });
-    });
-  }
+  if (widget == nullptr) widget = new ImageWidget(this);
   static_cast<ImageWidget*>(widget)->SetPicture(image.Picture());
   const QRect geometry = ToPixels(image.Left(), image.Top(), image.Width(), image.Height());
   if (widget->geometry() != geometry) widget->setGeometry(geometry);

@@ -176,12 +176,12 @@ void SimPlatform::NoteDrag(forms::Form& form) {
   if (!queuedDrags_.empty()) {
     const QueuedDrag drag = queuedDrags_.front();
     queuedDrags_.pop_front();
-    const int x = drag.x * screen_.twipsPerPixelX;
-    const int y = drag.y * screen_.twipsPerPixelY;
+    // As the desktop's backends do: the window lands on a whole pixel and the form hears it.
+    const forms::PixelRect from = form.PixelBounds();
     if (drag.kind == QueuedDrag::Kind::By) {
-      form.Move(form.Left() + x, form.Top() + y);
+      form.MovedTo(from.left + drag.x, from.top + drag.y);
     } else {
-      form.Move(x, y);
+      form.MovedTo(drag.x, drag.y);
     }
   }
   form.DragEnded();
@@ -421,10 +421,6 @@ bool SimPlatform::PressGlobalKey(forms::KeyChord chord) {
   if (grabbedKeys_.count(chord) == 0) return false;
   forms::Dispatch([&] { forms::GlobalKeyPressed(chord); });
   return true;
-}
-
-void SimPlatform::Click(forms::Image& image) {
-  forms::Dispatch([&] { image.Click(); });
 }
 
 int SimPlatform::DragRequests(const forms::Form& form) const {

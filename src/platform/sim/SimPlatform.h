@@ -45,7 +45,6 @@
 
 #include "forms/ControlHookChain.h"
 #include "forms/Form.h"
-#include "forms/Image.h"
 #include "forms/Menu.h"
 #include "forms/Platform.h"
 #include "forms/TickSchedule.h"
@@ -232,8 +231,6 @@ class SimPlatform : public forms::Platform {
   // The colour each dialog started on.
   const std::vector<forms::OleColor>& ColorDialogs() const { return colorDialogs_; }
   const std::vector<std::string>& OpenedUrls() const { return openedUrls_; }
-  // A click on an image control.
-  void Click(forms::Image& image);
 
   // --- Keys for the whole desktop, sounds ----------------------------------------------------
   // Chords the program holds now.

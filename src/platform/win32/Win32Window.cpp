@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "forms/Image.h"
 #include "forms/Resources.h"
 #include "forms/Runtime.h"
 #include "platform/win32/Win32Convert.h"
@@ -291,25 +290,6 @@ void Win32WindowPeer::SendMouse(forms::MouseEventType type, int button, WPARAM /
                                 LPARAM lParam) {
   const int x = ToLogical(GET_X_LPARAM(lParam));
   const int y = ToLogical(GET_Y_LPARAM(lParam));
-  const forms::ScreenMetrics m = Metrics();
-  const float tx = static_cast<float>(x * m.twipsPerPixelX);
-  const float ty = static_cast<float>(y * m.twipsPerPixelY);
-  // An image control takes the left button's presses on it and reports a click.
-  for (auto it = form_.Controls().rbegin(); it != form_.Controls().rend(); ++it) {
-    forms::Control* control = *it;
-    if (control->Kind() != forms::ControlKind::Image || !control->Visible() ||
-        !control->Contains(tx, ty)) {
-      continue;
-    }
-    if (button == forms::kLeftButton && type == forms::MouseEventType::Down)
-      imagePressed_ = control;
-    if (button == forms::kLeftButton && type == forms::MouseEventType::Up &&
-        std::exchange(imagePressed_, nullptr) == control) {
-      auto* image = static_cast<forms::Image*>(control);
-      forms::Dispatch([image] { image->Click(); });
-    }
-    return;
-  }
   forms::Form* form = &form_;
   const int shift = ShiftMask();
   forms::Dispatch([&] { form->MouseEvent(type, button, shift, x, y); });
@@ -350,13 +330,8 @@ void Win32WindowPeer::WriteBackPosition() {
   if (!IsWindowVisible(window_)) return;
   RECT now;
   GetWindowRect(window_, &now);
-  const RECT placed = ToPixels(form_.Left(), form_.Top(), 0, 0);
-  if (placed.left == now.left && placed.top == now.top) return;
-  const forms::ScreenMetrics m = Metrics();
-  const int x = ToLogical(now.left) * m.twipsPerPixelX;
-  const int y = ToLogical(now.top) * m.twipsPerPixelY;
   forms::Form* form = &form_;
-  forms::Dispatch([&] { form->Move(x, y); });
+  forms::Dispatch([&] { form->MovedTo(ToLogical(now.left), ToLogical(now.top)); });
 }
 
 LRESULT Win32WindowPeer::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -130,7 +130,6 @@ class Win32WindowPeer final : public forms::WindowPeer {
   std::optional<forms::OleColor> keyApplied_;
   std::optional<forms::Region> regionApplied_;
   bool shapeApplied_ = false;
-  forms::Control* imagePressed_ = nullptr;
   forms::Control* focusApplied_ = nullptr;
   bool focusOnActivate_ = false;
   bool inModalLoop_ = false;
