@@ -238,7 +238,6 @@ void SkinButton::Redraw(VisualState state) {
   DrawIconWCaption(state);
   // The next redraw starts from an empty canvas; the published snapshot keeps its pixels.
   canvas_.Clear();
-  if (onRedraw) onRedraw(state);
 }
 
 std::optional<forms::OleColor> SkinButton::StateColor(VisualState state) const {

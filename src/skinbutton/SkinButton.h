@@ -143,9 +143,6 @@ class SkinButton final : public forms::UserControl, private HookCallback {
   // What the canvas holds between redraws (empty, apart from its size and current position).
   const Canvas& Surface() const { return canvas_; }
 
-  // Told the look of every redraw, after it is published.
-  std::function<void(VisualState)> onRedraw;
-
  protected:
   void OnInitProperties() override;
   void OnReadProperties(const forms::PropertyBag& bag) override;

@@ -53,7 +53,7 @@ class SkinButtonInputTest : public skinbutton_test::SkinButtonFixture {
  protected:
   void SetUp() override {
     logProperties_ = false;
-    LoadButton();
+    LoadButton(skinbutton_test::kButtonWithPressedColor);
   }
 
   void Run(const Step& step) {
@@ -102,7 +102,7 @@ TEST_F(SkinButtonInputTest, LooksAndEventsFollowTheLastInput) {
     std::vector<Step> steps;
     Log expected;
   };
-  const Log kArrive = {"MouseEnter", "Redraw Hover"};
+  const Log kArrive = {"MouseEnter", "Shows Hover"};
   auto after = [](Log first, const Log& then) {
     first.insert(first.end(), then.begin(), then.end());
     return first;
@@ -118,58 +118,58 @@ TEST_F(SkinButtonInputTest, LooksAndEventsFollowTheLastInput) {
        kArrive},
       {"the last column and row are inside", {MoveTo(92, 28)}, kArrive},
       {"the width and the height are not", {MoveTo(93, 10), MoveTo(10, 29)}, {}},
-      {"leaving", {MoveTo(10, 10), kLeave}, after(kArrive, {"MouseLeave", "Redraw Normal"})},
+      {"leaving", {MoveTo(10, 10), kLeave}, after(kArrive, {"MouseLeave", "Shows Normal"})},
       {"leaving with the focus",
        {kFocusIn, MoveTo(10, 10), kLeave},
-       after({"Redraw Focused"}, after(kArrive, {"MouseLeave", "Redraw Focused"}))},
+       after({"Shows Focused"}, after(kArrive, {"MouseLeave", "Shows Focused"}))},
       {"no departure without an arrival", {kLeave}, {}},
       {"press and release inside",
        {MoveTo(10, 10), Press(L), Release(L), kClick},
-       after(kArrive, {"Redraw Pressed", "MouseDown 1 0 10 10", "Redraw Hover", "MouseUp 1 0 10 10",
+       after(kArrive, {"Shows Pressed", "MouseDown 1 0 10 10", "Shows Hover", "MouseUp 1 0 10 10",
                        "Click"})},
       {"dragged out with the left button and released outside",
        {MoveTo(10, 10), Press(L), MoveTo(-1, 10, L), Release(L, -1, 10)},
-       after(kArrive, {"Redraw Pressed", "MouseDown 1 0 10 10", "Redraw Normal", "Redraw Focused",
+       after(kArrive, {"Shows Pressed", "MouseDown 1 0 10 10", "Shows Normal", "Shows Focused",
                        "MouseUp 1 0 -1 10"})},
       {"the far edges still count as inside when dragging",
        {MoveTo(10, 10), Press(L), MoveTo(93, 29, L)},
-       after(kArrive, {"Redraw Pressed", "MouseDown 1 0 10 10"})},
+       after(kArrive, {"Shows Pressed", "MouseDown 1 0 10 10"})},
       {"with both buttons held leaving keeps the look",
        {MoveTo(10, 10), Press(L), MoveTo(-5, 10, L | R), MoveTo(10, 40, L | R)},
-       after(kArrive, {"Redraw Pressed", "MouseDown 1 0 10 10"})},
+       after(kArrive, {"Shows Pressed", "MouseDown 1 0 10 10"})},
       {"a right-button press looks like a left one",
        {Press(R, 5, 5), Release(R, 5, 5)},
-       {"Redraw Pressed", "MouseDown 2 0 5 5", "Redraw Focused", "MouseUp 2 0 5 5"}},
+       {"Shows Pressed", "MouseDown 2 0 5 5", "Shows Focused", "MouseUp 2 0 5 5"}},
       {"a release with neither pointer nor focus does not repaint",
        {Release(L, -3, -3)},
        {"MouseUp 1 0 -3 -3"}},
       {"Enter animates without a click",
        {Key(Step::KeyDown, forms::Key::Enter), Key(Step::KeyUp, forms::Key::Enter)},
-       {"Redraw Pressed", "MouseDown 1 0 0 0", "Redraw Focused", "MouseUp 1 0 0 0"}},
+       {"Shows Pressed", "MouseDown 1 0 0 0", "Shows Focused", "MouseUp 1 0 0 0"}},
       {"other keys, the space bar too, do nothing",
        {Key(Step::KeyDown, forms::Key::Space), Key(Step::KeyUp, forms::Key::Space),
         Key(Step::KeyDown, forms::Key::Other)},
        {}},
-      {"double click", {kDblClick}, {"Redraw Pressed", "DblClick"}},
-      {"focus arrives and leaves", {kFocusIn, kFocusOut}, {"Redraw Focused", "Redraw Normal"}},
+      {"double click", {kDblClick}, {"Shows Pressed", "DblClick"}},
+      {"focus arrives and leaves", {kFocusIn, kFocusOut}, {"Shows Focused", "Shows Normal"}},
       {"focus arriving under the pointer keeps the hover look",
        {MoveTo(10, 10), kFocusIn},
        kArrive},
       {"after the focus leaves under the pointer, Normal stays until the pointer comes back",
        {MoveTo(10, 10), kFocusOut, MoveTo(20, 20), kLeave, MoveTo(10, 10)},
-       after(kArrive, after({"Redraw Normal", "MouseLeave", "Redraw Normal"}, kArrive))},
+       after(kArrive, after({"Shows Normal", "MouseLeave", "Shows Normal"}, kArrive))},
       {"checked: release, departure and focus do not repaint",
        {Check(true), MoveTo(10, 10), Release(L), kLeave, kFocusIn, kFocusOut},
-       {"Redraw Checked", "MouseEnter", "Redraw Checked", "MouseUp 1 0 10 10", "MouseLeave"}},
+       {"Shows Checked", "MouseEnter", "Shows Checked", "MouseUp 1 0 10 10", "MouseLeave"}},
       {"checked: press, double click and drag-out repaint, all checked",
        {Check(true), Press(L), kDblClick, MoveTo(-1, 5, L)},
-       {"Redraw Checked", "Redraw Checked", "MouseDown 1 0 10 10", "Redraw Checked", "DblClick",
-        "Redraw Checked"}},
+       {"Shows Checked", "Shows Checked", "MouseDown 1 0 10 10", "Shows Checked", "DblClick",
+        "Shows Checked"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     host_ = std::make_unique<skinbutton_test::ButtonHost>();
-    LoadButton();
+    LoadButton(skinbutton_test::kButtonWithPressedColor);
     for (const Step& step : c.steps) Run(step);
     EXPECT_EQ(TakeLog(), c.expected);
   }
@@ -187,7 +187,7 @@ TEST_F(SkinButtonInputTest, MouseMoveArgumentsAreTheButtonsOwn) {
   // Still inside, but the handler's x is outside: the look drops to Normal.
   sim_.MouseMove(Button(), 12, 7, L);
   EXPECT_EQ(moves, (Log{"MouseMove 2 6 12 7", "MouseMove 1 0 12 7"}));
-  EXPECT_EQ(TakeLog(), (Log{"MouseEnter", "Redraw Hover", "Redraw Normal"}));
+  EXPECT_EQ(TakeLog(), (Log{"MouseEnter", "Shows Hover", "Shows Normal"}));
   EXPECT_FALSE(Button().MouseIsOver());
 }
 
@@ -216,14 +216,14 @@ TEST_F(SkinButtonInputTest, TracksThePointerOnlyOutsideADesigner) {
     SCOPED_TRACE(c.what);
     host_ = std::make_unique<skinbutton_test::ButtonHost>();
     Button().SetAmbientUserMode(c.userMode);
-    LoadButton();
+    LoadButton(skinbutton_test::kButtonWithPressedColor);
     EXPECT_EQ(Button().TrackingOn(), c.trackingOn);
     EXPECT_EQ(Button().Hooks().HookedControls().has_value(), c.trackingOn);
     EXPECT_EQ(sim_.HookCount(Button()), c.trackingOn ? 1 : 0);
 
     sim_.MouseMove(Button(), 10, 10);
     sim_.PointerOut(Button());
-    const Log withTracking = {"MouseEnter", "Redraw Hover", "MouseLeave", "Redraw Normal"};
+    const Log withTracking = {"MouseEnter", "Shows Hover", "MouseLeave", "Shows Normal"};
     EXPECT_EQ(TakeLog(), c.trackingOn ? withTracking : Log{});
     EXPECT_TRUE(sim_.MessageBoxes().empty());
   }
@@ -253,9 +253,8 @@ TEST(SkinButtonHookRefusedTest, IsReportedAndTheButtonGoesOnWithoutHover) {
     forms::PlatformInstall install(desktop);
     auto host = std::make_unique<skinbutton_test::ButtonHost>();
     std::vector<std::string> looks;
-    host->button.onRedraw = [&](skinbutton::VisualState state) {
-      looks.push_back(skinbutton_test::LookName(state));
-    };
+    skinbutton_test::WatchLooks(desktop, host->button,
+                                [&](const std::string& look) { looks.push_back(look); });
     host->button.Load(*forms::PropertyBag::FromText(skinbutton_test::kDesignedButton));
     std::vector<std::string> texts;
     for (const sim::MessageBoxCall& box : desktop.MessageBoxes()) texts.push_back(box.text);
@@ -281,8 +280,8 @@ TEST_F(SkinButtonInputTest, TheWindowsOwnProcessingComesBeforeTheHook) {
 
 TEST_F(SkinButtonInputTest, AClickFromTheBackendRaisesClickAfterTheRelease) {
   sim_.Click(Button());
-  EXPECT_EQ(TakeLog(), (Log{"MouseEnter", "Redraw Hover", "Redraw Pressed", "MouseDown 1 0 46 14",
-                            "Redraw Hover", "MouseUp 1 0 46 14", "Click"}));
+  EXPECT_EQ(TakeLog(), (Log{"MouseEnter", "Shows Hover", "Shows Pressed", "MouseDown 1 0 46 14",
+                            "Shows Hover", "MouseUp 1 0 46 14", "Click"}));
 }
 
 }  // namespace

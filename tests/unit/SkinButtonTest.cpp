@@ -31,10 +31,10 @@ TEST_F(SkinButtonTest, SettersReportAndRepaintInTheirOrder) {
     Log expected;
     std::function<void(SkinButton&)> check;
   };
-  const Log kFiveRepaints = {"PC m_ColorButtonUp", "Redraw Normal",        "PC m_ColorButtonHover",
-                             "Redraw Normal",      "PC m_ColorButtonDown", "Redraw Normal",
-                             "PC m_ColorBright",   "Redraw Normal",        "PC m_ColorScheme",
-                             "Redraw Normal"};
+  const Log kFiveRepaints = {"PC m_ColorButtonUp", "Shows Normal",         "PC m_ColorButtonHover",
+                             "Shows Normal",       "PC m_ColorButtonDown", "Shows Normal",
+                             "PC m_ColorBright",   "Shows Normal",         "PC m_ColorScheme",
+                             "Shows Normal"};
   const Case cases[] = {
       {"a scheme sets the four colours through their setters", nullptr,
        [](SkinButton& b) { b.SetColorScheme(ColorPreset::Navy); }, kFiveRepaints,
@@ -48,9 +48,9 @@ TEST_F(SkinButtonTest, SettersReportAndRepaintInTheirOrder) {
       {"a scheme after a scheme: the first colour setter leaves the old one",
        [](SkinButton& b) { b.SetColorScheme(ColorPreset::Navy); },
        [](SkinButton& b) { b.SetColorScheme(ColorPreset::Red); },
-       {"PC m_ColorScheme", "PC m_ColorButtonUp", "Redraw Normal", "PC m_ColorButtonHover",
-        "Redraw Normal", "PC m_ColorButtonDown", "Redraw Normal", "PC m_ColorBright",
-        "Redraw Normal", "PC m_ColorScheme", "Redraw Normal"},
+       {"PC m_ColorScheme", "PC m_ColorButtonUp", "Shows Normal", "PC m_ColorButtonHover",
+        "Shows Normal", "PC m_ColorButtonDown", "Shows Normal", "PC m_ColorBright", "Shows Normal",
+        "PC m_ColorScheme", "Shows Normal"},
        [](SkinButton& b) {
          EXPECT_EQ(b.ColorScheme(), ColorPreset::Red);
          EXPECT_EQ(b.ColorButtonDown(), 0x0000F0u);
@@ -58,7 +58,7 @@ TEST_F(SkinButtonTest, SettersReportAndRepaintInTheirOrder) {
       {"scheme 9 keeps the colours and is stored as given",
        nullptr,
        [](SkinButton& b) { b.SetColorScheme(static_cast<ColorPreset>(9)); },
-       {"PC m_ColorScheme", "Redraw Normal"},
+       {"PC m_ColorScheme", "Shows Normal"},
        [](SkinButton& b) {
          EXPECT_EQ(b.ColorScheme(), static_cast<ColorPreset>(9));
          EXPECT_EQ(b.ColorButtonUp(), 0xE99950u);
@@ -66,27 +66,27 @@ TEST_F(SkinButtonTest, SettersReportAndRepaintInTheirOrder) {
       {"scheme 0 keeps the colours",
        [](SkinButton& b) { b.SetColorScheme(ColorPreset::Green); },
        [](SkinButton& b) { b.SetColorScheme(ColorPreset::Custom); },
-       {"PC m_ColorScheme", "Redraw Normal"},
+       {"PC m_ColorScheme", "Shows Normal"},
        [](SkinButton& b) { EXPECT_EQ(b.ColorButtonUp(), 0x008000u); }},
       {"a colour of its own makes the scheme custom",
        [](SkinButton& b) { b.SetColorScheme(ColorPreset::Navy); },
        [](SkinButton& b) { b.SetColorButtonUp(0x123456); },
-       {"PC m_ColorScheme", "PC m_ColorButtonUp", "Redraw Normal"},
+       {"PC m_ColorScheme", "PC m_ColorButtonUp", "Shows Normal"},
        [](SkinButton& b) { EXPECT_EQ(b.ColorScheme(), ColorPreset::Custom); }},
       {"a colour while the scheme is custom",
        nullptr,
        [](SkinButton& b) { b.SetColorBright(0x123456); },
-       {"PC m_ColorBright", "Redraw Normal"},
+       {"PC m_ColorBright", "Shows Normal"},
        nullptr},
       {"border brightness is clamped above",
        nullptr,
        [](SkinButton& b) { b.SetBorderBrightness(250); },
-       {"PC m_BorderBrightness", "Redraw Normal"},
+       {"PC m_BorderBrightness", "Shows Normal"},
        [](SkinButton& b) { EXPECT_EQ(b.BorderBrightness(), 100); }},
       {"border brightness is clamped below",
        nullptr,
        [](SkinButton& b) { b.SetBorderBrightness(-250); },
-       {"PC m_BorderBrightness", "Redraw Normal"},
+       {"PC m_BorderBrightness", "Shows Normal"},
        [](SkinButton& b) { EXPECT_EQ(b.BorderBrightness(), -100); }},
       {"the same style does nothing",
        nullptr,
@@ -96,7 +96,7 @@ TEST_F(SkinButtonTest, SettersReportAndRepaintInTheirOrder) {
       {"another style reshapes and repaints",
        nullptr,
        [](SkinButton& b) { b.SetStyle(ButtonStyle::GlossBand); },
-       {"PC Style", "Redraw Normal"},
+       {"PC Style", "Shows Normal"},
        nullptr},
       {"the same picture alignment does nothing",
        nullptr,
@@ -106,22 +106,22 @@ TEST_F(SkinButtonTest, SettersReportAndRepaintInTheirOrder) {
       {"another picture alignment",
        nullptr,
        [](SkinButton& b) { b.SetPictureAlignment(static_cast<PicturePlacement>(7)); },
-       {"PC PictureAlignment", "Redraw Normal"},
+       {"PC PictureAlignment", "Shows Normal"},
        [](SkinButton& b) { EXPECT_EQ(b.PictureAlignment(), static_cast<PicturePlacement>(7)); }},
       {"checked shows the checked look before reporting",
        nullptr,
        [](SkinButton& b) { b.SetChecked(true); },
-       {"Redraw Checked", "PC Checked"},
+       {"Shows Checked", "PC Checked"},
        nullptr},
       {"unchecked away from the pointer",
        [](SkinButton& b) { b.SetChecked(true); },
        [](SkinButton& b) { b.SetChecked(false); },
-       {"Redraw Normal", "PC Checked"},
+       {"Shows Normal", "PC Checked"},
        nullptr},
       {"while checked every repaint is checked",
        [](SkinButton& b) { b.SetChecked(true); },
        [](SkinButton& b) { b.SetCaption("x"); },
-       {"PC Caption", "Redraw Checked"},
+       {"PC Caption", "Shows Checked"},
        nullptr},
       {"display hand changes nothing else",
        nullptr,
@@ -134,12 +134,12 @@ TEST_F(SkinButtonTest, SettersReportAndRepaintInTheirOrder) {
       {"caption",
        nullptr,
        [](SkinButton& b) { b.SetCaption("倒计时"); },
-       {"PC Caption", "Redraw Normal"},
+       {"PC Caption", "Shows Normal"},
        nullptr},
       {"fore colour also colours the canvas text",
        nullptr,
        [](SkinButton& b) { b.SetForeColor(0x0000FF); },
-       {"PC ForeColor", "Redraw Normal"},
+       {"PC ForeColor", "Shows Normal"},
        [](SkinButton& b) {
          // The control's own text colour follows only at load.
          EXPECT_EQ(static_cast<forms::Control&>(b).ForeColor(), forms::kBlack);
@@ -147,18 +147,18 @@ TEST_F(SkinButtonTest, SettersReportAndRepaintInTheirOrder) {
       {"picture",
        nullptr,
        [](SkinButton& b) { b.SetPicture(std::make_shared<forms::Bitmap>(2, 2)); },
-       {"PC Picture", "Redraw Normal"},
+       {"PC Picture", "Shows Normal"},
        nullptr},
       {"font",
        nullptr,
        [](SkinButton& b) { b.SetFont(forms::Font{}); },
-       {"PC Font", "Redraw Normal"},
+       {"PC Font", "Shows Normal"},
        nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     host_ = std::make_unique<skinbutton_test::ButtonHost>();
-    LoadButton();
+    LoadButton(skinbutton_test::kButtonWithPressedColor);
     if (c.before) c.before(Button());
     TakeLog();
     c.action(Button());
@@ -168,12 +168,12 @@ TEST_F(SkinButtonTest, SettersReportAndRepaintInTheirOrder) {
 }
 
 TEST_F(SkinButtonTest, UncheckingWhileThePointerIsOverShowsHover) {
-  LoadButton();
+  LoadButton(skinbutton_test::kButtonWithPressedColor);
   Button().SetChecked(true);
   sim_.MouseMove(Button(), 10, 10);
   TakeLog();
   Button().SetChecked(false);
-  EXPECT_EQ(TakeLog(), (Log{"Redraw Hover", "PC Checked"}));
+  EXPECT_EQ(TakeLog(), (Log{"Shows Hover", "PC Checked"}));
 }
 
 TEST_F(SkinButtonTest, LoadingStoresValuesAsTheyAreWithoutSetters) {
@@ -214,18 +214,16 @@ TEST_F(SkinButtonTest, MissingKeysLoadTheirDefaults) {
 }
 
 TEST_F(SkinButtonTest, LoadingRepaintsForTheResizeAndTheShow) {
-  host_->button.onRedraw = [this](skinbutton::VisualState state) {
-    log_.push_back(skinbutton_test::LookName(state));
-  };
+  WatchLooks();
   Button().Load(Bag(kDesignedButton));
-  EXPECT_EQ(TakeLog(), (Log{"Normal", "Normal"}));
+  EXPECT_EQ(TakeLog(), (Log{"Shows Normal", "Shows Normal"}));
   // The published picture covers the control.
   ASSERT_NE(Button().DisplayedImage(), nullptr);
   EXPECT_EQ(Button().DisplayedImage()->Width(), 93);
   EXPECT_EQ(Button().DisplayedImage()->Height(), 29);
 
   Button().Move(0, 0, 1500, 450);
-  EXPECT_EQ(TakeLog(), Log{"Normal"});
+  EXPECT_EQ(TakeLog(), Log{"Shows Normal"});
   EXPECT_EQ(Button().DisplayedImage()->Width(), 100);
   Button().Move(15, 15);
   EXPECT_EQ(TakeLog(), Log{});
@@ -323,16 +321,16 @@ TEST_F(SkinButtonTest, ANewButtonTakesDesignColoursOnlyInADesigner) {
 }
 
 TEST_F(SkinButtonTest, AnyAmbientChangeGivesBackTheInstanceName) {
-  LoadButton();
+  LoadButton(skinbutton_test::kButtonWithPressedColor);
   Button().SetCaption("正计时");
   TakeLog();
   forms::Font font;
   font.size = 12;
   Button().SetAmbientFont(font);
   EXPECT_EQ(Button().Caption(), "cmdTest");
-  EXPECT_EQ(TakeLog(), (Log{"PC Caption", "Redraw Normal"}));
+  EXPECT_EQ(TakeLog(), (Log{"PC Caption", "Shows Normal"}));
   Button().SetAmbientUserMode(true);
-  EXPECT_EQ(TakeLog(), (Log{"PC Caption", "Redraw Normal"}));
+  EXPECT_EQ(TakeLog(), (Log{"PC Caption", "Shows Normal"}));
 }
 
 TEST_F(SkinButtonTest, NothingHappensBeforeTheButtonIsCreated) {
@@ -391,15 +389,14 @@ TEST_F(SetupWindowButtonsTest, HoverAndPressLookThroughTheSetupWindow) {
   StartProgram();
   skinbutton::SkinButton& button = program_->Setup().countdownButton;
   std::vector<std::string> looks;
-  button.onRedraw = [&](skinbutton::VisualState state) {
-    looks.push_back(skinbutton_test::LookName(state));
-  };
+  skinbutton_test::WatchLooks(sim_, button,
+                              [&](const std::string& look) { looks.push_back(look); });
   sim_.MouseMove(button, 40, 10);
   sim_.PointerOut(button);
   EXPECT_EQ(looks, (std::vector<std::string>{"Hover", "Normal"}));
+  skinbutton_test::WatchLooks(sim_, button, nullptr);
   sim_.Click(button);
   EXPECT_EQ(program_->Timers().Mode(), timer::TimerMode::Countdown);
-  button.onRedraw = nullptr;
 }
 
 }  // namespace

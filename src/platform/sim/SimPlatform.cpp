@@ -1,6 +1,7 @@
 #include "platform/sim/SimPlatform.h"
 
 #include <cmath>
+#include <map>
 #include <stdexcept>
 #include <utility>
 
@@ -16,6 +17,9 @@ class SimWindowPeer : public forms::WindowPeer {
   SimWindowPeer(SimPlatform& platform, forms::Form& form) : platform_(platform), form_(form) {}
 
   void Sync() override {
+    // Pictures first: a focus move below can make a control publish another one, which the Sync
+    // that publication brings reports after this one.
+    NotePictures();
     MoveKeyboardFocus();
     if (record_.shown || !form_.Visible()) return;
     record_.shown = true;
@@ -40,6 +44,20 @@ class SimWindowPeer : public forms::WindowPeer {
     if (auto* control = AsUserControl(focus_)) control->FocusEntered();
   }
 
+  // Each published picture is a new object: one the peer has not met yet was published since.
+  void NotePictures() {
+    for (forms::Control* control : form_.Controls()) {
+      const forms::UserControl* userControl = AsUserControl(control);
+      if (userControl == nullptr) continue;
+      const forms::PictureRef picture = userControl->DisplayedImage();
+      // Holding on to the picture keeps a later one from taking its address.
+      forms::PictureRef& met = pictures_[userControl];
+      if (picture == met) continue;
+      met = picture;
+      platform_.NotePicture(*userControl, picture);
+    }
+  }
+
   static forms::UserControl* AsUserControl(forms::Control* control) {
     if (control == nullptr || control->Kind() != forms::ControlKind::UserControl) return nullptr;
     return static_cast<forms::UserControl*>(control);
@@ -49,6 +67,7 @@ class SimWindowPeer : public forms::WindowPeer {
   forms::Form& form_;
   WindowRecord record_;
   forms::Control* focus_ = nullptr;
+  std::map<const forms::UserControl*, forms::PictureRef> pictures_;
 };
 
 // Bytes of the UTF-8 sequence that starts with `lead`.

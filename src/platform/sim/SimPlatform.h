@@ -16,7 +16,7 @@
 //      previous-instance answer; event log.
 //  [X] User controls: injected pointer, click, key and focus input; pointer events run through
 //      the hooks on the control's window; pointer-departure requests answered when a test moves
-//      the pointer out.
+//      the pointer out; every picture they publish can be watched as their window's peer gets it.
 //  [X] Keyboard: keys sent to a form's window (Tab included) go to Form::KeyEvent; every window
 //      counts as active, so the keyboard focus follows the form's focus control at once and user
 //      controls hear it leave and arrive. A mouse press does not move the focus.
@@ -200,6 +200,13 @@ class SimPlatform : public forms::Platform {
   }
   // Departure requests made since the start.
   int LeaveRequestCount() const { return leaveRequestCount_; }
+  // Told of every picture a user control on a loaded form publishes (UserControl::
+  // DisplayedImage, null when it shows none), as the form's window peer gets it: at once, one call
+  // per picture published, even one that looks the same as the picture before. Pictures published
+  // while the form holds its changes back (Form::Show) come as the last of them. Null stops it.
+  using PictureWatcher =
+      std::function<void(const forms::UserControl& control, const forms::PictureRef& picture)>;
+  void WatchPictures(PictureWatcher watcher) { pictureWatcher_ = std::move(watcher); }
   // The next drag the program starts moves its window by this many pixels, as if the user had
   // dragged it there and let go. A drag with nothing queued ends where it began.
   void QueueDrag(int dxPixels, int dyPixels) {
@@ -297,6 +304,9 @@ class SimPlatform : public forms::Platform {
   // Called by the window peers.
   void NoteDrag(forms::Form& form);
   void NoteModal() { ++modalRuns_; }
+  void NotePicture(const forms::UserControl& control, const forms::PictureRef& picture) {
+    if (pictureWatcher_) pictureWatcher_(control, picture);
+  }
 
  private:
   struct QueuedDrag {
@@ -335,6 +345,7 @@ class SimPlatform : public forms::Platform {
   std::map<const forms::UserControl*, std::shared_ptr<forms::ControlHookChain>> hookChains_;
   std::set<const forms::UserControl*> leaveRequests_;
   int leaveRequestCount_ = 0;
+  PictureWatcher pictureWatcher_;
   std::deque<QueuedDrag> queuedDrags_;
   bool trayAvailable_ = true;
   std::optional<TrayIconRecord> trayIcon_;
