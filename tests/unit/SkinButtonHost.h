@@ -39,20 +39,9 @@ inline constexpr const char* kDesignedButton =
 // The designed button with a pressed colour of its own (a darker blue). As designed, the pressed
 // colour is the face colour, so the Checked look is the Normal one pixel for pixel and a picture
 // could not tell them apart.
-inline constexpr const char* kButtonWithPressedColor =
-    "_ExtentX = 2461\n"
-    "_ExtentY = 767\n"
-    "Font = Font { Name = \"宋体\", Size = 9, Weight = 400, Charset = 134 }\n"
-    "Caption = \"cmdTest\"\n"
-    "Style = 6\n"
-    "Checked = False\n"
-    "ColorButtonHover = &H00FFC090&\n"
-    "ColorButtonUp = &H00E99950&\n"
-    "ColorButtonDown = &H00A06710&\n"
-    "ColorBright = &H00FFEDB0&\n"
-    "BorderBrightness = 0\n"
-    "DisplayHand = False\n"
-    "ColorScheme = 0\n";
+// (A later line of a stored text overrides an earlier one.)
+inline const std::string kButtonWithPressedColor =
+    std::string(kDesignedButton) + "ColorButtonDown = &H00A06710&\n";
 
 // The style stored in a property bag as number `n` (tables of styles go by their numbers).
 inline skinbutton::ButtonStyle StoredStyle(std::int32_t n) {
