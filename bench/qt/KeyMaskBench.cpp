@@ -28,9 +28,9 @@ QImage DigitsCanvas(int width, int height, qreal ratio) {
 }
 
 void BM_VisibleRegion(benchmark::State& state) {
-  const QImage canvas = DigitsCanvas(static_cast<int>(state.range(0)),
-                                     static_cast<int>(state.range(1)),
-                                     static_cast<qreal>(state.range(2)));
+  const QImage canvas =
+      DigitsCanvas(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
+                   static_cast<qreal>(state.range(2)));
   int rects = 0;
   for (auto _ : state) {
     const QRegion region = qtplatform::VisibleRegion(canvas, kKey);

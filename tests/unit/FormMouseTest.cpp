@@ -19,9 +19,12 @@ using Log = std::vector<std::string>;
 // (80,0)-(100,20); 15 twips to the pixel. Each tells the log what reached it.
 class MouseForm : public forms::Form {
  public:
-  explicit MouseForm(Log& log) : forms::Form("mouse"), caption(*this, "caption"),
-                                 picture(*this, "picture"), hiddenPicture(*this, "hidden"),
-                                 log_(log) {
+  explicit MouseForm(Log& log)
+      : forms::Form("mouse"),
+        caption(*this, "caption"),
+        picture(*this, "picture"),
+        hiddenPicture(*this, "hidden"),
+        log_(log) {
     caption.Move(0, 0, 300, 300);
     caption.onMouseDown = [this](int button, int, float, float) {
       log_.push_back("caption down " + std::to_string(button));
@@ -88,7 +91,11 @@ TEST_F(FormMouseTest, APictureIsClickedByTheLeftButtonGoingDownAndUpOnIt) {
       {"down on it, up on the form", kLeft, 50, 70, {"form up 1 at 1050"}},
       {"down on the form, up on it", kLeft, 70, 50, {"form down 1 at 1050"}},
       {"down on the label, up on it", kLeft, 10, 50, {"caption down 1"}},
-      {"a hidden picture is not there", kLeft, 90, 90, {"form down 1 at 1350", "form up 1 at 1350"}},
+      {"a hidden picture is not there",
+       kLeft,
+       90,
+       90,
+       {"form down 1 at 1350", "form up 1 at 1350"}},
   };
   for (const Case& c : cases) {
     log_.clear();
