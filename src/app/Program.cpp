@@ -62,6 +62,8 @@ Program::Program()
 }
 
 Program::~Program() {
+  // No page hears of the windows going, and no command reaches them.
+  remote_.Stop();
   forms::screen::SetChangeHandler(nullptr);
   reminder_.Discard();
   timers_.Discard();
@@ -90,6 +92,7 @@ timer::TimerWindowLinks Program::TimerLinks() {
       .endChanged =
           [this](const timer::TimerWindow* window) {
             if (tray::AboutWindow* about = tray_.AboutIfLoaded()) about->ShowEndInView(window);
+            remote_.Publish();
           },
   };
 }
@@ -160,6 +163,7 @@ void Program::Main(const StartRequest& request) {
     return;
   }
   forms::app::ListenForLaterStarts([this](std::string_view bytes) { return OnLaterStart(bytes); });
+  remote_.Start();
   // The About window hosts the tray icon. It loads once the first window is on screen: the
   // speaker sees that window sooner, and the icon comes a moment later.
   forms::WhenShownWindowsAppear([this] { tray_.About().Hide(); });

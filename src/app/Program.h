@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/CommandLine.h"
+#include "app/RemoteLinks.h"
 #include "forms/Form.h"
 #include "popup/Reminder.h"
 #include "settings/ProgramSettings.h"
@@ -32,6 +33,7 @@ class Program {
   tray::TrayWindows& Tray() { return tray_; }
   popup::Reminder& Reminder() { return reminder_; }
   settings::ToldProblems& Told() { return told_; }
+  RemoteLinks& Remote() { return remote_; }
 
  private:
   // The timer windows know nothing of the windows above them: what they need from above, the
@@ -47,6 +49,7 @@ class Program {
   timer::Timers timers_;
   forms::FormSlot<setup::SetupWindow> setup_;
   tray::TrayWindows tray_;
+  RemoteLinks remote_{*this};
 };
 
 // Start-up work that needs no window system, begun on another core before the backend starts its

@@ -62,9 +62,9 @@ std::string FormDecode(std::string_view text) {
 }
 
 constexpr std::pair<Command, std::string_view> kCommands[] = {
-    {Command::Start, "start"}, {Command::CountUp, "count-up"}, {Command::Pause, "pause"},
-    {Command::Resume, "resume"}, {Command::Add, "add"},        {Command::Hide, "hide"},
-    {Command::Show, "show"},   {Command::Stop, "stop"},
+    {Command::Start, "start"},   {Command::CountUp, "count-up"}, {Command::Pause, "pause"},
+    {Command::Resume, "resume"}, {Command::Add, "add"},          {Command::Hide, "hide"},
+    {Command::Show, "show"},     {Command::Stop, "stop"},
 };
 
 }  // namespace
@@ -161,7 +161,8 @@ Decision Gate::Refuse(const std::string& peer, std::int64_t nowMs) {
 }
 
 Decision Gate::Judge(const Request& request, std::int64_t nowMs) {
-  if (LockedOut(request.peer, nowMs)) return ErrorAnswer(429, "too many failed tries: wait a minute");
+  if (LockedOut(request.peer, nowMs))
+    return ErrorAnswer(429, "too many failed tries: wait a minute");
   if (!HostIsThisMachine(request)) return ErrorAnswer(403, "this host name is not served");
   // Pages, scripts and WebSockets of another site may not steer the timer.
   const bool foreignOrigin = !request.origin.empty() && request.origin != "http://" + request.host;
@@ -188,7 +189,8 @@ Decision Gate::Judge(const Request& request, std::int64_t nowMs) {
       decision.kind = Decision::Kind::Events;
       return decision;
     }
-    const std::span<const unsigned char> page = resources::Find(control ? "control.html" : "view.html");
+    const std::span<const unsigned char> page =
+        resources::Find(control ? "control.html" : "view.html");
     return Answer(200, "text/html; charset=utf-8", std::string(page.begin(), page.end()));
   }
 
@@ -196,9 +198,9 @@ Decision Gate::Judge(const Request& request, std::int64_t nowMs) {
   const std::string_view name = path.substr(5);
   constexpr std::string_view kBearer = "Bearer ";
   const std::string_view authorization = request.authorization;
-  const Access access = AccessOf(authorization.starts_with(kBearer)
-                                     ? authorization.substr(kBearer.size())
-                                     : std::string_view());
+  const Access access =
+      AccessOf(authorization.starts_with(kBearer) ? authorization.substr(kBearer.size())
+                                                  : std::string_view());
   if (name == "state") {
     if (request.method != "GET") return ErrorAnswer(405, "method not allowed");
     if (access == Access::None) return Refuse(request.peer, nowMs);

@@ -32,9 +32,9 @@ struct Request {
   std::string origin;         // the Origin header; empty when there is none
   std::string authorization;  // the Authorization header
   std::string body;
-  bool upgrade = false;       // asks to switch protocols (a WebSocket)
-  std::string peer;           // the client's address
-  std::string localAddress;   // this machine's address the request came in on
+  bool upgrade = false;      // asks to switch protocols (a WebSocket)
+  std::string peer;          // the client's address
+  std::string localAddress;  // this machine's address the request came in on
 };
 
 struct Response {

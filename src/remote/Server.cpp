@@ -5,6 +5,7 @@
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/detached.hpp>
 #include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/host_name.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/ip/v6_only.hpp>
 #include <boost/asio/post.hpp>
@@ -61,12 +62,23 @@ std::string_view Field(const http::request<http::string_body>& request, http::fi
   return it == request.end() ? std::string_view() : std::string_view(it->value());
 }
 
+// `names` and this computer's name, also as its ".local" name on the local network.
+std::vector<std::string> WithOwnName(std::vector<std::string> names) {
+  beast::error_code error;
+  const std::string own = asio::ip::host_name(error);
+  if (!error && !own.empty()) {
+    names.push_back(own);
+    names.push_back(own + ".local");
+  }
+  return names;
+}
+
 }  // namespace
 
 class Server::Impl {
  public:
   Impl(CommandHandler onCommand, std::vector<std::string> hostNames)
-      : onCommand_(std::move(onCommand)), gate_(std::move(hostNames)) {}
+      : onCommand_(std::move(onCommand)), gate_(WithOwnName(std::move(hostNames))) {}
 
   ~Impl() {
     io_.stop();
@@ -98,9 +110,8 @@ class Server::Impl {
   std::uint16_t Port() const { return port_; }
 
   void SetTokens(LinkTokens tokens) {
-    asio::post(io_, [this, tokens = std::move(tokens)]() mutable {
-      gate_.SetTokens(std::move(tokens));
-    });
+    asio::post(
+        io_, [this, tokens = std::move(tokens)]() mutable { gate_.SetTokens(std::move(tokens)); });
   }
 
   void Publish(std::string stateJson) {
@@ -249,12 +260,12 @@ class Server::Impl {
     // The answer may come after the server is gone (the program ends): then it goes nowhere.
     onCommand_(command, argument,
                [this, alive = std::weak_ptr<int>(alive_), waiting](Response response) {
-      if (alive.expired()) return;
-      asio::post(io_, [waiting, response = std::move(response)]() mutable {
-        waiting->response = std::move(response);
-        waiting->answered.cancel();
-      });
-    });
+                 if (alive.expired()) return;
+                 asio::post(io_, [waiting, response = std::move(response)]() mutable {
+                   waiting->response = std::move(response);
+                   waiting->answered.cancel();
+                 });
+               });
     co_await waiting->answered.async_wait(kNoThrow);
     co_return waiting->response;
   }

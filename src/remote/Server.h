@@ -30,11 +30,12 @@ class Server {
   // Called on the server's thread with a command the control token allows; `done` takes the
   // answer (the state document, or an error), once, on the thread that owns the server (where
   // the program carries out commands); after the server is gone it does nothing.
-  using CommandHandler =
-      std::function<void(Command command, std::string argument, std::function<void(Response)> done)>;
+  using CommandHandler = std::function<void(Command command, std::string argument,
+                                            std::function<void(Response)> done)>;
 
   // `hostNames`: the names this machine answers to besides localhost and its addresses.
-  Server(CommandHandler onCommand, std::vector<std::string> hostNames);
+  // (The computer's own name is among them without being told.)
+  explicit Server(CommandHandler onCommand, std::vector<std::string> hostNames = {});
   ~Server();
   Server(const Server&) = delete;
   Server& operator=(const Server&) = delete;

@@ -25,8 +25,8 @@ std::string NewToken() {
   }
   std::string token;
   for (std::size_t i = 0; i < bytes.size(); i += 3) {
-    const std::uint32_t group = (std::uint32_t{bytes[i]} << 16) |
-                                (std::uint32_t{bytes[i + 1]} << 8) | bytes[i + 2];
+    const std::uint32_t group =
+        (std::uint32_t{bytes[i]} << 16) | (std::uint32_t{bytes[i + 1]} << 8) | bytes[i + 2];
     for (int shift = 18; shift >= 0; shift -= 6) token += kAlphabet[(group >> shift) & 63];
   }
   // 22 characters hold the 128 bits (the last one only two of them); the rest are the zeros.
@@ -35,9 +35,9 @@ std::string NewToken() {
 }
 
 bool IsUsableToken(std::string_view token) {
-  return token.size() >= kTokenCharacters &&
-         std::all_of(token.begin(), token.end(),
-                     [](char c) { return kAlphabet.find(c) != std::string_view::npos; });
+  return token.size() >= kTokenCharacters && std::all_of(token.begin(), token.end(), [](char c) {
+           return kAlphabet.find(c) != std::string_view::npos;
+         });
 }
 
 bool SameToken(std::string_view given, std::string_view expected) {

@@ -34,6 +34,10 @@ constexpr OptionField kFields[] = {
      [](Options& o, int v) { o.shortcuts = v != 0; }},
     {kKeyChime, [](const Options& o) { return int{o.chime}; },
      [](Options& o, int v) { o.chime = v != 0; }},
+    {kKeyRemote, [](const Options& o) { return int{o.remote}; },
+     [](Options& o, int v) { o.remote = v != 0; }},
+    {kKeyRemotePort, [](const Options& o) { return o.remotePort; },
+     [](Options& o, int v) { o.remotePort = v; }},
 };
 
 }  // namespace

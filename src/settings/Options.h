@@ -29,6 +29,10 @@ struct Options {
   bool shortcuts = false;
   // A short chime when the reminder rises.
   bool chime = false;
+  // The phone links: a web server on this port of every address shows the time and takes
+  // commands (read at start-up).
+  bool remote = false;
+  int remotePort = 8765;
 
   bool operator==(const Options&) const = default;
 };
@@ -48,6 +52,11 @@ constexpr OptionKey kKeyOutline{"描边"};
 constexpr OptionKey kKeyScreen{"显示器", 0, 32767};
 constexpr OptionKey kKeyShortcuts{"快捷键"};
 constexpr OptionKey kKeyChime{"提示音"};
+constexpr OptionKey kKeyRemote{"远程"};
+constexpr OptionKey kKeyRemotePort{"远程端口", 1, 65535};
+// The phone links' tokens (not options: texts the program makes; see remote/Tokens.h).
+constexpr std::string_view kKeyRemoteViewToken = "远程查看令牌";
+constexpr std::string_view kKeyRemoteControlToken = "远程控制令牌";
 
 // The options stored in SysSet.ini; a missing key, a value that is not a number or one out of its
 // range reads as the default. Never writes the file.

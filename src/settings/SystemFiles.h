@@ -59,6 +59,10 @@ bool ReplaceFileAtomically(const std::string& path, std::string_view bytes,
 // in `error` when given.
 bool CreatePrivateFolder(const std::string& folder, WriteError* error = nullptr);
 
+// Lets only the user read and write the file at `path` (it holds secrets); later atomic writes
+// keep that. True when done. On Windows the folder's own access rules apply: nothing changes.
+bool RestrictToOwner(const std::string& path);
+
 // Converts UTF-8 to code page 936 (`toCodePage936`) or back. On an invalid or unconvertible
 // sequence: nullopt when `replacement` is null; otherwise `replacement` stands for the character
 // (as long as Utf8CharLength or GbkCharLength says) and the conversion goes on.

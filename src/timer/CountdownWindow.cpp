@@ -198,6 +198,14 @@ std::optional<forms::OleColor> CountdownWindow::WarningColor(int secondsLeft) co
   return std::nullopt;
 }
 
+std::string CountdownWindow::WarningLevel() const {
+  // Between ticks Hours:Minutes:Seconds is already the next second to show.
+  const std::optional<forms::OleColor> colour =
+      Running ? WarningColor(TotalSeconds() + 1) : std::nullopt;
+  if (!colour) return "normal";
+  return *colour == kAlarmColor ? "alarm" : "warning";
+}
+
 void CountdownWindow::OptionsChanged() {
   // Between ticks Hours:Minutes:Seconds is already the next second to show.
   if (Running) SetSignalColor(WarningColor(TotalSeconds() + 1));

@@ -35,6 +35,8 @@ class CountdownWindow : public TimerWindow {
   // time-up, added time counts down again (what overtime there is counts against it).
   void AdjustBy(int seconds) override;
   std::string EndInView() const override;
+  // The warning the digits show now: "normal", "warning" (orange) or "alarm" (red).
+  std::string WarningLevel() const;
 
  protected:
   void OnLoad() override;

@@ -126,8 +126,8 @@ TEST_F(RemoteGateTest, CommandsCarryTheirArguments) {
   EXPECT_EQ(add.argument, "-1");
   for (const remote::Command command :
        {remote::Command::Start, remote::Command::CountUp, remote::Command::Pause,
-        remote::Command::Resume, remote::Command::Add, remote::Command::Hide,
-        remote::Command::Show, remote::Command::Stop}) {
+        remote::Command::Resume, remote::Command::Add, remote::Command::Hide, remote::Command::Show,
+        remote::Command::Stop}) {
     const std::string target = "/api/" + std::string(remote::CommandName(command));
     EXPECT_EQ(gate_.Judge(Post(target, kControl), now_).command, command) << target;
   }

@@ -57,7 +57,8 @@ class RemoteServerTest : public ::testing::Test {
 
   static std::string Head(const std::string& method, const std::string& target,
                           const std::string& bearer = "", const std::string& body = "") {
-    std::string head = method + " " + target + " HTTP/1.1\r\nHost: localhost\r\nConnection: close\r\n";
+    std::string head =
+        method + " " + target + " HTTP/1.1\r\nHost: localhost\r\nConnection: close\r\n";
     if (!bearer.empty()) head += "Authorization: Bearer " + bearer + "\r\n";
     if (!body.empty()) {
       head += "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
@@ -108,11 +109,12 @@ TEST_F(RemoteServerTest, TheEventStreamSendsEachNewState) {
 }
 
 TEST_F(RemoteServerTest, OversizedRequestsAreRefused) {
-  const std::string bigHead = "GET /api/state HTTP/1.1\r\nHost: localhost\r\nX-Pad: " +
-                              std::string(9000, 'a') + "\r\n\r\n";
+  const std::string bigHead =
+      "GET /api/state HTTP/1.1\r\nHost: localhost\r\nX-Pad: " + std::string(9000, 'a') + "\r\n\r\n";
   EXPECT_EQ(Status(Exchange(bigHead)), "431");
-  EXPECT_EQ(Status(Exchange(Head("POST", "/api/start", kControl, "length=" + std::string(1100, '1')))),
-            "413");
+  EXPECT_EQ(
+      Status(Exchange(Head("POST", "/api/start", kControl, "length=" + std::string(1100, '1')))),
+      "413");
   EXPECT_TRUE(commands_.empty());
   // The server goes on answering.
   EXPECT_EQ(Status(Exchange(Head("GET", "/api/state", kView))), "200");

@@ -244,6 +244,10 @@ bool ReplaceFileAtomically(const std::string& linkOrFile, std::string_view bytes
   return true;
 }
 
+bool RestrictToOwner(const std::string& path) {
+  return ::chmod(path.c_str(), S_IRUSR | S_IWUSR) == 0;
+}
+
 bool CreatePrivateFolder(const std::string& folder, WriteError* error) {
   std::filesystem::path partial;
   for (const std::filesystem::path& part : std::filesystem::path(folder)) {

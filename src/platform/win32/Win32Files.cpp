@@ -291,6 +291,11 @@ bool ReplaceFileAtomically(const std::string& linkOrFile, std::string_view bytes
   return true;
 }
 
+bool RestrictToOwner(const std::string& /*path*/) {
+  // The settings live in the user's profile or beside a portable copy, under the folder's rules.
+  return true;
+}
+
 bool CreatePrivateFolder(const std::string& utf8Folder, WriteError* error) {
   const std::wstring folder = win32::Wide(utf8Folder);
   // Where the folders below the root start: after "C:\", "\\server\share\" or "\".

@@ -1,0 +1,219 @@
+#!/usr/bin/env bash
+# The phone links on the real program, on a private virtual desktop (Xvfb, openbox and a tray),
+# driven with curl as a phone's page or a script would:
+#   - with 远程=0 (the default) the program listens on no port;
+#   - with 远程=1 it says on standard error where it listens (never a token), keeps the tokens
+#     written beforehand, and answers GET /api/state with either token;
+#   - every command with the control token: start (5:30), pause, resume, add, hide, show,
+#     stop, count-up; the desktop follows (the digits' trace, their window);
+#   - the view page and the event stream;
+#   - refusals: a wrong or missing token (403, one body whatever was wrong), the view token
+#     steering (403), a foreign Host or Origin (403), a bad length (400 with the entry's
+#     message), more than ten wrong tokens from one address (429 for it, while another address is
+#     still answered), an oversized head (431).
+#
+# Usage: phone_links.sh <path-to-speaker-timer>
+# Prints one line per check and ends with "N passed, N failed"; exits non-zero on any failure.
+set -u -o pipefail
+
+if [ $# -lt 1 ] || [ ! -x "$1" ]; then
+  echo "usage: $0 <path-to-speaker-timer>" >&2
+  echo "0 passed, 1 failed"
+  exit 2
+fi
+# shellcheck source=scripts/lib/desktop.sh
+source "$(dirname "$0")/../../scripts/lib/desktop.sh"
+# shellcheck source=scripts/lib/checks.sh
+source "$(dirname "$0")/../../scripts/lib/checks.sh"
+SETUP_TITLE='^MaredoCorvaskBY:Lindqvar$'
+DIGITS_TITLE='^提示窗体$'
+
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/speaker-timer-remote.XXXXXX")
+chmod 755 "$WORK"
+PROGRAM="$WORK/program"
+mkdir -p "$PROGRAM" "$WORK/runtime"
+chmod 700 "$WORK/runtime"
+copy_program "$1" "$PROGRAM/speaker-timer"
+SETTINGS="$PROGRAM/SysSet.ini"
+TRACE="$PROGRAM/trace.tsv"
+export XDG_RUNTIME_DIR="$WORK/runtime" QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8
+unset WAYLAND_DISPLAY
+
+PASSED=0
+FAILED=0
+DETAIL=""
+PIDS=()
+
+cleanup() {
+  local i
+  disown -a 2>/dev/null
+  for ((i = ${#PIDS[@]} - 1; i >= 0; i--)); do stop_pid "${PIDS[$i]}"; done
+  stop_virtual_desktop
+  rm -rf "$WORK"
+}
+trap 'cleanup; exit 1' INT TERM
+
+start_program() {
+  rm -f "$TRACE"
+  env SPEAKER_TIMER_TRACE="$TRACE" "$PROGRAM/speaker-timer" "$@" >"$WORK/stdout" 2>"$WORK/stderr" &
+  APP=$!
+  PIDS+=("$APP")
+}
+# A port no one listens on now.
+free_port() {
+  python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
+}
+listening_on() { ss -ltnH "sport = :$1" 2>/dev/null | grep -q .; }
+
+VIEW=viewTokenForTheE2eTest0001
+CONTROL=controlTokenForTheE2eTest01
+# api METHOD PATH [TOKEN] [CURL ARGUMENTS...]: sets STATUS and BODY.
+api() {
+  local method=$1 path=$2 token=${3:-}
+  shift 3 || shift $#
+  local auth=()
+  [ -n "$token" ] && auth=(-H "Authorization: Bearer $token")
+  BODY=$(curl -s -g -o - -w '\n%{http_code}' -X "$method" "${auth[@]}" "$@" \
+    "http://127.0.0.1:$PORT$path" 2>/dev/null)
+  STATUS=${BODY##*$'\n'}
+  BODY=${BODY%$'\n'*}
+}
+# The value of a field of the state document in BODY (a string without its quotes).
+field() { python3 -c 'import json, sys; v = json.loads(sys.argv[1])[sys.argv[2]]; print(str(v).lower() if isinstance(v, bool) else v)' "$BODY" "$1" 2>/dev/null; }
+answers() {
+  DETAIL="status $STATUS, body ${BODY:0:300}"
+  [ "$STATUS" = "$1" ]
+}
+state_is() {
+  api GET /api/state "$VIEW"
+  DETAIL="$1 is '$(field "$1")', not '$2' (status $STATUS, ${BODY:0:300})"
+  [ "$STATUS" = 200 ] && [ "$(field "$1")" = "$2" ]
+}
+
+start_virtual_desktop "$WORK" tray || finish
+
+echo "-- off by default"
+PORT=$(free_port)
+printf '[配置]\r\n远程端口=%s\r\n' "$PORT" >"$SETTINGS"
+start_program
+require "the setup window appears" wait_for 30 window_shown "$SETUP_TITLE"
+check "with 远程=0 nothing listens on the port" eval '! listening_on "$PORT"'
+check "and nothing is said of it" eval '! grep -q "Phone links" "$WORK/stderr"'
+stop_pid "$APP"
+
+echo "-- on"
+PORT=$(free_port)
+printf '[配置]\r\n远程=1\r\n远程端口=%s\r\n远程查看令牌=%s\r\n远程控制令牌=%s\r\n' \
+  "$PORT" "$VIEW" "$CONTROL" >"$SETTINGS"
+start_program
+require "the setup window appears" wait_for 30 window_shown "$SETUP_TITLE"
+require "the program listens on the port" wait_for 10 listening_on "$PORT"
+said_where() {
+  DETAIL="standard error: $(cat "$WORK/stderr")"
+  grep -q "Phone links: listening on port $PORT" "$WORK/stderr" &&
+    ! grep -q -e "$VIEW" -e "$CONTROL" "$WORK/stderr"
+}
+check "standard error says where, and no token" said_where
+check "the tokens written beforehand are kept" \
+  grep -q "远程查看令牌=$VIEW" "$SETTINGS"
+check "GET /api/state with the view token: no timer" state_is mode none
+api GET /api/state "$CONTROL"
+check "the control token reads too" answers 200
+api GET "/v/$VIEW"
+check "the view page is served" eval 'answers 200 && [[ $BODY == *"<html"* ]]'
+
+echo "-- commands"
+api POST /api/start "$CONTROL" --data-urlencode "length=5:30"
+check "POST /api/start length=5:30 starts the countdown" eval 'answers 200 && [ "$(field mode)" = countdown ]'
+check "the digits window shows on the desktop" wait_for 10 window_shown "$DIGITS_TITLE"
+check "the state says 05:30 or 05:29" eval 'state_is mode countdown && [[ $(field text) == 05:[23]* ]]'
+check "the length is stored as typed" grep -q "默认时间=5:30" "$SETTINGS"
+api POST /api/pause "$CONTROL"
+check "pause" eval 'answers 200 && [ "$(field paused)" = true ]'
+api GET /api/state "$VIEW"
+paused_text=$(field text)
+sleep 2.2
+check "paused, the digits stay" state_is text "$paused_text"
+api POST /api/resume "$CONTROL"
+check "resume" eval 'answers 200 && [ "$(field paused)" = false ]'
+api GET /api/state "$VIEW"
+before=$(field remaining)
+api POST /api/add "$CONTROL" -d minutes=1
+check "add a minute" eval 'answers 200 && [ "$(field remaining)" -ge $((before + 58)) ]'
+api POST /api/add "$CONTROL" -d minutes=-1
+check "take a minute away" eval 'answers 200 && [ "$(field remaining)" -le $((before + 1)) ]'
+api POST /api/hide "$CONTROL"
+check "hide" eval 'answers 200 && [ "$(field hidden)" = true ]'
+api POST /api/show "$CONTROL"
+check "show" eval 'answers 200 && [ "$(field hidden)" = false ]'
+end_in_state() {
+  state_is mode countdown || return 1
+  DETAIL="end is '$(field end)'"
+  [[ $(field end) =~ ^[0-9]{2}:[0-9]{2}$ ]]
+}
+check "the state has the end time" end_in_state
+
+echo "-- the event stream"
+curl -s -N --max-time 3 "http://127.0.0.1:$PORT/v/$VIEW/events" >"$WORK/events" 2>/dev/null
+events_counted() {
+  local n
+  n=$(grep -c '^data: {' "$WORK/events")
+  DETAIL="$n events in 3 s: $(head -c 300 "$WORK/events")"
+  [ "$n" -ge 2 ]
+}
+check "a page hears the state each second" events_counted
+
+echo "-- refusals"
+api POST /api/pause "$VIEW"
+check "the view token does not steer (403)" answers 403
+view_refusal=$BODY
+api POST /api/pause "" 
+check "no token (403, the same answer)" eval 'answers 403 && [ "$BODY" = "$view_refusal" ]'
+api GET "/c/$VIEW"
+check "the view token opens no control page (403)" answers 403
+api POST /api/pause "$CONTROL" -H "Host: evil.example:$PORT"
+check "a foreign Host is refused" answers 403
+api POST /api/pause "$CONTROL" -H "Origin: http://evil.example"
+check "a foreign Origin is refused" answers 403
+api POST /api/start "$CONTROL" -d length=abc
+check "a bad length: 400 with the entry's message" eval 'answers 400 && [[ $BODY == *"请输入演讲时间"* ]]'
+api GET /api/state "$VIEW" -H "X-Pad: $(head -c 9000 /dev/zero | tr '\0' a)"
+check "an oversized head: 431" answers 431
+for _ in $(seq 11); do api GET /api/state wrongwrongwrongwrongwrong; done
+check "the eleventh wrong token from one address: 429" answers 429
+api GET /api/state "$VIEW"
+check "that address waits, even with the right token" answers 429
+ipv6_answers() {
+  BODY=$(curl -s -g -o - -w '\n%{http_code}' -H "Authorization: Bearer $VIEW" \
+    "http://[::1]:$PORT/api/state" 2>/dev/null)
+  STATUS=${BODY##*$'\n'}
+  answers 200
+}
+check "another address (::1) is still answered" ipv6_answers
+ticking() {
+  local first
+  first=$(traced_digits | tail -n 1)
+  sleep 1.5
+  DETAIL="digits stayed at $first"
+  [ "$(traced_digits | tail -n 1)" != "$first" ]
+}
+traced_digits() { awk -F'\t' '$2 == "提示窗体" && $3 == "digits" {print $4}' "$TRACE"; }
+check "the desktop's digits tick on" ticking
+
+echo "-- stop and count-up"
+stop_from() {
+  BODY=$(curl -s -g -o - -w '\n%{http_code}' -X POST -H "Authorization: Bearer $CONTROL" \
+    "http://[::1]:$PORT/api/$1" 2>/dev/null)
+  STATUS=${BODY##*$'\n'}
+  BODY=${BODY%$'\n'*}
+}
+stop_from stop
+check "stop: no timer, no question" eval 'answers 200 && [ "$(field mode)" = none ]'
+check "the setup window is back" wait_for 10 window_shown "$SETUP_TITLE"
+stop_from count-up
+check "count-up starts the stopwatch" eval 'answers 200 && [ "$(field mode)" = count-up ]'
+stop_pid "$APP"
+check "the program ends and the port closes" eval '! listening_on "$PORT"'
+
+cleanup
+finish
