@@ -49,9 +49,15 @@ browse() {
 
 # shot NAME SIZE PATH: a picture of the page at PATH a while (wait_ms) after it was opened.
 shot() {
-  browse --window-size="$2" --screenshot="$out/$1.png" "$base/shot?page=$3&wait=${wait_ms:-2500}" \
-    >/dev/null
-  echo "$out/$1.png"
+  rm -f "$out/$1.png"
+  for _ in 1 2; do
+    browse --window-size="$2" --screenshot="$out/$1.png" \
+      "$base/shot?page=$3&wait=${wait_ms:-2500}" >/dev/null || true
+    [ -s "$out/$1.png" ] && { echo "$out/$1.png"; return 0; }
+  done
+  echo "no picture of $3 was taken:" >&2
+  tail -5 "$work/browser.log" >&2
+  exit 1
 }
 
 phone=390,844
