@@ -1,5 +1,6 @@
 # The Windows program: the Win32 backend and speaker-timer.exe, with its icon, manifest, pictures,
-# sounds and phone pages as resources (built by scripts/build-windows.sh with the mingw-w64 toolchain file).
+# sounds and phone pages as resources (built by scripts/build-windows.sh with the mingw-w64
+# toolchain file).
 
 # The resource script: the icon Explorer shows, the manifest (per-monitor DPI aware, common
 # controls 6), then every picture and page as RCDATA and every sound as WAVE, each named after its
