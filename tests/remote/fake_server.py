@@ -155,7 +155,7 @@ class Handler(BaseHTTPRequestHandler):
         parts = [p for p in urllib.parse.urlsplit(self.path).path.split("/") if p]
         if len(parts) in (2, 3) and tokens.get(parts[0]) == parts[1]:
             if parts[0] == "c" and self.server.revoked:
-                return self.answer(403, {"error": "链接已失效 This control link is no longer valid"})
+                return self.answer(403, {"error": "forbidden"})
             if len(parts) == 2:
                 page = "view.html" if parts[0] == "v" else "control.html"
                 return self.answer(200, (PAGES / page).read_bytes(), "text/html; charset=utf-8")
@@ -238,7 +238,7 @@ class Handler(BaseHTTPRequestHandler):
         field = lambda name: (form.get(name) or [""])[0]  # noqa: E731
         bearer = "Bearer " + self.server.control_token
         if self.headers.get("Authorization") != bearer or self.server.revoked:
-            return self.answer(403, {"error": "链接已失效 This control link is no longer valid"})
+            return self.answer(403, {"error": "forbidden"})
         timer = self.server.timer
         command = path.removeprefix("/api/")
         running = timer.mode != "none"
