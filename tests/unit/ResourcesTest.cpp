@@ -1,8 +1,13 @@
-// The pictures compiled into the program, and their drawings at twice the size.
+// The pictures compiled into the program, their drawings at twice the size, and the pages it
+// serves to a phone.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <memory>
+#include <span>
 #include <string>
+#include <string_view>
 
 #include "forms/Bitmap.h"
 #include "forms/Resources.h"
@@ -118,6 +123,43 @@ TEST(ResourcesTest, APictureDecodedAheadIsThePictureLoaded) {
 
   resources::DecodeAhead("nothing.png");
   EXPECT_TRUE(resources::LoadPicture("nothing.png")->Empty());
+}
+
+std::string TextOf(std::span<const unsigned char> bytes) {
+  return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+
+std::string Lowered(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return text;
+}
+
+// The phone's pages are served from the program's own bytes, whole: a page with its Chinese
+// texts declared as UTF-8, ending where the file ends, and asking for nothing from elsewhere
+// (a phone in a lecture hall may have no way out to the internet).
+TEST(ResourcesTest, ThePhonePagesAreEmbeddedWhole) {
+  for (const char* name : {"view.html", "control.html"}) {
+    SCOPED_TRACE(name);
+    const std::string page = Lowered(TextOf(resources::Find(name)));
+    ASSERT_FALSE(page.empty());
+    EXPECT_TRUE(page.starts_with("<!doctype html>"));
+    EXPECT_NE(page.find("<meta charset=\"utf-8\">"), std::string::npos);
+    const std::string_view end =
+        std::string_view(page).substr(0, page.find_last_not_of(" \r\n") + 1);
+    EXPECT_TRUE(end.ends_with("</html>"));
+    EXPECT_EQ(page.find("://"), std::string::npos);
+    EXPECT_NE(page.find("/events"), std::string::npos);
+  }
+  // Only the control page sends commands.
+  EXPECT_NE(TextOf(resources::Find("control.html")).find("Bearer "), std::string::npos);
+  EXPECT_EQ(TextOf(resources::Find("view.html")).find("/api/"), std::string::npos);
+}
+
+// The help pages lie beside the program as files; they are not compiled in.
+TEST(ResourcesTest, TheHelpPagesAreNotEmbedded) {
+  EXPECT_TRUE(resources::Find("help.html").empty());
+  EXPECT_TRUE(resources::Find("about.html").empty());
 }
 
 }  // namespace

@@ -1,9 +1,10 @@
-# The Windows program: the Win32 backend and speaker-timer.exe, with its icon, manifest, pictures
-# and sounds as resources (built by scripts/build-windows.sh with the mingw-w64 toolchain file).
+# The Windows program: the Win32 backend and speaker-timer.exe, with its icon, manifest, pictures,
+# sounds and phone pages as resources (built by scripts/build-windows.sh with the mingw-w64
+# toolchain file).
 
 # The resource script: the icon Explorer shows, the manifest (per-monitor DPI aware, common
-# controls 6), then every picture as RCDATA and every sound as WAVE, each named after its file
-# (src/platform/win32/Win32Resources.cpp finds them by that name).
+# controls 6), then every picture and page as RCDATA and every sound as WAVE, each named after its
+# file (src/platform/win32/Win32Resources.cpp finds them by that name).
 set(WIN32_RESOURCE_RC ${CMAKE_BINARY_DIR}/generated/resources.rc)
 set(rc_text "#include <winuser.h>\n")
 string(APPEND rc_text "1 ICON \"${CMAKE_SOURCE_DIR}/src/platform/win32/speaker-timer.ico\"\n")
