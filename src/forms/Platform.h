@@ -88,6 +88,17 @@ class Platform {
   // is running (forms::Defer).
   virtual void AfterShownWindowsAppear(std::function<void()> task);
 
+  // The one service that any thread may call; every other one belongs to the user-interface
+  // thread, the thread that runs the event loop and with it every Dispatch. Returns at once;
+  // `task` runs soon on the user-interface thread, inside a Dispatch of its own, after every task
+  // handed over before it, from whatever thread. It never interrupts a handler, but may run in a
+  // nested loop that one runs (a message box). Once the program began to quit (Quit, or the end of
+  // its event loop), the tasks still waiting and every one handed over later are dropped unrun,
+  // destroyed on the user-interface thread or on the calling one: what a task holds must not
+  // wait for the user-interface thread as it goes. A thread that may still call while the
+  // platform ends calls forms::RunOnUiThread (Runtime.h) instead.
+  virtual void RunOnUiThread(std::function<void()> task) = 0;
+
   // Shows a modal message box and returns the button chosen; a box closed without a button
   // answers No to a question and OK to a warning.
   virtual MessageBoxAnswer ShowMessageBox(std::string_view text, MessageBoxKind kind,
@@ -196,6 +207,9 @@ class Platform {
   virtual void PlaySound(std::string_view /*resourceName*/) {}
 };
 
+// Installs `platform` for the user-interface thread (null: none). Before it returns, every
+// forms::RunOnUiThread call still under way on another thread has finished with the platform
+// installed before, so that platform may then go.
 void SetPlatform(Platform* platform);
 Platform& GetPlatform();
 

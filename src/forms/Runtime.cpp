@@ -1,7 +1,9 @@
 #include "forms/Runtime.h"
 
 #include <cassert>
+#include <condition_variable>
 #include <deque>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -31,10 +33,52 @@ void RunDeferredTasks() {
   }
 }
 
+// The installed platform as other threads reach it (RunOnUiThread), with the hand-overs under
+// way through it, so that SetPlatform can wait for them before that platform may go.
+struct HandOverDoor {
+  std::mutex mutex;
+  std::condition_variable passedThrough;
+  Platform* platform = nullptr;
+  int underWay = 0;
+};
+
+HandOverDoor& Door() {
+  static HandOverDoor door;
+  return door;
+}
+
 }  // namespace
 
 void SetPlatform(Platform* platform) {
+  HandOverDoor& door = Door();
+  std::unique_lock<std::mutex> lock(door.mutex);
+  door.platform = platform;
+  // A hand-over under way still uses the platform it found there.
+  door.passedThrough.wait(lock, [&door] { return door.underWay == 0; });
   gPlatform = platform;
+}
+
+void RunOnUiThread(std::function<void()> task) {
+  HandOverDoor& door = Door();
+  Platform* platform = nullptr;
+  {
+    const std::lock_guard<std::mutex> lock(door.mutex);
+    platform = door.platform;
+    if (platform != nullptr) ++door.underWay;
+  }
+  // No platform: the task is dropped as it goes, outside the lock.
+  if (platform == nullptr) return;
+  struct Leave {
+    HandOverDoor& door;
+    ~Leave() {
+      {
+        const std::lock_guard<std::mutex> lock(door.mutex);
+        --door.underWay;
+      }
+      door.passedThrough.notify_all();
+    }
+  } leave{door};
+  platform->RunOnUiThread(std::move(task));
 }
 
 Platform& GetPlatform() {

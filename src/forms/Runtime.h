@@ -30,6 +30,11 @@ void Defer(std::function<void()> task);
 // Runs `task` once the windows shown so far have reached the screen: start-up work that the
 // first window does not need goes this way.
 void WhenShownWindowsAppear(std::function<void()> task);
+// From any thread, at any time: hands `task` to the installed platform's RunOnUiThread, which
+// runs it soon on the user-interface thread, inside Dispatch, in the order handed over. While
+// no platform is installed (before the program's, or once it was uninstalled) the task is
+// dropped unrun, so a thread of the program's may call this while the program ends.
+void RunOnUiThread(std::function<void()> task);
 
 // The local wall-clock time (Platform::LocalTimeMs).
 std::int64_t LocalTimeMs();

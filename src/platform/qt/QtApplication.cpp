@@ -66,7 +66,9 @@ int RunApplication(int& argc, char** argv, const std::function<void()>& entry,
   QApplication::setQuitOnLastWindowClosed(false);
 
   QtPlatform platform;
-  forms::SetPlatform(&platform);
+  // Uninstalled before the platform goes, so that a thread still handing work over
+  // (forms::RunOnUiThread) finds none rather than a platform on its way out.
+  forms::PlatformInstall install(platform);
   // Screens come and go (a projector plugged in) or change size: the program re-places its
   // windows.
   const auto screensChanged = [] { forms::screen::ScreensChanged(); };

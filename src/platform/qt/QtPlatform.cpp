@@ -157,9 +157,18 @@ class ExposeWaiter final : public QObject {
 
 }  // namespace
 
-QtPlatform::QtPlatform() = default;
+QtPlatform::QtPlatform() {
+  // However the event loop ends (Quit, or the session ending it), the tasks handed over from
+  // then on have no program left to act on.
+  if (const QCoreApplication* application = QCoreApplication::instance()) {
+    QObject::connect(application, &QCoreApplication::aboutToQuit, &uiTaskWaker_,
+                     [this] { uiTasks_.Close(); });
+  }
+}
 
-QtPlatform::~QtPlatform() = default;
+QtPlatform::~QtPlatform() {
+  uiTasks_.Close();
+}
 
 std::unique_ptr<forms::WindowPeer> QtPlatform::CreateWindowPeer(forms::Form& form) {
   return std::make_unique<QtWindowPeer>(form);
@@ -302,6 +311,7 @@ void QtPlatform::DoEvents() {
 }
 
 void QtPlatform::Quit(int exitStatus) {
+  uiTasks_.Close();
   quitRequested_ = true;
   exitStatus_ = exitStatus;
   QCoreApplication::exit(exitStatus);
@@ -315,6 +325,14 @@ void QtPlatform::Quit(int exitStatus) {
     std::fflush(nullptr);
     std::_Exit(exitStatus);
   }
+}
+
+void QtPlatform::RunOnUiThread(std::function<void()> task) {
+  if (!uiTasks_.Add(std::move(task))) return;
+  // Posted to the waker's thread, the user-interface thread, from whatever thread this is.
+  const bool queued = QMetaObject::invokeMethod(
+      &uiTaskWaker_, [this] { uiTasks_.RunPending(); }, Qt::QueuedConnection);
+  if (!queued) uiTasks_.WakeFailed();
 }
 
 std::string QtPlatform::AppFolder() {

@@ -3,6 +3,8 @@
 // Implemented features:
 //  [X] Window peers (see QtWindow.h) and timers on a monotonic schedule (see QtTimers.h).
 //  [X] Work put off until the shown windows are exposed and painted (a second at most).
+//  [X] Tasks handed over from any thread, run by the event loop (also a nested one), one queued
+//      call waking it at a time; dropped once Quit is called or the event loop ends.
 //  [X] Hooks on user controls' windows and pointer-departure notices (see QtUserControl.h).
 //  [X] Message boxes: text, title, icon and buttons from the classic style value; stays on top.
 //  [X] Text measuring in the resolved font, lines separated by "\n" or "\r\n".
@@ -23,11 +25,13 @@
 #pragma once
 
 #include <QLockFile>
+#include <QObject>
 #include <functional>
 #include <memory>
 #include <optional>
 
 #include "forms/Platform.h"
+#include "forms/UiTaskQueue.h"
 #include "platform/qt/QtGlobalKeys.h"
 #include "platform/qt/QtHandover.h"
 #include "platform/qt/QtSound.h"
@@ -45,6 +49,7 @@ class QtPlatform final : public forms::Platform {
   void StartTimer(forms::Timer& timer) override;
   void StopTimer(forms::Timer& timer) override;
   void AfterShownWindowsAppear(std::function<void()> task) override;
+  void RunOnUiThread(std::function<void()> task) override;
   forms::MessageBoxAnswer ShowMessageBox(std::string_view text, forms::MessageBoxKind kind,
                                          std::string_view title) override;
   forms::TextExtent MeasureText(const forms::Font& font, std::string_view text) override;
@@ -101,6 +106,10 @@ class QtPlatform final : public forms::Platform {
   std::optional<bool> otherInstance_;
   bool quitRequested_ = false;
   int exitStatus_ = 0;
+  forms::UiTaskQueue uiTasks_;
+  // Lives in the user-interface thread: the calls that wake the event loop for uiTasks_ are
+  // queued to it, and go with it, unrun, when the platform ends.
+  QObject uiTaskWaker_;
 };
 
 }  // namespace qtplatform

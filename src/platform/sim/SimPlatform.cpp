@@ -99,12 +99,20 @@ void SimPlatform::StopTimer(forms::Timer& timer) {
 
 void SimPlatform::AdvanceBy(std::int64_t ms) {
   const std::int64_t target = nowMs_ + ms;
+  RunUiThreadTasks();
   while (const auto tick = timers_.TakeDue(std::chrono::milliseconds(target))) {
     nowMs_ = std::chrono::duration_cast<std::chrono::milliseconds>(tick->due).count();
     tick->timer->Fire();
     forms::CollectUnloadedForms();
+    RunUiThreadTasks();
   }
   nowMs_ = target;
+}
+
+int SimPlatform::RunUiThreadTasks() {
+  int ran = 0;
+  while (uiTasks_.HasPending()) ran += uiTasks_.RunPending();
+  return ran;
 }
 
 std::int64_t SimPlatform::NextDueInMs() const {
@@ -355,6 +363,7 @@ void SimPlatform::PointerOut(forms::UserControl& control) {
 
 void SimPlatform::ResetDesktop() {
   quitRequested_ = false;
+  uiTasks_.Reopen();
   exitStatus_ = 0;
   runningCopyAnswer_.reset();
   printedErrors_.clear();

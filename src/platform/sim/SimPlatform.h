@@ -3,6 +3,8 @@
 // Implemented features:
 //  [X] Virtual clock: AdvanceBy runs every timer tick due within the step, in time order; the
 //      local wall clock moves with it and can be set.
+//  [X] Tasks handed over from other threads (RunOnUiThread) wait until a test runs them, or the
+//      clock advances; dropped once the program quits.
 //  [X] Scripted message-box answers and actions while a box is open, with a record of every box
 //      shown.
 //  [X] Deterministic text metrics (see MeasureText).
@@ -48,6 +50,7 @@
 #include "forms/Menu.h"
 #include "forms/Platform.h"
 #include "forms/TickSchedule.h"
+#include "forms/UiTaskQueue.h"
 #include "forms/UserControl.h"
 #include "platform/sim/Utf8Path.h"
 
@@ -108,7 +111,9 @@ class SimPlatform : public forms::Platform {
   void Quit(int exitStatus) override {
     quitRequested_ = true;
     exitStatus_ = exitStatus;
+    uiTasks_.Close();
   }
+  void RunOnUiThread(std::function<void()> task) override { uiTasks_.Add(std::move(task)); }
   std::string AppFolder() override { return appFolder_; }
   std::string InstalledDataFolder() override { return installedDataFolder_; }
   std::string UserSettingsFolder() override { return userSettingsFolder_; }
@@ -146,11 +151,18 @@ class SimPlatform : public forms::Platform {
   std::int64_t LocalTimeMs() override { return localOffsetMs_ + nowMs_; }
   // Sets the wall clock (local milliseconds since 1970-01-01 00:00) without firing any tick.
   void SetLocalTime(std::int64_t localMs) { localOffsetMs_ = localMs - nowMs_; }
-  // Moves the clock forward by `ms`, firing every tick that falls due on the way in order.
+  // Moves the clock forward by `ms`, firing every tick that falls due on the way in order. The
+  // tasks handed over from other threads run first, and again after each tick (RunUiThreadTasks).
   void AdvanceBy(std::int64_t ms);
   // Milliseconds until the next tick is due, or -1 when no timer runs.
   std::int64_t NextDueInMs() const;
   bool IsScheduled(const forms::Timer& timer) const { return timers_.Running(timer); }
+
+  // --- Work handed over from other threads (RunOnUiThread) -----------------------------------
+  // Runs the tasks waiting, each inside Dispatch and in the order handed over, as a woken event
+  // loop would, and the tasks they hand over in turn, until none waits. Returns how many ran.
+  int RunUiThreadTasks();
+  bool UiThreadTasksWaiting() const { return uiTasks_.HasPending(); }
 
   // --- Dialogs -------------------------------------------------------------------------------
   void QueueAnswer(forms::MessageBoxAnswer answer) { answers_.push_back(answer); }
@@ -219,8 +231,8 @@ class SimPlatform : public forms::Platform {
   }
 
   // --- Tray, menus, colour dialog, opened addresses ------------------------------------------
-  // Forgets the records and scripts below and the quit request, and brings the tray and the
-  // keys for the whole desktop back.
+  // Forgets the records and scripts below and the quit request (tasks are handed over again),
+  // and brings the tray and the keys for the whole desktop back.
   void ResetDesktop();
   // Without a tray, the icon and balloons show nothing (TrayIcon() stays empty).
   void SetTrayAvailable(bool available) { trayAvailable_ = available; }
@@ -318,6 +330,7 @@ class SimPlatform : public forms::Platform {
   std::int64_t nowMs_ = 0;
   std::int64_t localOffsetMs_ = 19723LL * 86'400'000 + 9LL * 3'600'000;
   forms::TickSchedule timers_;
+  forms::UiTaskQueue uiTasks_;
   std::deque<forms::MessageBoxAnswer> answers_;
   std::deque<std::function<void()>> whileBoxOpen_;
   std::vector<MessageBoxCall> messageBoxes_;

@@ -33,6 +33,8 @@ constexpr wchar_t kProgramClass[] = L"SpeakerTimerProgram";
 constexpr wchar_t kInstanceMutex[] = L"Local\\SpeakerTimer.SingleInstance";
 constexpr UINT kTrayMessage = WM_APP + 1;
 constexpr UINT kTimerDueMessage = WM_APP + 2;
+// Tasks handed over from other threads wait (RunOnUiThread).
+constexpr UINT kUiTasksMessage = WM_APP + 3;
 // The program window's one WM_TIMER: the shown windows have painted.
 constexpr UINT_PTR kShownWindowsPaintedTimer = 1;
 constexpr UINT kTrayId = 1;
@@ -147,6 +149,7 @@ Win32Platform::Win32Platform(HINSTANCE instance) : instance_(instance) {
 }
 
 Win32Platform::~Win32Platform() {
+  uiTasks_.Close();
   RemoveTrayIcon();
   for (const auto& [id, chord] : hotKeys_) UnregisterHotKey(programWindow_, id);
   timers_.reset();
@@ -168,6 +171,10 @@ LRESULT Win32Platform::HandleProgramMessage(UINT message, WPARAM wParam, LPARAM 
   if (message == WM_COPYDATA) return ReceiveLaterStart(wParam, lParam, onLaterStart_);
   if (message == kTimerDueMessage) {
     timers_->OnDue();
+    return 0;
+  }
+  if (message == kUiTasksMessage) {
+    uiTasks_.RunPending();
     return 0;
   }
   if (message == WM_TIMER && wParam == kShownWindowsPaintedTimer) {
@@ -233,6 +240,15 @@ void Win32Platform::AfterShownWindowsAppear(std::function<void()> task) {
   // A WM_TIMER is made only when no other message waits, WM_PAINT included: it comes after the
   // windows shown so far have painted.
   SetTimer(programWindow_, kShownWindowsPaintedTimer, USER_TIMER_MINIMUM, nullptr);
+}
+
+void Win32Platform::RunOnUiThread(std::function<void()> task) {
+  if (!uiTasks_.Add(std::move(task))) return;
+  // The window belongs to the user-interface thread; its message queue takes posts from any.
+  // Should that queue be full, the next hand-over posts again.
+  if (programWindow_ == nullptr || !PostMessageW(programWindow_, kUiTasksMessage, 0, 0)) {
+    uiTasks_.WakeFailed();
+  }
 }
 
 HWND Win32Platform::DialogOwner() const {
@@ -417,6 +433,7 @@ void Win32Platform::DoEvents() {
 }
 
 void Win32Platform::Quit(int exitStatus) {
+  uiTasks_.Close();
   quitRequested_ = true;
   exitStatus_ = exitStatus;
   PostQuitMessage(exitStatus);
@@ -431,6 +448,8 @@ int Win32Platform::Run() {
     TranslateMessage(&message);
     DispatchMessageW(&message);
   }
+  // However the loop ended, the program is on its way out.
+  uiTasks_.Close();
   return exitStatus_;
 }
 

@@ -4,6 +4,9 @@
 // Implemented features:
 //  [X] Window peers (see Win32Window.h) and drift-free timers (see Win32Timers.h).
 //  [X] Work put off until the shown windows have painted (a WM_TIMER of the program window).
+//  [X] Tasks handed over from any thread, run by the program window when a message posted to it
+//      arrives (one message for all the tasks that came meanwhile); dropped once Quit is called
+//      or the message loop ends.
 //  [X] Hooks on user controls' windows by subclassing, pointer departures (see Win32UserControl.h).
 //  [X] Message boxes (MessageBoxW): warning with OK, question with Yes and No; on top.
 //  [X] Text measuring with GDI in the font asked for, lines separated by "\n" or "\r\n".
@@ -36,6 +39,7 @@
 #include <vector>
 
 #include "forms/Platform.h"
+#include "forms/UiTaskQueue.h"
 #include "platform/win32/Win32Timers.h"
 
 // The system headers name their ANSI-or-Unicode variants with macros; the forms' services of the
@@ -54,6 +58,7 @@ class Win32Platform final : public forms::Platform {
   void StartTimer(forms::Timer& timer) override;
   void StopTimer(forms::Timer& timer) override;
   void AfterShownWindowsAppear(std::function<void()> task) override;
+  void RunOnUiThread(std::function<void()> task) override;
   forms::MessageBoxAnswer ShowMessageBox(std::string_view text, forms::MessageBoxKind kind,
                                          std::string_view title) override;
   forms::TextExtent MeasureText(const forms::Font& font, std::string_view text) override;
@@ -120,6 +125,8 @@ class Win32Platform final : public forms::Platform {
   std::map<int, forms::KeyChord> hotKeys_;
   // Tasks waiting for the shown windows to paint (AfterShownWindowsAppear).
   std::vector<std::function<void()>> afterShown_;
+  // Tasks handed over from other threads (RunOnUiThread).
+  forms::UiTaskQueue uiTasks_;
   int nextHotKeyId_ = 1;
 };
 

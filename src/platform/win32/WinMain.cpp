@@ -87,7 +87,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE /*previous*/, PWSTR /*commandL
   }
   app::PrepareAhead();
   win32::Win32Platform platform(instance);
-  forms::SetPlatform(&platform);
+  // Uninstalled before the platform goes, so that a thread still handing work over
+  // (forms::RunOnUiThread) finds none rather than a platform on its way out.
+  forms::PlatformInstall install(platform);
   std::optional<app::Program> program;
   forms::Dispatch([&] {
     program.emplace();
