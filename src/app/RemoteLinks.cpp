@@ -61,8 +61,8 @@ std::optional<int> MinutesText(std::string_view text) {
   if (text.starts_with('+')) text.remove_prefix(1);
   int minutes = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), minutes);
-  if (error != std::errc() || end != text.data() + text.size() || minutes == 0 ||
-      minutes < -999 || minutes > 999) {
+  if (error != std::errc() || end != text.data() + text.size() || minutes == 0 || minutes < -999 ||
+      minutes > 999) {
     return std::nullopt;
   }
   return minutes;
@@ -105,9 +105,9 @@ void RemoteLinks::Start() {
   const settings::Options options = settings::ReadOptions(program_.Told());
   if (!options.remote || server_) return;
   // Commands arrive on the server's thread and are carried out on the UI thread.
-  auto server = std::make_unique<remote::Server>(
-      [this](remote::Command command, std::string argument,
-             std::function<void(remote::Response)> done) {
+  auto server =
+      std::make_unique<remote::Server>([this](remote::Command command, std::string argument,
+                                              std::function<void(remote::Response)> done) {
         forms::RunOnUiThread([this, command, argument = std::move(argument),
                               done = std::move(done)] { done(Carry(command, argument)); });
       });
@@ -132,9 +132,8 @@ std::string RemoteLinks::StateDocument() const {
   timer::Timers& timers = program_.Timers();
   const timer::TimerWindow* window = timers.RunningTimer();
   const timer::CountdownWindow* countdown =
-      window != nullptr && timers.Mode() == timer::TimerMode::Countdown
-          ? timers.CountdownIfLoaded()
-          : nullptr;
+      window != nullptr && timers.Mode() == timer::TimerMode::Countdown ? timers.CountdownIfLoaded()
+                                                                        : nullptr;
   const std::string text = window != nullptr ? window->digits.Caption() : "";
   const int shown = ShownSeconds(text);
   const bool overtime = countdown != nullptr && countdown->OvertimeSeconds.has_value();

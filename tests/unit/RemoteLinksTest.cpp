@@ -28,8 +28,8 @@ class RemoteLinksTest : public TrayTest {
     const std::size_t at = state.find("\"" + key + "\":");
     if (at == std::string::npos) return "(missing)";
     const std::size_t from = at + key.size() + 3;
-    const std::size_t end = state[from] == '"' ? state.find('"', from + 1) + 1
-                                               : state.find_first_of(",}", from);
+    const std::size_t end =
+        state[from] == '"' ? state.find('"', from + 1) + 1 : state.find_first_of(",}", from);
     return state.substr(from, end - from);
   }
 };
@@ -41,8 +41,8 @@ TEST_F(RemoteLinksTest, WithoutATimerTheStateSaysNone) {
             R"("paused":false,"hidden":false,"overtime":false,"end":null,"level":"normal",)"
             R"("colour":"#FFFFFF","message":""})");
   // What needs a timer says so, and changes nothing.
-  for (const Command command : {Command::Pause, Command::Resume, Command::Add, Command::Hide,
-                                Command::Show}) {
+  for (const Command command :
+       {Command::Pause, Command::Resume, Command::Add, Command::Hide, Command::Show}) {
     EXPECT_EQ(Do(command).status, 409) << remote::CommandName(command);
   }
   EXPECT_EQ(Field("mode"), "\"none\"");

@@ -804,4 +804,50 @@ check "and the overtime counts: -00:0x" wait_for 5 shows_text "$MARK" '-00:0[0-9
 check "a minute into the overtime the tooltip says 超时 1 分钟" \
   wait_for 70 last_tip_starts "超时 1 分钟"
 
+# --- The phone links ---------------------------------------------------------------------------------
+# The Windows program's web server, reached with curl from Linux.
+echo "-- phone links"
+PHONE_PORT=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+PHONE_VIEW=viewTokenForTheWineTest001
+PHONE_CONTROL=controlTokenForTheWineTest1
+printf '[配置]\r\n远程=1\r\n远程端口=%s\r\n远程查看令牌=%s\r\n远程控制令牌=%s\r\n' \
+  "$PHONE_PORT" "$PHONE_VIEW" "$PHONE_CONTROL" >"$APPDIR/SysSet.ini"
+run_alone
+require "the setup window appears" wait_for 30 has_window "$SETUP_TITLE"
+# phone METHOD PATH TOKEN [CURL ARGUMENTS...]: the answer's body, then its status on a line.
+phone() {
+  local method=$1 path=$2 token=$3
+  shift 3
+  curl -s -o - -w '\n%{http_code}' -X "$method" -H "Authorization: Bearer $token" "$@" \
+    "http://127.0.0.1:$PHONE_PORT$path" 2>/dev/null
+}
+phone_says() {
+  local answer
+  answer=$(phone "$@")
+  DETAIL="answer: ${answer:0:300}"
+  [[ $answer == *"$EXPECTED"* ]]
+}
+EXPECTED=$'"mode":"none"'
+check "curl from Linux reaches the program's server: no timer" \
+  wait_for 30 phone_says GET /api/state "$PHONE_VIEW"
+said_where() {
+  DETAIL="standard error: $(tr -d '\r' <"$WORK/alone.err" | head -c 300)"
+  grep -q "Phone links: listening on port $PHONE_PORT" "$WORK/alone.err" &&
+    ! grep -q "$PHONE_CONTROL" "$WORK/alone.err"
+}
+check "standard error says where, and no token" said_where
+EXPECTED='<html'
+check "the view page is served" phone_says GET "/v/$PHONE_VIEW" ""
+EXPECTED='"mode":"countdown"'
+check "POST /api/start length=2:00 starts a countdown" \
+  phone_says POST /api/start "$PHONE_CONTROL" -d length=2:00
+check "its digits show on the desktop" wait_for 10 has_window "$DIGITS_TITLE"
+EXPECTED='"paused":true'
+check "POST /api/pause pauses it" phone_says POST /api/pause "$PHONE_CONTROL"
+EXPECTED=$'\n403'
+check "the view token steers nothing (403)" phone_says POST /api/resume "$PHONE_VIEW"
+EXPECTED='"mode":"none"'
+check "POST /api/stop stops it, with no question" phone_says POST /api/stop "$PHONE_CONTROL"
+check "the setup window is back" wait_for 10 has_window "$SETUP_TITLE"
+
 finish
