@@ -163,6 +163,76 @@ events_counted() {
 }
 check "a page hears the state each second" events_counted
 
+echo "-- in a real browser"
+# Chromium on the virtual desktop, as a phone or a lectern's tablet opens the links.
+BROWSER=$(command -v chromium || command -v chromium-browser || true)
+open_page() {
+  LANGUAGE=zh_CN "$BROWSER" --no-sandbox --no-first-run --disable-gpu --disable-dev-shm-usage \
+    --test-type --lang=zh-CN --accept-lang=zh-CN,zh --disable-features=Translate,TranslateUI --user-data-dir="$WORK/browser-$1" \
+    --window-position=0,0 --window-size="$2" \
+    --app="http://127.0.0.1:$PORT$3" >"$WORK/browser-$1.log" 2>&1 &
+  BROWSER_PID=$!
+  PIDS+=("$BROWSER_PID")
+}
+# window_shot TITLE NAME: a picture of the window with that title; its path in SHOT.
+window_shot() {
+  local id
+  id=$(windows_titled "$1" | head -n 1)
+  [ -n "$id" ] || { DETAIL="no window $1"; return 1; }
+  SHOT="$WORK/$2.png"
+  import -window "$id" "$SHOT" 2>/dev/null
+}
+# The page's digits in the desktop's colour, counting.
+digits_counting_on_page() {
+  local colour n changed
+  api GET /api/state "$VIEW"
+  colour=$(field colour)
+  window_shot '计时器 · Timer$' view-1 || return 1
+  n=$(convert "$SHOT" -alpha off -fuzz 8% -fill black +opaque "$colour" -fill white -opaque "$colour" \
+    -colorspace gray -format '%[fx:round(mean*w*h)]' info:)
+  sleep 1.5
+  window_shot '计时器 · Timer$' view-2 || return 1
+  changed=$(compare -metric AE "$WORK/view-1.png" "$WORK/view-2.png" null: 2>&1 | cut -d' ' -f1)
+  DETAIL="$n pixels of $colour, $changed changed in 1.5 s"
+  [ "$n" -gt 2000 ] && [ "${changed%.*}" -gt 100 ]
+}
+traced_digits() { awk -F'\t' '$2 == "提示窗体" && $3 == "digits" {print $4}' "$TRACE"; }
+if [ -z "$BROWSER" ]; then
+  check "chromium is installed" false
+else
+  open_page view 800,450 "/v/$VIEW"
+  check "the view page opens in Chromium" wait_for 30 window_shown '计时器 · Timer$'
+  check "it shows the digits in the desktop's colour, counting" wait_for 15 digits_counting_on_page
+  # A picture of the page beside the desktop's digits (Esc closes Chromium's translation offer).
+  activate "$(windows_titled '计时器 · Timer$' | head -n 1)" && xdotool key Escape && sleep 0.5
+  import -window root "$WORK/view-beside-desktop.png" 2>/dev/null
+  cp "$WORK/view-beside-desktop.png" "${PHONE_SHOTS:-$WORK}/" 2>/dev/null
+  stop_pid "$BROWSER_PID"
+  open_page control 390,844 "/c/$CONTROL"
+  require "the control page opens in Chromium" wait_for 30 window_shown '^计时器控制 · Timer control$'
+  activate "$(windows_titled '^计时器控制 · Timer control$' | head -n 1)"
+  sleep 1
+  # The length field is the page's first stop for the keyboard; Enter submits it.
+  xdotool key Tab ctrl+a
+  xdotool type --delay 40 "3:00"
+  xdotool key Return
+  check "a length typed on the control page starts that countdown" \
+    wait_for 10 eval 'state_is mode countdown && [[ $(field text) == 0[23]:* ]]'
+  # Then the start button, the stopwatch and the pause button.
+  xdotool key Tab Tab Tab space
+  check "its pause button pauses the desktop's timer" wait_for 10 state_is paused true
+  paused_digits() {
+    local first
+    first=$(traced_digits | tail -n 1)
+    sleep 1.5
+    DETAIL="digits went on from $first to $(traced_digits | tail -n 1)"
+    [ "$(traced_digits | tail -n 1)" = "$first" ]
+  }
+  check "and the desktop's digits stand still" paused_digits
+  stop_pid "$BROWSER_PID"
+  api POST /api/resume "$CONTROL"
+fi
+
 echo "-- refusals"
 api POST /api/pause "$VIEW"
 check "the view token does not steer (403)" answers 403
@@ -197,7 +267,6 @@ ticking() {
   DETAIL="digits stayed at $first"
   [ "$(traced_digits | tail -n 1)" != "$first" ]
 }
-traced_digits() { awk -F'\t' '$2 == "提示窗体" && $3 == "digits" {print $4}' "$TRACE"; }
 check "the desktop's digits tick on" ticking
 
 echo "-- stop and count-up"
