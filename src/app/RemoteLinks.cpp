@@ -82,16 +82,19 @@ int RemoteLinks::Port() const {
   return server_ ? server_->Port() : 0;
 }
 
+void RemoteLinks::StoreToken(std::string_view key, const std::string& token) {
+  settings::WriteIni(program_.Told(), settings::kSettingsSection, key, token,
+                     settings::kSettingsFile);
+  settings::RestrictToOwner(forms::JoinPath(settings::SettingsFolder(), settings::kSettingsFile));
+}
+
 remote::LinkTokens RemoteLinks::StoredTokens() {
-  settings::ToldProblems& told = program_.Told();
   const auto tokenAt = [&](std::string_view key) {
-    std::string token =
-        settings::ReadIni(told, settings::kSettingsSection, key, settings::kSettingsFile);
+    std::string token = settings::ReadIni(program_.Told(), settings::kSettingsSection, key,
+                                          settings::kSettingsFile);
     if (!remote::IsUsableToken(token)) {
       token = remote::NewToken();
-      settings::WriteIni(told, settings::kSettingsSection, key, token, settings::kSettingsFile);
-      settings::RestrictToOwner(
-          forms::JoinPath(settings::SettingsFolder(), settings::kSettingsFile));
+      StoreToken(key, token);
     }
     return token;
   };
@@ -99,6 +102,21 @@ remote::LinkTokens RemoteLinks::StoredTokens() {
   tokens.view = tokenAt(settings::kKeyRemoteViewToken);
   tokens.control = tokenAt(settings::kKeyRemoteControlToken);
   return tokens;
+}
+
+std::string RemoteLinks::LinksText() {
+  if (!server_) return kLinksOff;
+  const remote::LinkTokens tokens = StoredTokens();
+  const std::string site =
+      "http://" + remote::OutwardAddress() + ":" + std::to_string(server_->Port());
+  return "查看:" + site + "/v/" + tokens.view + "\r\n控制:" + site + "/c/" + tokens.control;
+}
+
+void RemoteLinks::Renew() {
+  remote::LinkTokens tokens{remote::NewToken(), remote::NewToken()};
+  StoreToken(settings::kKeyRemoteViewToken, tokens.view);
+  StoreToken(settings::kKeyRemoteControlToken, tokens.control);
+  if (server_) server_->SetTokens(std::move(tokens));
 }
 
 void RemoteLinks::Start() {

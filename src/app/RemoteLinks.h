@@ -16,6 +16,9 @@ namespace app {
 
 class Program;
 
+// What the options dialog shows while the server does not run.
+constexpr const char* kLinksOff = "远程未打开:勾选上面一项并重新启动本程序后,这里显示两个链接。";
+
 class RemoteLinks {
  public:
   explicit RemoteLinks(Program& program);
@@ -43,10 +46,17 @@ class RemoteLinks {
   // The tokens stored in SysSet.ini, new ones made (and stored, the file kept from other users)
   // for those missing or unusable.
   remote::LinkTokens StoredTokens();
+  // The two links as the options dialog shows them, or why there are none.
+  std::string LinksText();
+  // New tokens for both links: the old links stop at once.
+  void Renew();
 
  private:
   // Ends a timer that runs, as the tray's stop does after its question.
   void StopRunning();
+
+  // Stores `token` under `key`, keeping the file from other users.
+  void StoreToken(std::string_view key, const std::string& token);
 
   Program& program_;
   std::unique_ptr<remote::Server> server_;

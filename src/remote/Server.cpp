@@ -7,6 +7,7 @@
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/host_name.hpp>
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/ip/udp.hpp>
 #include <boost/asio/ip/v6_only.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/steady_timer.hpp>
@@ -74,6 +75,19 @@ std::vector<std::string> WithOwnName(std::vector<std::string> names) {
 }
 
 }  // namespace
+
+std::string OutwardAddress() {
+  // A datagram socket "connected" to an address outside sends nothing, but takes the local
+  // address the system would send from.
+  asio::io_context io;
+  asio::ip::udp::socket socket(io);
+  beast::error_code error;
+  socket.connect(asio::ip::udp::endpoint(asio::ip::make_address_v4("192.0.2.1"), 9), error);
+  if (error) return "localhost";
+  const asio::ip::address address = socket.local_endpoint(error).address();
+  if (error || address.is_unspecified()) return "localhost";
+  return address.to_string();
+}
 
 class Server::Impl {
  public:

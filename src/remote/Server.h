@@ -22,6 +22,10 @@
 
 namespace remote {
 
+// The address of this computer that others on its network reach it by (the one its traffic
+// leaves from); "localhost" when it has no network.
+std::string OutwardAddress();
+
 class Server {
  public:
   static constexpr int kMaxConnections = 64;

@@ -1,6 +1,7 @@
 #include "tray/OptionsWindow.h"
 
 #include <string>
+#include <utility>
 
 #include "forms/Runtime.h"
 #include "settings/NumberText.h"
@@ -51,7 +52,7 @@ std::string OutOfRangeMessage(std::string_view field, const settings::OptionKey&
          std::to_string(key.max) + " 之间的整数。";
 }
 
-OptionsWindow::OptionsWindow(timer::Timers& timers, settings::ToldProblems& told)
+OptionsWindow::OptionsWindow(timer::Timers& timers, settings::ToldProblems& told, PhoneLinks links)
     : forms::Form("选项"),
       overtimeBox(*this, "overtimeBox"),
       earlyWarningLabel(*this, "earlyWarningLabel"),
@@ -66,10 +67,16 @@ OptionsWindow::OptionsWindow(timer::Timers& timers, settings::ToldProblems& told
       screenList(*this, "screenList"),
       shortcutsBox(*this, "shortcutsBox"),
       chimeBox(*this, "chimeBox"),
+      remoteBox(*this, "remoteBox"),
+      remotePortLabel(*this, "remotePortLabel"),
+      remotePortEntry(*this, "remotePortEntry"),
+      linksText(*this, "linksText"),
+      renewButton(*this, "renewButton"),
       okButton(*this, "okButton"),
       cancelButton(*this, "cancelButton"),
       timers_(timers),
-      told_(told) {
+      told_(told),
+      links_(std::move(links)) {
   SetBorderStyle(forms::BorderStyle::FixedDialog);
   SetShowInTaskbar(false);
   SetIcon("tray_icon.png");
@@ -89,15 +96,26 @@ OptionsWindow::OptionsWindow(timer::Timers& timers, settings::ToldProblems& told
   screenList.SetTabIndex(6);
   PlaceCheckBox(shortcutsBox, 7, "快捷键:Ctrl+Alt+P 暂停/继续,H 隐藏/显示,S 停止");
   PlaceCheckBox(chimeBox, 8, "提醒出现时播放提示音");
+  PlaceCheckBox(remoteBox, 9, "手机查看与控制(下次启动时生效)");
+  PlaceNumberField(remotePortLabel, remotePortEntry, 10, "远程端口:");
+  // The links, to be read and copied, not edited.
+  linksText.Move(kMargin, RowTop(11), kWidth - 2 * kMargin, 2 * kRow - 60);
+  linksText.SetMultiLine(true);
+  linksText.SetLocked(true);
+  linksText.SetTabIndex(11);
 
-  const int buttonsTop = RowTop(9) + 120;
+  const int buttonsTop = RowTop(13) + 60;
+  renewButton.Move(kMargin, buttonsTop, 1200, 390);
+  renewButton.SetCaption("换新链接");
+  renewButton.SetTabIndex(12);
+  renewButton.onClick = [this] { OnRenewClicked(); };
   okButton.Move(kWidth - 2 * 1200 - kMargin - 120, buttonsTop, 1200, 390);
   okButton.SetCaption("确定");
-  okButton.SetTabIndex(9);
+  okButton.SetTabIndex(13);
   okButton.onClick = [this] { OnOkClicked(); };
   cancelButton.Move(kWidth - 1200 - kMargin, buttonsTop, 1200, 390);
   cancelButton.SetCaption("取消");
-  cancelButton.SetTabIndex(10);
+  cancelButton.SetTabIndex(14);
   cancelButton.onClick = [this] { OnCancelClicked(); };
   // The keys every dialog has: Enter is 确定 and Esc is 取消, wherever the focus is.
   SetDefaultButton(&okButton);
@@ -123,6 +141,9 @@ void OptionsWindow::OnLoad() {
   screenList.SetListIndex(stored_.screen);
   shortcutsBox.SetChecked(stored_.shortcuts);
   chimeBox.SetChecked(stored_.chime);
+  remoteBox.SetChecked(stored_.remote);
+  remotePortEntry.SetText(std::to_string(stored_.remotePort));
+  if (links_.text) linksText.SetText(links_.text());
   Move((forms::screen::Width() - Width()) / 2, (forms::screen::Height() - Height()) / 2);
   // The keyboard starts on the first field, as in any dialog.
   SetFocusControl(&overtimeBox);
@@ -140,6 +161,7 @@ std::optional<settings::Options> OptionsWindow::OptionsShown() {
       {warningEntry, settings::kKeyWarning,
        "红色警告的分钟数:", &settings::Options::warningMinutes},
       {digitSizeEntry, settings::kKeyDigitPoints, "数字字号:", &settings::Options::digitPoints},
+      {remotePortEntry, settings::kKeyRemotePort, "远程端口:", &settings::Options::remotePort},
   };
   settings::Options shown = stored_;
   for (const auto& number : numbers) {
@@ -158,6 +180,7 @@ std::optional<settings::Options> OptionsWindow::OptionsShown() {
   shown.screen = std::max(0, screenList.ListIndex());
   shown.shortcuts = shortcutsBox.Checked();
   shown.chime = chimeBox.Checked();
+  shown.remote = remoteBox.Checked();
   return shown;
 }
 
@@ -173,6 +196,12 @@ void OptionsWindow::OnOkClicked() {
 
 void OptionsWindow::OnCancelClicked() {
   Unload();
+}
+
+void OptionsWindow::OnRenewClicked() {
+  if (!links_.renew) return;
+  links_.renew();
+  if (links_.text) linksText.SetText(links_.text());
 }
 
 }  // namespace tray

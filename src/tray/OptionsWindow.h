@@ -1,7 +1,9 @@
-// The options dialog: a check box or number field per option and the screen to show on.
-// 确定 stores what changed and applies it to the running timer at once; 取消 changes nothing.
+// The options dialog: a check box or number field per option, the screen to show on, and the
+// phone links. 确定 stores what changed and applies it to the running timer at once; 取消 changes
+// nothing (new phone links, made at once, stay).
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,14 @@ class Timers;
 
 namespace tray {
 
+// What the dialog shows of the phone links and asks of them (the program's web server).
+struct PhoneLinks {
+  // The two links, or why there are none.
+  std::function<std::string()> text;
+  // New links: the old ones stop at once.
+  std::function<void()> renew;
+};
+
 // A number field's refusal: which field and the range it takes.
 std::string OutOfRangeMessage(std::string_view field, const settings::OptionKey& key);
 
@@ -25,7 +35,7 @@ class OptionsWindow : public forms::Form {
  public:
   // 确定 stores the options in the settings file (its problems told once through `told`) and
   // hands them to the timer window in use among `timers`.
-  OptionsWindow(timer::Timers& timers, settings::ToldProblems& told);
+  OptionsWindow(timer::Timers& timers, settings::ToldProblems& told, PhoneLinks links);
 
   forms::CheckBox overtimeBox;
   forms::Label earlyWarningLabel;
@@ -40,11 +50,17 @@ class OptionsWindow : public forms::Form {
   forms::ComboBox screenList;
   forms::CheckBox shortcutsBox;
   forms::CheckBox chimeBox;
+  forms::CheckBox remoteBox;
+  forms::Label remotePortLabel;
+  forms::TextBox remotePortEntry;
+  forms::TextBox linksText;
+  forms::CommandButton renewButton;
   forms::CommandButton okButton;
   forms::CommandButton cancelButton;
 
   void OnOkClicked();
   void OnCancelClicked();
+  void OnRenewClicked();
 
  protected:
   void OnLoad() override;
@@ -55,6 +71,7 @@ class OptionsWindow : public forms::Form {
 
   timer::Timers& timers_;
   settings::ToldProblems& told_;
+  PhoneLinks links_;
   settings::Options stored_;
 };
 

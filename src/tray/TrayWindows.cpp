@@ -1,6 +1,7 @@
 #include "tray/TrayWindows.h"
 
 #include <memory>
+#include <utility>
 
 #include "tray/AboutWindow.h"
 #include "tray/OptionsWindow.h"
@@ -9,12 +10,14 @@
 namespace tray {
 
 TrayWindows::TrayWindows(timer::Timers& timers, forms::FormSlot<setup::SetupWindow>& setup,
-                         popup::Reminder& reminder, settings::ToldProblems& told)
+                         popup::Reminder& reminder, settings::ToldProblems& told,
+                         PhoneLinks phoneLinks)
     : timers_(timers),
       setup_(setup),
       reminder_(reminder),
       told_(told),
-      options_([this] { return std::make_unique<OptionsWindow>(timers_, told_); }),
+      phoneLinks_(std::move(phoneLinks)),
+      options_([this] { return std::make_unique<OptionsWindow>(timers_, told_, phoneLinks_); }),
       about_([this] { return std::make_unique<AboutWindow>(*this); }) {}
 
 TrayWindows::~TrayWindows() = default;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "forms/Form.h"
+#include "tray/OptionsWindow.h"
 
 namespace popup {
 class Reminder;
@@ -26,7 +27,7 @@ class TrayMenu;
 class TrayWindows {
  public:
   TrayWindows(timer::Timers& timers, forms::FormSlot<setup::SetupWindow>& setup,
-              popup::Reminder& reminder, settings::ToldProblems& told);
+              popup::Reminder& reminder, settings::ToldProblems& told, PhoneLinks phoneLinks);
   ~TrayWindows();
   TrayWindows(const TrayWindows&) = delete;
   TrayWindows& operator=(const TrayWindows&) = delete;
@@ -51,6 +52,7 @@ class TrayWindows {
   forms::FormSlot<setup::SetupWindow>& setup_;
   popup::Reminder& reminder_;
   settings::ToldProblems& told_;
+  PhoneLinks phoneLinks_;
   forms::FormSlot<OptionsWindow> options_;
   forms::FormSlot<AboutWindow> about_;
 };

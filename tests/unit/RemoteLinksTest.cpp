@@ -6,8 +6,10 @@
 #include <string>
 
 #include "TrayFixture.h"
+#include "remote/Server.h"
 #include "remote/Tokens.h"
 #include "settings/Options.h"
+#include "tray/OptionsWindow.h"
 
 namespace {
 
@@ -146,6 +148,65 @@ TEST_F(RemoteLinksTest, TokensAreKeptWhenUsableAndMadeWhenNot) {
   EXPECT_EQ(permissions & std::filesystem::perms::all,
             std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 #endif
+}
+
+}  // namespace
+
+namespace {
+
+// A port free a moment ago.
+int FreePort() {
+  remote::Server probe([](remote::Command, std::string, std::function<void(remote::Response)>) {});
+  EXPECT_EQ(probe.Start(0), "");
+  return probe.Port();
+}
+
+TEST_F(RemoteLinksTest, TheOptionsDialogShowsTheLinksAndMakesNewOnes) {
+  const int port = FreePort();
+  WriteSettings("[配置]\n远程=1\n远程端口=" + std::to_string(port) + "\n");
+  StartProgram();
+  ASSERT_TRUE(Links().Running());
+  EXPECT_EQ(Links().Port(), port);
+  Choose("optionsItem");
+  tray::OptionsWindow& dialog = program_->Tray().Options();
+  EXPECT_TRUE(dialog.remoteBox.Checked());
+  EXPECT_EQ(dialog.remotePortEntry.Text(), std::to_string(port));
+  const std::string before = dialog.linksText.Text();
+  remote::LinkTokens tokens;
+  forms::Dispatch([&] { tokens = Links().StoredTokens(); });
+  const std::string site = ":" + std::to_string(port);
+  EXPECT_NE(before.find(site + "/v/" + tokens.view + "\r\n"), std::string::npos) << before;
+  EXPECT_NE(before.find(site + "/c/" + tokens.control), std::string::npos) << before;
+  // New links: both tokens change, in the file and in the box.
+  sim_.Click(dialog.renewButton);
+  remote::LinkTokens renewed;
+  forms::Dispatch([&] { renewed = Links().StoredTokens(); });
+  EXPECT_NE(renewed.view, tokens.view);
+  EXPECT_NE(renewed.control, tokens.control);
+  EXPECT_NE(dialog.linksText.Text().find(renewed.control), std::string::npos);
+}
+
+TEST_F(RemoteLinksTest, TheOptionsDialogStoresTheSwitchAndThePort) {
+  StartProgram();
+  EXPECT_FALSE(Links().Running());
+  Choose("optionsItem");
+  tray::OptionsWindow& dialog = program_->Tray().Options();
+  EXPECT_FALSE(dialog.remoteBox.Checked());
+  EXPECT_EQ(dialog.remotePortEntry.Text(), "8765");
+  EXPECT_EQ(dialog.linksText.Text(), app::kLinksOff);
+  // A port out of range is refused as every number field refuses.
+  dialog.remotePortEntry.SetText("70000");
+  sim_.ClearMessageBoxes();
+  sim_.Click(dialog.okButton);
+  ASSERT_EQ(sim_.MessageBoxes().size(), 1u);
+  EXPECT_NE(sim_.MessageBoxes()[0].text.find("远程端口"), std::string::npos);
+  dialog.remotePortEntry.SetText("9000");
+  dialog.remoteBox.SetChecked(true);
+  sim_.Click(dialog.okButton);
+  EXPECT_NE(SettingsBytes().find(settings::Utf8ToGbk("远程=1").value()), std::string::npos);
+  EXPECT_NE(SettingsBytes().find(settings::Utf8ToGbk("远程端口=9000").value()), std::string::npos);
+  // Taken at the next start: nothing listens yet.
+  EXPECT_FALSE(Links().Running());
 }
 
 }  // namespace
