@@ -26,7 +26,10 @@ else
   work=$(mktemp -d "${TMPDIR:-/tmp}/fuzz-$name.XXXXXX")
   trap 'rm -rf "$work"' EXIT
 fi
-options=(-seed=1 -max_len=4096 -timeout=10 -rss_limit_mb=2048 -print_final_stats=1
+# Inputs up to 4 KB; the requests' target needs room for a head over the server's 8 KB limit.
+max_len=4096
+[ "$name" = remote_request ] && max_len=16384
+options=(-seed=1 -max_len=$max_len -timeout=10 -rss_limit_mb=2048 -print_final_stats=1
          -artifact_prefix="$work/")
 # A target's dictionary is <name>.dict, or that of its family (private_profile_read ->
 # private_profile.dict).

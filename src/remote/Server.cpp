@@ -40,6 +40,11 @@ constexpr auto kKeepAlive = 15s;
 constexpr auto kCommandTime = 5s;
 constexpr std::size_t kHeadLimit = 8 * 1024;
 constexpr std::size_t kBodyLimit = 1024;
+// What a connection holds of a request not yet read whole. The parser's limits do not count a
+// chunk's line nor the trailer of a chunked body, which it keeps until they end: without this
+// bound a client could fill memory with one that never ends. Twice the head's limit, so an
+// oversized head still gets its 431.
+constexpr std::size_t kBufferLimit = 2 * kHeadLimit;
 constexpr std::string_view kJson = "application/json; charset=utf-8";
 
 const auto kNoThrow = asio::as_tuple(asio::use_awaitable);
@@ -189,7 +194,7 @@ class Server::Impl {
     const tcp::endpoint remote = socket.remote_endpoint(error);
     if (error) co_return;
     beast::tcp_stream stream(std::move(socket));
-    beast::flat_buffer buffer;
+    beast::flat_buffer buffer(kBufferLimit);
     for (;;) {
       // Idle until the next request begins, then it must arrive whole in a short time.
       if (buffer.size() == 0) {

@@ -8,7 +8,8 @@
 //  [X] Limits: a request head of at most 8 KB and a body of at most 1 KB; at most 64 connections
 //      for requests and 256 event streams; a connection idle for 60 s is closed, and a request
 //      must arrive whole within 10 s of its first byte (slow senders are cut off); a stream that
-//      cannot take an event within 10 s is closed.
+//      cannot take an event within 10 s is closed. A chunked body's chunk line or trailer over
+//      16 KB closes the connection.
 //  [X] Nothing secret is logged: the server logs nothing.
 #pragma once
 

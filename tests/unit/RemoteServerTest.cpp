@@ -11,6 +11,7 @@
 #include <chrono>
 #include <future>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "remote/Server.h"
@@ -117,6 +118,27 @@ TEST_F(RemoteServerTest, OversizedRequestsAreRefused) {
       "413");
   EXPECT_TRUE(commands_.empty());
   // The server goes on answering.
+  EXPECT_EQ(Status(Exchange(Head("GET", "/api/state", kView))), "200");
+}
+
+TEST_F(RemoteServerTest, AChunkLineOrTrailerThatNeverEndsIsCutOff) {
+  // The parser's limits count neither; a server that kept reading would hold all of it.
+  const std::pair<std::string, std::string> cases[] = {{"chunk line", "1;ext="},
+                                                       {"trailer", "0\r\nX-Trailer: "}};
+  for (const auto& [what, start] : cases) {
+    tcp::socket socket = Connect();
+    asio::write(socket, asio::buffer("POST /api/start HTTP/1.1\r\nHost: localhost\r\n"
+                                     "Authorization: Bearer " +
+                                     kControl + "\r\nTransfer-Encoding: chunked\r\n\r\n" + start));
+    const std::string filler(64 * 1024, 'e');
+    boost::system::error_code error;
+    std::size_t sent = 0;
+    while (!error && sent < 64 * 1024 * 1024) {
+      sent += asio::write(socket, asio::buffer(filler), error);
+    }
+    EXPECT_TRUE(error) << "the server took all " << sent << " bytes of a " << what;
+  }
+  EXPECT_TRUE(commands_.empty());
   EXPECT_EQ(Status(Exchange(Head("GET", "/api/state", kView))), "200");
 }
 
