@@ -13,6 +13,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 # shellcheck source=scripts/lib/desktop.sh
 source scripts/lib/desktop.sh
+# shellcheck source=scripts/lib/measure.sh
+source scripts/lib/measure.sh
 seconds="${1:-30}"
 rounds="${2:-3}"
 pairs="${3:-10}"
@@ -48,10 +50,6 @@ measure_start() {
   sleep 0.3
 }
 
-# Sum over all threads of the process: voluntary context switches, then CPU nanoseconds.
-switches() { cat /proc/"$1"/task/*/status 2>/dev/null | awk '/^voluntary_ctxt_switches/ {s += $2} END {print s}'; }
-cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{s += $1} END {printf "%d", s}'; }
-
 # measure_counting NAME COMMAND...: counts for $seconds after a settling pause. The pause outlasts
 # the program's tray greeting (ten seconds from start), a start-up cost the anchor has no part of.
 measure_counting() {
@@ -74,19 +72,11 @@ measure_counting() {
     printf '%s\tcounting: private anonymous (kB)\t%s\n' "$name" \
       "$(awk '/^Anonymous:/ {print $2}' /proc/"$pid"/smaps_rollup)"
     printf '%s\tcounting: RSS (kB)\t%s\n' "$name" "$(awk '/^VmRSS:/ {print $2}' /proc/"$pid"/status)"
-    # The digits' texts after the start-up, in order: how far each second's showing strays from
-    # the schedule (its time less n s, worst less best, so the start's own delay does not count),
-    # and any second skipped or shown twice.
-    awk -F'\t' -v name="$name" '$1 >= 2000 && $3 == "digits" && $4 != last {
-          k = split($4, p, ":"); s = k == 3 ? p[1] * 3600 + p[2] * 60 + p[3] : p[1] * 60 + p[2]
-          off = $1 - n * 1000
-          if (n == 0 || off < best) best = off
-          if (n == 0 || off > worst) worst = off
-          if (n > 0 && prev - s != 1) bad++
-          n++; prev = s; last = $4 }
-        END {printf "%s\tcounting: worst lateness (ms)\t%.2f\n", name, worst - best
-             printf "%s\tcounting: seconds skipped or repeated\t%d\n", name, bad
-             printf "%s\tcounting: seconds shown\t%d\n", name, n}' "$trace"
+    # The digits' texts after the start-up (see tick_lateness).
+    awk -F'\t' '$1 >= 2000' "$trace" | tick_lateness |
+      awk -F'\t' -v name="$name" '{printf "%s\tcounting: worst lateness (ms)\t%s\n", name, $1
+        printf "%s\tcounting: seconds skipped or repeated\t%s\n", name, $2
+        printf "%s\tcounting: seconds shown\t%s\n", name, $3}'
   } >>"$results"
   kill "$pid"
   wait "$pid" 2>/dev/null || true

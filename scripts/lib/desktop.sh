@@ -149,6 +149,12 @@ stop_virtual_desktop() {
   DESKTOP_PIDS=()
 }
 
+# A TCP port no one listens on now (for a program told to listen on it), and whether one listens.
+free_port() {
+  python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
+}
+listening_on() { ss -ltnH "sport = :$1" 2>/dev/null | grep . >/dev/null; }
+
 # copy_program PROGRAM FILE: copies the program to FILE, and its sound library (loaded at the
 # first sound) from beside it to beside the copy.
 copy_program() {

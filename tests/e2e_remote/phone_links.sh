@@ -59,11 +59,6 @@ start_program() {
   APP=$!
   PIDS+=("$APP")
 }
-# A port no one listens on now.
-free_port() {
-  python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
-}
-listening_on() { ss -ltnH "sport = :$1" 2>/dev/null | grep -q .; }
 
 VIEW=viewTokenForTheE2eTest0001
 CONTROL=controlTokenForTheE2eTest01
