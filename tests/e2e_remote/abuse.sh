@@ -57,11 +57,6 @@ cleanup() {
 }
 trap 'cleanup; exit 1' INT TERM
 
-free_port() {
-  python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
-}
-listening_on() { ss -ltnH "sport = :$1" 2>/dev/null | grep -q .; }
-
 VIEW=viewTokenForTheAbuseTest01
 CONTROL=controlTokenForTheAbuseTest
 # ask HOST METHOD PATH TOKEN [CURL ARGUMENTS...]: sets STATUS and BODY (STATUS 000: no answer).
