@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <thread>
@@ -131,6 +132,9 @@ TEST(RunOnUiThreadEndTest, ThreadsHandingOverWhileThePlatformGoesAreDroppedSafel
       while (!stop) {
         forms::RunOnUiThread([&ran, held] { ++ran; });
         ++handedOver;
+        // Paced, so that the user-interface thread can empty the queue: flat out, three threads
+        // on a busy machine outrun it, and the queue grows without end.
+        std::this_thread::sleep_for(std::chrono::microseconds(50));
       }
     });
   }
