@@ -80,7 +80,7 @@ timer::TimerWindowLinks Program::TimerLinks() {
       .menuRequested = [this] { tray_.Menu().OnDigitsMenuRequested(); },
       .backToSetup =
           [this] {
-            if (forms::Form* timerWindow = timers_.WindowInUseIfLoaded()) timerWindow->Unload();
+            timers_.EndWindowInUse();
             Setup().Show();
           },
       .storedDigitColor = [this] { return settings::StoredDigitColor(told_); },
@@ -146,7 +146,7 @@ forms::HandoverAnswer Program::OnLaterStart(std::string_view bytes) {
           forms::MessageBoxAnswer::Yes) {
         return;
       }
-      if (forms::Form* stopped = timers_.WindowInUseIfLoaded()) stopped->Unload();
+      timers_.EndWindowInUse();
     }
     StartAsAsked(request);
   });

@@ -22,12 +22,6 @@
 namespace app {
 namespace {
 
-constexpr std::string_view kJson = "application/json; charset=utf-8";
-
-remote::Response Refusal(int status, std::string_view message) {
-  return {status, std::string(kJson), remote::JsonError(message)};
-}
-
 // "#RRGGBB" for a colour kept as 0x00BBGGRR.
 std::string HtmlColour(forms::OleColor colour) {
   constexpr char kHex[] = "0123456789ABCDEF";
@@ -190,7 +184,7 @@ std::string RemoteLinks::StateDocument() const {
 void RemoteLinks::StopRunning() {
   timer::Timers& timers = program_.Timers();
   if (timers.RunningTimer() == nullptr) return;
-  if (forms::Form* window = timers.WindowInUseIfLoaded()) window->Unload();
+  timers.EndWindowInUse();
 }
 
 remote::Response RemoteLinks::Carry(remote::Command command, const std::string& argument) {
@@ -199,11 +193,12 @@ remote::Response RemoteLinks::Carry(remote::Command command, const std::string& 
   timer::TimerWindow* running = timers.RunningTimer();
   const bool needsTimer = command != remote::Command::Start &&
                           command != remote::Command::CountUp && command != remote::Command::Stop;
-  if (needsTimer && running == nullptr) return Refusal(409, "no timer is running");
+  if (needsTimer && running == nullptr) return remote::ErrorResponse(409, "no timer is running");
   switch (command) {
     case remote::Command::Start: {
       const std::string length = argument.empty() ? setupWindow.lengthEntry.Text() : argument;
-      if (!timer::ReadTalkLength(length)) return Refusal(400, setup::kBadLengthMessage);
+      if (!timer::ReadTalkLength(length))
+        return remote::ErrorResponse(400, setup::kBadLengthMessage);
       StopRunning();
       setupWindow.lengthEntry.SetText(length);
       setupWindow.OnCountdownClicked();
@@ -219,7 +214,8 @@ remote::Response RemoteLinks::Carry(remote::Command command, const std::string& 
       break;
     case remote::Command::Add: {
       const std::optional<int> minutes = argument.empty() ? 1 : MinutesText(argument);
-      if (!minutes) return Refusal(400, "minutes: a whole number from -999 to 999, not 0");
+      if (!minutes)
+        return remote::ErrorResponse(400, "minutes: a whole number from -999 to 999, not 0");
       running->AdjustBy(*minutes * 60);
       break;
     }
@@ -237,7 +233,7 @@ remote::Response RemoteLinks::Carry(remote::Command command, const std::string& 
   // The tray menu's items follow what changed here.
   program_.Tray().Menu().ShowTimerState();
   Publish();
-  return {200, std::string(kJson), StateDocument()};
+  return remote::JsonResponse(200, StateDocument());
 }
 
 }  // namespace app

@@ -10,8 +10,6 @@
 namespace remote {
 namespace {
 
-constexpr std::string_view kJson = "application/json; charset=utf-8";
-
 Decision Answer(int status, std::string_view contentType, std::string body) {
   Decision decision;
   decision.answer = Response{status, std::string(contentType), std::move(body)};
@@ -19,7 +17,9 @@ Decision Answer(int status, std::string_view contentType, std::string body) {
 }
 
 Decision ErrorAnswer(int status, std::string_view message) {
-  return Answer(status, kJson, JsonError(message));
+  Decision decision;
+  decision.answer = ErrorResponse(status, message);
+  return decision;
 }
 
 bool SameText(std::string_view a, std::string_view b) {
@@ -98,6 +98,14 @@ std::string JsonString(std::string_view text) {
 
 std::string JsonError(std::string_view message) {
   return "{\"error\":" + JsonString(message) + "}";
+}
+
+Response JsonResponse(int status, std::string document) {
+  return {status, "application/json; charset=utf-8", std::move(document)};
+}
+
+Response ErrorResponse(int status, std::string_view message) {
+  return JsonResponse(status, JsonError(message));
 }
 
 std::string FormValue(std::string_view body, std::string_view key) {

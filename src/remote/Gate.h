@@ -73,6 +73,9 @@ std::string_view CommandName(Command command);
 std::string JsonString(std::string_view text);
 // A JSON error document: {"error":"MESSAGE"}.
 std::string JsonError(std::string_view message);
+// An answer with a JSON document, and one with an error document.
+Response JsonResponse(int status, std::string document);
+Response ErrorResponse(int status, std::string_view message);
 
 // The value of `key` in a form-encoded body ("length=5%3A30&x=1"), decoded; empty when missing.
 std::string FormValue(std::string_view body, std::string_view key);

@@ -45,7 +45,6 @@ constexpr std::size_t kBodyLimit = 1024;
 // bound a client could fill memory with one that never ends. Twice the head's limit, so an
 // oversized head still gets its 431.
 constexpr std::size_t kBufferLimit = 2 * kHeadLimit;
-constexpr std::string_view kJson = "application/json; charset=utf-8";
 
 const auto kNoThrow = asio::as_tuple(asio::use_awaitable);
 
@@ -212,9 +211,8 @@ class Server::Impl {
       // there twice.)
       if (readError == http::error::header_limit || readError == http::error::body_limit) {
         const bool head = readError == http::error::header_limit;
-        const Response tooLarge{
-            head ? 431 : 413, std::string(kJson),
-            JsonError(head ? "request head too large" : "request body too large")};
+        const Response tooLarge = ErrorResponse(
+            head ? 431 : 413, head ? "request head too large" : "request body too large");
         co_await Send(stream, tooLarge, 11, false);
         co_return;
       }
@@ -243,7 +241,7 @@ class Server::Impl {
       if (decision.kind == Decision::Kind::Answer) {
         answer = decision.answer;
       } else if (decision.kind == Decision::Kind::State) {
-        answer = Response{200, std::string(kJson), State().first};
+        answer = JsonResponse(200, State().first);
       } else {
         answer = co_await Carry(decision.command, decision.argument);
       }
@@ -272,7 +270,7 @@ class Server::Impl {
     struct Waiting {
       explicit Waiting(asio::any_io_executor executor) : answered(executor) {}
       asio::steady_timer answered;
-      Response response{503, std::string(kJson), JsonError("the program did not answer")};
+      Response response = ErrorResponse(503, "the program did not answer");
     };
     auto waiting = std::make_shared<Waiting>(io_.get_executor());
     waiting->answered.expires_after(kCommandTime);

@@ -39,6 +39,10 @@ TimerWindow* Timers::WindowInUseIfLoaded() const {
   return CountUpIfLoaded();
 }
 
+void Timers::EndWindowInUse() {
+  if (TimerWindow* window = WindowInUseIfLoaded()) window->Unload();
+}
+
 TimerWindow* Timers::RunningTimer() const {
   TimerWindow* window = WindowInUseIfLoaded();
   return window != nullptr && window->Visible() ? window : nullptr;

@@ -58,6 +58,8 @@ class Timers {
   // hidden, or paused); nullptr before a start, after a stop, and while a command has only loaded
   // it hidden.
   TimerWindow* RunningTimer() const;
+  // Ends the timer of the window in use: the window unloads (its handlers run) if it is loaded.
+  void EndWindowInUse();
 
   // Discards both timer windows without running their handlers (program end).
   void Discard();

@@ -77,7 +77,7 @@ void TrayMenu::OnStopClicked() {
       forms::MessageBoxAnswer::Yes) {
     return;
   }
-  if (forms::Form* timerWindow = tray_.Timers().WindowInUseIfLoaded()) timerWindow->Unload();
+  tray_.Timers().EndWindowInUse();
   tray_.Setup().Get().Show();
 }
 
