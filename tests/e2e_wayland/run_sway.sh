@@ -229,10 +229,13 @@ desk_painted() {
       -fill white +opaque black -colorspace gray -format '%[fx:round(mean*w*h)]' info:)" = 0 ]
 }
 require "desktop shows its pattern" wait_for 10 desk_painted
-desk_got_click() {
-  awk -v at="root:($1,$2)" '/^ButtonPress/ {getline; if (index($0, at)) found = 1}
-                            END {exit !found}' "$WORK/desk-clicks.log"
-}
+# The presses that reached the desktop window. Counted, not looked up by place: XWayland (22.1)
+# has been seen to give the first press after the pointer crossed into the digits' box a place
+# moved once more by the last move (clamped at the screen's edge), while the compositor, which
+# decides which window a press goes to, had the pointer where it was sent.
+desk_presses() { grep -c '^ButtonPress' "$WORK/desk-clicks.log"; }
+desk_press_places() { grep -A1 '^ButtonPress' "$WORK/desk-clicks.log" | grep -o 'root:([0-9,]*)' | tr '\n' ' '; }
+desk_pressed_since() { [ "$(desk_presses)" -gt "$1" ]; }
 
 # The pointer.
 mkfifo -m 666 "$WORK/pointer.in"
@@ -358,9 +361,11 @@ BESIDE_X=$((DIGITS_X + 2))
 BESIDE_Y=$((DIGITS_Y + 2))
 check "the point beside the digits shows the desktop" shows_desktop "$SHOT" "1x1+$BESIDE_X+$BESIDE_Y"
 click_beside() {
+  local before
+  before=$(desk_presses)
   click_at "$BESIDE_X" "$BESIDE_Y" "$BTN_LEFT" || return 1
-  wait_for 3 desk_got_click "$BESIDE_X" "$BESIDE_Y" ||
-    { DETAIL="no press at $BESIDE_X,$BESIDE_Y in desk-clicks.log"; return 1; }
+  wait_for 3 desk_pressed_since "$before" ||
+    { DETAIL="no new press in desk-clicks.log (presses at: $(desk_press_places))"; return 1; }
 }
 check "a click beside the digits reaches the window below" click_beside
 find_stroke() {
@@ -370,11 +375,12 @@ find_stroke() {
   read -r DX DY <<<"$p"
 }
 require "digits have a stroke to press on" find_stroke
+PRESSES_BEFORE=$(desk_presses)
 click_at "$DX" "$DY" "$BTN_RIGHT"
 check "a right press on a digit reaches the program: the stop question opens" \
   wait_for 10 has_window "$QUESTION_TITLE"
-desk_missed_click() { ! desk_got_click "$@"; }
-check "the press on the digit did not reach the window below" desk_missed_click "$DX" "$DY"
+check "the press on the digit did not reach the window below" \
+  equals "$(desk_presses)" "$PRESSES_BEFORE"
 shot 04-stop-question >/dev/null
 
 stop_pid "$PROGRAM"
