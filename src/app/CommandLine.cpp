@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "forms/Translation.h"
 #include "timer/TalkLength.h"
 
 namespace app {
@@ -23,7 +24,7 @@ StartRequest Refused(std::string problem) {
 StartRequest ParseArguments(const std::vector<std::string>& arguments) {
   if (arguments.empty()) return {};
   if (arguments.size() > 1) {
-    return Refused("只能给出一个参数(演讲时间、+/-时间、--count-up、--help 或 --version)");
+    return Refused(forms::Tr("只能给出一个参数(演讲时间、+/-时间、--count-up、--help 或 --version)"));
   }
   const std::string& argument = arguments.front();
   if (argument == "--help") return Asking(StartAction::PrintUsage);
@@ -35,16 +36,16 @@ StartRequest ParseArguments(const std::vector<std::string>& arguments) {
   }
   if (timer::ReadTalkLength(argument)) return Asking(StartAction::Countdown, argument);
   if (argument.starts_with("-") && !argument.starts_with("--")) {
-    return Refused("\"" + argument + "\" 不是可减去的时间(例如 -1 或 -0:30)");
+    return Refused(forms::Tr("\"{1}\" 不是可减去的时间(例如 -1 或 -0:30)", {argument}));
   }
   if (argument.starts_with("-")) {
-    return Refused("未知的选项 \"" + argument + "\",请用 --help 查看用法");
+    return Refused(forms::Tr("未知的选项 \"{1}\",请用 --help 查看用法", {argument}));
   }
-  return Refused("\"" + argument + "\" 不是演讲时间(例如 20、5:30、90s、1h30m 或 @14:30)");
+  return Refused(forms::Tr("\"{1}\" 不是演讲时间(例如 20、5:30、90s、1h30m 或 @14:30)", {argument}));
 }
 
-std::string_view UsageText() {
-  return "用法: speaker-timer [时间 | +时间 | -时间 | --count-up | --help | --version]\n"
+std::string UsageText() {
+  return forms::Tr("用法: speaker-timer [时间 | +时间 | -时间 | --count-up | --help | --version]\n"
          "\n"
          "  时间          立即开始这么长的倒计时: 20(分钟)、5:30、1:05:00、90s、5分钟、\n"
          "                1h30m、1小时30分;或倒计时到某一时刻: @14:30、到14:30、\n"
@@ -55,7 +56,7 @@ std::string_view UsageText() {
          "  --help        显示本说明\n"
          "  --version     显示版本\n"
          "\n"
-         "不带参数时显示设置窗口。\n";
+         "不带参数时显示设置窗口。\n");
 }
 
 std::optional<StartReply> ReplyWithoutRunning(const StartRequest& request) {
@@ -74,6 +75,10 @@ std::optional<StartReply> ReplyWithoutRunning(const StartRequest& request) {
       break;
   }
   return std::nullopt;
+}
+
+std::string NothingRunningLine() {
+  return "speaker-timer: " + forms::Tr("没有正在运行的计时") + "\n";
 }
 
 std::string_view VersionText() {

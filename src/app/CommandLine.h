@@ -32,7 +32,7 @@ struct StartRequest {
 // The program's own arguments, without the program name and without the toolkit's options.
 StartRequest ParseArguments(const std::vector<std::string>& arguments);
 
-std::string_view UsageText();
+std::string UsageText();
 std::string_view VersionText();
 
 // What a start that ends at once prints, where, and the exit status it ends with.
@@ -51,7 +51,7 @@ std::optional<StartReply> ReplyWithoutRunning(const StartRequest& request);
 // The exit status of a refused command line.
 constexpr int kBadArgumentsStatus = 2;
 // What a later start that adjusts the timer says, and its exit status, when no timer runs.
-constexpr std::string_view kNothingRunningLine = "speaker-timer: 没有正在运行的计时\n";
+std::string NothingRunningLine();
 constexpr int kNothingRunningStatus = 1;
 
 }  // namespace app

@@ -5,6 +5,7 @@
 
 #include "app/Handover.h"
 #include "forms/Runtime.h"
+#include "forms/Translation.h"
 #include "forms/Tray.h"
 #include "settings/Options.h"
 #include "settings/ProgramSettings.h"
@@ -19,7 +20,7 @@ namespace app {
 namespace {
 
 void ShowRefusal() {
-  forms::MsgBox("程序已启动", forms::MessageBoxKind::Warning, "错误提示");
+  forms::MsgBox(forms::Tr("程序已启动"), forms::MessageBoxKind::Warning, forms::Tr("错误提示"));
 }
 
 // In a later start: the running copy does what this start was asked for.
@@ -31,7 +32,7 @@ void HandOver(const StartRequest& request) {
     return;
   }
   if (answer == forms::HandoverAnswer::NothingRunning) {
-    forms::app::PrintError(kNothingRunningLine);
+    forms::app::PrintError(NothingRunningLine());
     forms::app::End(kNothingRunningStatus);
     return;
   }
@@ -142,7 +143,8 @@ forms::HandoverAnswer Program::OnLaterStart(std::string_view bytes) {
   forms::Defer([this, request = *request] {
     // A timer that runs stops only when the speaker says so.
     if (timers_.RunningTimer() != nullptr) {
-      if (forms::MsgBox(tray::kStopQuestion, forms::MessageBoxKind::Question, "提示") !=
+      if (forms::MsgBox(forms::Tr(tray::kStopQuestion), forms::MessageBoxKind::Question,
+                        forms::Tr("提示")) !=
           forms::MessageBoxAnswer::Yes) {
         return;
       }
@@ -154,13 +156,16 @@ forms::HandoverAnswer Program::OnLaterStart(std::string_view bytes) {
 }
 
 void Program::Main(const StartRequest& request) {
+  forms::app::UseLanguage(forms::ChooseLanguage(settings::StoredLanguage(told_),
+                                                forms::app::SystemLanguage(),
+                                                forms::AvailableLanguages()));
   if (forms::app::PrevInstance()) {
     HandOver(request);
     return;
   }
   if (request.action == StartAction::Adjust) {
     // A minute more or less is for a timer that runs, and there is no program running at all.
-    forms::app::PrintError(kNothingRunningLine);
+    forms::app::PrintError(NothingRunningLine());
     forms::app::End(kNothingRunningStatus);
     return;
   }

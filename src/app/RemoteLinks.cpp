@@ -6,6 +6,7 @@
 #include "app/Program.h"
 #include "forms/FilePath.h"
 #include "forms/Runtime.h"
+#include "forms/Translation.h"
 #include "remote/Server.h"
 #include "remote/Tokens.h"
 #include "settings/Options.h"
@@ -99,11 +100,12 @@ remote::LinkTokens RemoteLinks::StoredTokens() {
 }
 
 std::string RemoteLinks::LinksText() {
-  if (!server_) return kLinksOff;
+  if (!server_) return forms::Tr(kLinksOff);
   const remote::LinkTokens tokens = StoredTokens();
   const std::string site =
       "http://" + remote::OutwardAddress() + ":" + std::to_string(server_->Port());
-  return "查看:" + site + "/v/" + tokens.view + "\r\n控制:" + site + "/c/" + tokens.control;
+  return forms::Tr("查看:") + site + "/v/" + tokens.view + "\r\n" + forms::Tr("控制:") + site + "/c/" +
+         tokens.control;
 }
 
 void RemoteLinks::Renew() {
@@ -149,9 +151,7 @@ std::string RemoteLinks::StateDocument() const {
   const std::string text = window != nullptr ? window->digits.Caption() : "";
   const int shown = ShownSeconds(text);
   const bool overtime = countdown != nullptr && countdown->OvertimeSeconds.has_value();
-  std::string end = window != nullptr ? window->EndInView() : "";
-  const std::string_view endsAt = timer::kEndsAtPrefix;
-  end = end.starts_with(endsAt) ? end.substr(endsAt.size()) : "";
+  const std::string end = countdown != nullptr ? countdown->EndClock() : "";
   std::string message;
   if (const popup::ReminderPopup* popup = program_.Reminder().PopupIfLoaded();
       popup != nullptr && popup->Visible()) {
@@ -198,7 +198,7 @@ remote::Response RemoteLinks::Carry(remote::Command command, const std::string& 
     case remote::Command::Start: {
       const std::string length = argument.empty() ? setupWindow.lengthEntry.Text() : argument;
       if (!timer::ReadTalkLength(length))
-        return remote::ErrorResponse(400, setup::kBadLengthMessage);
+        return remote::ErrorResponse(400, forms::Tr(setup::kBadLengthMessage));
       StopRunning();
       setupWindow.lengthEntry.SetText(length);
       setupWindow.OnCountdownClicked();

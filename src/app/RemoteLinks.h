@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "forms/Translation.h"
 #include "remote/Gate.h"
 
 namespace remote {
@@ -17,7 +18,8 @@ namespace app {
 class Program;
 
 // What the options dialog shows while the server does not run.
-constexpr const char* kLinksOff = "远程未打开:勾选上面一项并重新启动本程序后,这里显示两个链接。";
+constexpr const char* kLinksOff =
+    forms::TrNoop("远程未打开:勾选上面一项并重新启动本程序后,这里显示两个链接。");
 
 class RemoteLinks {
  public:

@@ -136,6 +136,12 @@ class Platform {
   // The folder where this user's settings for the program belong when it is installed; empty
   // when the system names none. It need not exist yet.
   virtual std::string UserSettingsFolder() { return {}; }
+  // The user's language as the system says it: a locale name ("en_US.UTF-8", "zh-CN") or a list
+  // of them ("fr_CA:fr:en"); empty when it says nothing.
+  virtual std::string SystemLanguage() { return {}; }
+  // The desktop's own texts in the program's windows (the buttons of its message boxes and
+  // dialogs) from now on in this language, where the desktop has it.
+  virtual void UseLanguage(std::string_view /*language*/) {}
   // True if another copy of the program runs for this user.
   virtual bool PrevInstance() = 0;
   virtual void LogEvent(std::string_view text) = 0;

@@ -9,6 +9,7 @@
 
 #include "forms/Form.h"
 #include "forms/ScreenPlacement.h"
+#include "forms/Translation.h"
 
 namespace forms {
 namespace {
@@ -228,6 +229,13 @@ std::string UserSettingsFolder() {
 }
 bool PrevInstance() {
   return GetPlatform().PrevInstance();
+}
+std::string SystemLanguage() {
+  return GetPlatform().SystemLanguage();
+}
+void UseLanguage(std::string_view language) {
+  forms::UseLanguage(language);
+  GetPlatform().UseLanguage(forms::LanguageInUse());
 }
 void ListenForLaterStarts(std::function<HandoverAnswer(std::string_view)> onRequest) {
   GetPlatform().ListenForLaterStarts(std::move(onRequest));

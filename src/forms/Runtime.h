@@ -76,6 +76,11 @@ std::string Path();
 std::string InstalledDataFolder();
 std::string UserSettingsFolder();
 bool PrevInstance();
+// Platform::SystemLanguage.
+std::string SystemLanguage();
+// The program's texts (forms::UseLanguage) and the desktop's own (Platform::UseLanguage) from
+// now on in `language`.
+void UseLanguage(std::string_view language);
 // Later starts of the program: see Platform::ListenForLaterStarts and HandToRunningCopy.
 void ListenForLaterStarts(std::function<HandoverAnswer(std::string_view)> onRequest);
 std::optional<HandoverAnswer> HandToRunningCopy(std::string_view request);

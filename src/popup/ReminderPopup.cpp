@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "forms/Resources.h"
+#include "forms/Translation.h"
 #include "popup/ShapeFromPicture.h"
 
 namespace popup {
@@ -14,7 +15,7 @@ constexpr forms::OleColor kRed = forms::Rgb(255, 0, 0);
 }  // namespace
 
 ReminderPopup::ReminderPopup(int screen)
-    : forms::Form("Form2"),
+    : forms::Form(forms::Tr("Form2")),
       title(*this, "title"),
       message(*this, "message"),
       closeTimer(*this, 8000, false),
@@ -34,7 +35,7 @@ ReminderPopup::ReminderPopup(int screen)
   title.SetFont(forms::SongTi(12, true));
   title.SetForeColor(forms::kBlack);
   title.SetBackTransparent(true);
-  title.SetCaption("消息");
+  title.SetCaption(forms::Tr("消息"));
   title.onMouseDown = [this](int button, int shift, float x, float y) {
     OnTitlePressed(button, shift, x, y);
   };

@@ -4,6 +4,7 @@
 
 #include "forms/FilePath.h"
 #include "forms/Runtime.h"
+#include "forms/Translation.h"
 #include "settings/NumberText.h"
 #include "settings/PrivateProfile.h"
 #include "settings/SettingsFile.h"
@@ -31,25 +32,25 @@ std::string ReasonInWords(const WriteError& error) {
   std::string reason;
   switch (error.cause) {
     case WriteError::Cause::NoPermission:
-      reason = "没有写入权限(文件或它所在的文件夹是只读的,或属于其他用户)";
+      reason = forms::Tr("没有写入权限(文件或它所在的文件夹是只读的,或属于其他用户)");
       break;
     case WriteError::Cause::ReadOnlyDisk:
-      reason = "磁盘是只读的";
+      reason = forms::Tr("磁盘是只读的");
       break;
     case WriteError::Cause::DiskFull:
-      reason = "磁盘已满";
+      reason = forms::Tr("磁盘已满");
       break;
     case WriteError::Cause::NotRegularFile:
-      reason = "这个位置上不是普通文件(而是文件夹、设备或管道)";
+      reason = forms::Tr("这个位置上不是普通文件(而是文件夹、设备或管道)");
       break;
     case WriteError::Cause::Unreadable:
-      reason = "文件无法读取,其中原有的内容无法保留";
+      reason = forms::Tr("文件无法读取,其中原有的内容无法保留");
       break;
     case WriteError::Cause::TextNotEncodable:
-      reason = "设置的文字无法用这个文件的编码写入";
+      reason = forms::Tr("设置的文字无法用这个文件的编码写入");
       break;
     case WriteError::Cause::Other:
-      reason = "写入失败";
+      reason = forms::Tr("写入失败");
       break;
   }
   if (!error.systemText.empty()) reason += "(" + error.systemText + ")";
@@ -61,9 +62,9 @@ std::string ReasonInWords(const WriteError& error) {
 // wrote puts on screen.
 void TellOnce(ToldProblems& told, const std::string& path, const WriteError& error) {
   if (!told.FirstBox()) return;
-  forms::Defer([message = "无法把设置保存到文件\n" + path + "\n原因:" + ReasonInWords(error) +
-                          "\n本次运行中更改的设置不会被记住。"] {
-    forms::MsgBox(message, forms::MessageBoxKind::Warning, "错误提示");
+  forms::Defer([message = forms::Tr("无法把设置保存到文件\n{1}\n原因:{2}\n本次运行中更改的设置不会被记住。",
+                                     {path, ReasonInWords(error)})] {
+    forms::MsgBox(message, forms::MessageBoxKind::Warning, forms::Tr("错误提示"));
   });
 }
 
@@ -113,6 +114,11 @@ void WriteIni(ToldProblems& told, std::string_view section, std::string_view key
                  std::string(kNotRemembered));
     TellOnce(told, path, error);
   }
+}
+
+std::string StoredLanguage(ToldProblems& told) {
+  std::string stored = ReadIni(told, kSettingsSection, kKeyLanguage, kSettingsFile);
+  return stored == kNotSet ? std::string() : stored;
 }
 
 std::optional<forms::OleColor> StoredDigitColor(ToldProblems& told) {

@@ -15,6 +15,8 @@ constexpr std::string_view kSettingsFile = "SysSet.ini";
 constexpr std::string_view kSettingsSection = "配置";
 constexpr std::string_view kKeyTalkLength = "默认时间";
 constexpr std::string_view kKeyDigitColor = "颜色";
+// The language of the program's texts ("zh", "en"); absent or empty: the system's.
+constexpr std::string_view kKeyLanguage = "语言";
 
 // Where SysSet.ini is kept, decided afresh on every access:
 // - beside the executable when something named SysSet.ini is there (a file, or a link to one): a
@@ -46,6 +48,9 @@ std::string ReadIni(ToldProblems& told, std::string_view section, std::string_vi
 // also in a message box naming the file and the reason; the program goes on with the value it has.
 void WriteIni(ToldProblems& told, std::string_view section, std::string_view key,
               std::string_view value, std::string_view file);
+
+// The stored language choice; empty when there is none (kNotSet).
+std::string StoredLanguage(ToldProblems& told);
 
 // The stored digit colour; nullopt when none is stored or the stored text is not a number (that
 // case also leaves an event-log line).

@@ -7,6 +7,7 @@
 #include "forms/PropertyBag.h"
 #include "forms/Resources.h"
 #include "forms/Runtime.h"
+#include "forms/Translation.h"
 #include "settings/ProgramSettings.h"
 #include "timer/CountUpWindow.h"
 #include "timer/CountdownWindow.h"
@@ -54,7 +55,7 @@ void DecodePictureAhead() {
 
 SetupWindow::SetupWindow(timer::Timers& timers, settings::ToldProblems& told,
                          std::function<void()> aboutRequested)
-    : forms::Form("MaredoCorvaskBY:Lindqvar"),
+    : forms::Form(forms::Tr("MaredoCorvaskBY:Lindqvar")),
       prompt(*this, "prompt"),
       lengthEntry(*this, "lengthEntry"),
       minutesLabel(*this, "minutesLabel"),
@@ -76,7 +77,7 @@ SetupWindow::SetupWindow(timer::Timers& timers, settings::ToldProblems& told,
   prompt.SetFont(forms::SongTi(15.75, true));
   prompt.SetBackTransparent(true);
   prompt.SetAutoSize(true);
-  prompt.SetCaption("请输入演讲时间:");
+  prompt.SetCaption(forms::Tr("请输入演讲时间:"));
   prompt.SetTabIndex(1);
 
   lengthEntry.Move(2160, 1740, 1215, 495);
@@ -89,7 +90,7 @@ SetupWindow::SetupWindow(timer::Timers& timers, settings::ToldProblems& told,
   minutesLabel.SetFont(forms::SongTi(21.75, true));
   minutesLabel.SetBackTransparent(true);
   minutesLabel.SetAutoSize(true);
-  minutesLabel.SetCaption("分钟");
+  minutesLabel.SetCaption(forms::Tr("分钟"));
   minutesLabel.SetTabIndex(2);
 
   // Tab goes from the entry to the countdown, the usual start, then to the count-up.
@@ -111,7 +112,7 @@ SetupWindow::SetupWindow(timer::Timers& timers, settings::ToldProblems& told,
   aboutLink.SetFont(link);
   aboutLink.SetForeColor(forms::kColorHighlight);
   aboutLink.SetBackTransparent(true);
-  aboutLink.SetCaption("本程序说明");
+  aboutLink.SetCaption(forms::Tr("本程序说明"));
   aboutLink.SetTabIndex(4);
   aboutLink.onClick = [this] { OnAboutLinkClicked(); };
 
@@ -136,8 +137,8 @@ void SetupWindow::OnLoad() {
 }
 
 void SetupWindow::OnActivate() {
-  countdownButton.SetCaption("倒计时");
-  countUpButton.SetCaption("正计时");
+  countdownButton.SetCaption(forms::Tr("倒计时"));
+  countUpButton.SetCaption(forms::Tr("正计时"));
 }
 
 void SetupWindow::OnMouseMove(int button, int /*shift*/, float /*x*/, float /*y*/) {
@@ -148,7 +149,7 @@ void SetupWindow::OnCountdownClicked() {
   // An entry that is not a length would count nonsense: ask again instead.
   const std::optional<timer::TalkLength> length = timer::ReadTalkLength(lengthEntry.Text());
   if (!length) {
-    forms::MsgBox(kBadLengthMessage, forms::MessageBoxKind::Warning, "提示");
+    forms::MsgBox(forms::Tr(kBadLengthMessage), forms::MessageBoxKind::Warning, forms::Tr("提示"));
     lengthEntry.SetFocus();
     return;
   }

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "forms/Form.h"
+#include "forms/Translation.h"
 #include "skinbutton/SkinButton.h"
 
 namespace settings {
@@ -15,7 +16,8 @@ class Timers;
 
 namespace setup {
 
-constexpr const char* kBadLengthMessage = "请输入演讲时间的分钟数:0 到 32767 之间的整数。";
+constexpr const char* kBadLengthMessage =
+    forms::TrNoop("请输入演讲时间的分钟数:0 到 32767 之间的整数。");
 
 class SetupWindow : public forms::Form {
  public:

@@ -1,6 +1,7 @@
 #include "timer/CountdownWindow.h"
 
 #include "forms/Runtime.h"
+#include "forms/Translation.h"
 #include "forms/Tray.h"
 #include "popup/Reminder.h"
 #include "timer/Timers.h"
@@ -24,7 +25,7 @@ std::string FormatOvertime(int seconds) {
 }
 
 CountdownWindow::CountdownWindow(Timers& timers)
-    : TimerWindow(timers, "提示窗体"), pauseClock(*this, 1000, false) {
+    : TimerWindow(timers, forms::Tr("提示窗体")), pauseClock(*this, 1000, false) {
   pauseClock.onTick = [this] { NotifyEndChanged(); };
 }
 
@@ -167,15 +168,20 @@ void CountdownWindow::ShowLeft(int secondsLeft) {
 
 std::string CountdownWindow::EndInView() const {
   if (OvertimeSeconds) {
-    if (*OvertimeSeconds < 60) return kTimeUpInView;
-    return "超时 " + std::to_string(*OvertimeSeconds / 60) + " 分钟";
+    if (*OvertimeSeconds < 60) return forms::Tr(kTimeUpInView);
+    return forms::Tr("超时 {1} 分钟", {std::to_string(*OvertimeSeconds / 60)});
   }
-  if (!Running) return timeUp_ ? kTimeUpInView : "";
+  if (!Running) return timeUp_ ? forms::Tr(kTimeUpInView) : "";
+  return forms::Tr("结束于 {1}", {EndClock()});
+}
+
+std::string CountdownWindow::EndClock() const {
+  if (OvertimeSeconds || !Running) return {};
   const std::int64_t now = forms::LocalTimeMs();
   // Paused, the count goes on a second after it continues: the end moves on with the clock.
   const std::int64_t endMs =
       Paused() ? now + (TotalSeconds() + 1) * 1000LL : countFromMs_ + countAt_ * 1000LL;
-  return kEndsAtPrefix + ClockText(endMs);
+  return ClockText(endMs);
 }
 
 void CountdownWindow::PausedChanged() {

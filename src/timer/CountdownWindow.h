@@ -6,13 +6,13 @@
 #include <cstdint>
 #include <optional>
 
+#include "forms/Translation.h"
 #include "timer/TalkLength.h"
 #include "timer/TimerWindow.h"
 
 namespace timer {
 
-constexpr const char* kEndsAtPrefix = "结束于 ";
-constexpr const char* kTimeUpInView = "时间已到";
+constexpr const char* kTimeUpInView = forms::TrNoop("时间已到");
 
 class CountdownWindow : public TimerWindow {
  public:
@@ -35,6 +35,9 @@ class CountdownWindow : public TimerWindow {
   // time-up, added time counts down again (what overtime there is counts against it).
   void AdjustBy(int seconds) override;
   std::string EndInView() const override;
+  // The wall-clock time the countdown ends at ("14:32"), while it counts towards one; empty
+  // before it runs and after time-up.
+  std::string EndClock() const;
   // The warning the digits show now: "normal", "warning" (orange) or "alarm" (red).
   std::string WarningLevel() const;
 

@@ -3,6 +3,7 @@
 #include <span>
 
 #include "forms/Sound.h"
+#include "forms/Translation.h"
 #include "popup/Reminder.h"
 #include "timer/Timers.h"
 
@@ -128,7 +129,7 @@ forms::UnloadDecision TimerWindow::OnUnload() {
 void TimerWindow::RaiseReminder() {
   // The chime plays by itself while the reminder slides in; it never holds the reminder up.
   if (options_.chime) forms::PlaySound(kChimeSound);
-  timers_.Reminder().Show(kTimeUpMessage);
+  timers_.Reminder().Show(forms::Tr(kTimeUpMessage));
 }
 
 void TimerWindow::ApplyStoredColor() {

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "forms/Form.h"
+#include "forms/Translation.h"
 #include "settings/Options.h"
 
 namespace timer {
@@ -22,7 +23,7 @@ constexpr forms::OleColor kEarlyWarningColor = forms::Rgb(255, 165, 0);
 constexpr forms::OleColor kAlarmColor = forms::Rgb(255, 0, 0);
 
 // What the reminder says when the talk time is up.
-constexpr const char* kTimeUpMessage = "您的演讲时间已到,请注意控制演讲时间!";
+constexpr const char* kTimeUpMessage = forms::TrNoop("您的演讲时间已到,请注意控制演讲时间!");
 // The sound of the chime option, from the program's resources.
 constexpr const char* kChimeSound = "chime.wav";
 

@@ -8,6 +8,7 @@
 #include "forms/FilePath.h"
 #include "forms/Resources.h"
 #include "forms/Shell.h"
+#include "forms/Translation.h"
 #include "forms/Tray.h"
 #include "popup/Reminder.h"
 #include "settings/SystemFiles.h"
@@ -19,10 +20,19 @@ namespace tray {
 namespace {
 
 // The release notes of this version head the notes.
-constexpr const char* kNotes[] = {
-    "【版本说明】", "[" SPEAKER_TIMER_VERSION "说明] - 2008.12.24", "初始版本!", "【功能说明】",
-    "Tembrel软件!",
-};
+std::string NotesText() {
+  const std::string lines[] = {
+      forms::Tr("【版本说明】"), forms::Tr("[{1}说明] - 2008.12.24", {SPEAKER_TIMER_VERSION}),
+      forms::Tr("初始版本!"),   forms::Tr("【功能说明】"),
+      forms::Tr("Tembrel软件!"),
+  };
+  std::string text;
+  for (const std::string& line : lines) {
+    if (!text.empty()) text += "\r\n";
+    text += line;
+  }
+  return text;
+}
 
 constexpr forms::OleColor kLinkColor = forms::Rgb(255, 0, 0);
 
@@ -40,15 +50,6 @@ std::string TipFor(const timer::TimerWindow* window) {
   return end.empty() ? std::string(kTrayTip) : end + "\r\n" + kTrayTip;
 }
 
-std::string NotesText() {
-  std::string text;
-  for (const char* line : kNotes) {
-    if (!text.empty()) text += "\r\n";
-    text += line;
-  }
-  return text;
-}
-
 forms::Font LinkFont() {
   forms::Font font = forms::SongTi(9);
   font.underline = true;
@@ -56,19 +57,26 @@ forms::Font LinkFont() {
 }
 
 // An installed copy's pages are in its data folder; a portable copy ships them beside itself.
-void OpenPage(std::string_view page) {
+// Each page has its translation in the catalogue ("help.html" -> "help.en.html"); a copy without
+// the translated page opens the Chinese one.
+void OpenPage(std::string_view chinesePage) {
   const std::string programFolder = forms::app::Path();
-  const std::string besideProgram = forms::JoinPath(programFolder, page);
-  std::string path = besideProgram;
   const std::string dataFolder = forms::app::InstalledDataFolder();
-  const auto found = [](const std::string& file) {
-    return settings::KindOfFile(file) == settings::FileKind::RegularFile;
+  // Where a page is: in the data folder, else beside the program; empty when in neither.
+  const auto shipped = [&](const std::string& page) -> std::string {
+    for (const std::string& folder : {dataFolder, programFolder}) {
+      if (folder.empty()) continue;
+      std::string path = forms::JoinPath(folder, page);
+      if (settings::KindOfFile(path) == settings::FileKind::RegularFile) return path;
+    }
+    return {};
   };
-  if (!dataFolder.empty() && found(forms::JoinPath(dataFolder, page))) {
-    path = forms::JoinPath(dataFolder, page);
-  } else if (!found(besideProgram)) {
-    forms::app::LogEvent("The page " + std::string(page) + " is missing: not in " +
+  std::string path = shipped(forms::Tr(chinesePage));
+  if (path.empty()) path = shipped(std::string(chinesePage));
+  if (path.empty()) {
+    forms::app::LogEvent("The page " + std::string(chinesePage) + " is missing: not in " +
                          (dataFolder.empty() ? "" : dataFolder + " nor in ") + programFolder);
+    path = forms::JoinPath(programFolder, chinesePage);
   }
   // The result is not looked at: a link that cannot be opened does nothing.
   forms::ShellOpen(forms::FileUrl(path));
@@ -77,7 +85,7 @@ void OpenPage(std::string_view page) {
 }  // namespace
 
 AboutWindow::AboutWindow(TrayWindows& tray)
-    : forms::Form("关于本程序"),
+    : forms::Form(forms::Tr("关于本程序")),
       frame(*this, "frame"),
       warningLabel(*this, "warningLabel"),
       contactLabel(*this, "contactLabel"),
@@ -149,10 +157,13 @@ void AboutWindow::OnLoad() {
   AddTrayIcon(Icon(), tip_, [this](forms::TrayClick click) { OnTrayClicked(click); });
   // The greeting comes once the first window is on its way to the screen.
   forms::Defer(
-      [] { tray::ShowTrayBalloon(kBalloonText, kBalloonTitle, forms::BalloonIcon::Information); });
+      [] {
+    tray::ShowTrayBalloon(forms::Tr(kBalloonText), forms::Tr(kBalloonTitle),
+                          forms::BalloonIcon::Information);
+  });
   if (!forms::SystemTrayAvailable()) {
     forms::app::LogEvent(kNoTrayLogLine);
-    tray_.Reminder().Show(kNoTrayHint);
+    tray_.Reminder().Show(forms::Tr(kNoTrayHint));
   }
 }
 
@@ -166,11 +177,11 @@ void AboutWindow::Furnish() {
   picture.SetPicture(resources::LoadPicture("about_image.png"));
   // Each text measured or laid out reads its glyphs from the font file, which stay in memory
   // for the rest of the run: tens of Chinese glyphs, over a megabyte of it.
-  frame.SetCaption("Fenwrick专版");
-  warningLabel.SetCaption("程序运行有可能出现未知问题。");
-  contactLabel.SetCaption("如有疑问请联系本人！");
-  siteLink.SetCaption("Fenwrick官网");
-  homeLink.SetCaption("本人主站");
+  frame.SetCaption(forms::Tr("Fenwrick专版"));
+  warningLabel.SetCaption(forms::Tr("程序运行有可能出现未知问题。"));
+  contactLabel.SetCaption(forms::Tr("如有疑问请联系本人！"));
+  siteLink.SetCaption(forms::Tr("Fenwrick官网"));
+  homeLink.SetCaption(forms::Tr("本人主站"));
   aboutText.SetText(NotesText());
 }
 

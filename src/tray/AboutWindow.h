@@ -6,6 +6,7 @@
 #include "forms/Form.h"
 #include "forms/Frame.h"
 #include "forms/Image.h"
+#include "forms/Translation.h"
 #include "forms/Tray.h"
 #include "timer/TimerWindow.h"
 #include "tray/Shortcuts.h"
@@ -13,19 +14,21 @@
 
 namespace tray {
 
+// The program's name and maker, the same in every language.
 constexpr const char* kTrayTip = "Corvask\r\n     --BY:Halvek";
-constexpr const char* kBalloonTitle = "提醒";
-constexpr const char* kBalloonText = "单击或右键显示菜单!";
+constexpr const char* kBalloonTitle = forms::TrNoop("提醒");
+constexpr const char* kBalloonText = forms::TrNoop("单击或右键显示菜单!");
 // Said once at start-up on a desktop without a tray, where the tray menu hides behind the digits'
 // middle mouse button.
-constexpr const char* kNoTrayHint = "未找到系统托盘:计时时在数字上按鼠标中键可显示菜单!";
+constexpr const char* kNoTrayHint =
+    forms::TrNoop("未找到系统托盘:计时时在数字上按鼠标中键可显示菜单!");
 constexpr const char* kNoTrayLogLine =
     "No system tray on this desktop: press the middle mouse button on the digits for the menu";
 // The pages the About window's links open, in an installed copy's data folder or beside a
 // portable one: the program's own help page (the picture and "本人主站") and its version and
 // support page ("Fenwrick官网").
-constexpr const char* kHomePage = "help.html";
-constexpr const char* kSitePage = "about.html";
+constexpr const char* kHomePage = forms::TrNoop("help.html");
+constexpr const char* kSitePage = forms::TrNoop("about.html");
 
 class TrayWindows;
 
@@ -64,7 +67,7 @@ class AboutWindow : public forms::Form {
  private:
   void Furnish();
   TrayWindows& tray_;
-  std::string tip_ = kTrayTip;
+  std::string tip_;
   forms::UnloadDecision OnQueryUnload(forms::UnloadMode mode) override;
 };
 

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "forms/Runtime.h"
+#include "forms/Translation.h"
 #include "settings/NumberText.h"
 #include "settings/ProgramSettings.h"
 #include "timer/TimerWindow.h"
@@ -23,16 +24,17 @@ int RowTop(int row) {
   return kMargin + row * kRow;
 }
 
-void PlaceCheckBox(forms::CheckBox& box, int row, const char* caption) {
+void PlaceCheckBox(forms::CheckBox& box, int row, std::string caption) {
   box.Move(kMargin, RowTop(row), kWidth - 2 * kMargin, 330);
-  box.SetCaption(caption);
+  box.SetCaption(std::move(caption));
   box.SetTabIndex(row);
 }
 
-void PlaceNumberField(forms::Label& label, forms::TextBox& entry, int row, const char* caption) {
+void PlaceNumberField(forms::Label& label, forms::TextBox& entry, int row,
+                      std::string caption) {
   label.Move(kMargin, RowTop(row) + 60, kEntryLeft - kMargin - 60, 270);
   label.SetBackTransparent(true);
-  label.SetCaption(caption);
+  label.SetCaption(std::move(caption));
   entry.Move(kEntryLeft, RowTop(row), kEntryWidth, 330);
   entry.SetAlignment(forms::Alignment::Right);
   entry.SetTabIndex(row);
@@ -48,12 +50,12 @@ std::optional<int> NumberIn(const forms::TextBox& entry, const settings::OptionK
 }  // namespace
 
 std::string OutOfRangeMessage(std::string_view field, const settings::OptionKey& key) {
-  return std::string(field) + "请输入 " + std::to_string(key.min) + " 到 " +
-         std::to_string(key.max) + " 之间的整数。";
+  return forms::Tr("{1}请输入 {2} 到 {3} 之间的整数。",
+                   {field, std::to_string(key.min), std::to_string(key.max)});
 }
 
 OptionsWindow::OptionsWindow(timer::Timers& timers, settings::ToldProblems& told, PhoneLinks links)
-    : forms::Form("选项"),
+    : forms::Form(forms::Tr("选项")),
       overtimeBox(*this, "overtimeBox"),
       earlyWarningLabel(*this, "earlyWarningLabel"),
       earlyWarningEntry(*this, "earlyWarningEntry"),
@@ -72,6 +74,8 @@ OptionsWindow::OptionsWindow(timer::Timers& timers, settings::ToldProblems& told
       remotePortEntry(*this, "remotePortEntry"),
       linksText(*this, "linksText"),
       renewButton(*this, "renewButton"),
+      languageLabel(*this, "languageLabel"),
+      languageList(*this, "languageList"),
       okButton(*this, "okButton"),
       cancelButton(*this, "cancelButton"),
       timers_(timers),
@@ -83,39 +87,45 @@ OptionsWindow::OptionsWindow(timer::Timers& timers, settings::ToldProblems& told
   // Opened over the floating setup window or the digits, it must come in front of them.
   KeepOnTop();
 
-  PlaceCheckBox(overtimeBox, 0, "倒计时到 00:00 后继续计时,显示超时");
-  PlaceNumberField(earlyWarningLabel, earlyWarningEntry, 1, "剩余几分钟时数字变橙色(0 为不用):");
-  PlaceNumberField(warningLabel, warningEntry, 2, "剩余几分钟时数字变红色(0 为不用):");
-  PlaceCheckBox(countUpReminderBox, 3, "正计时到达输入的分钟数时提醒");
-  PlaceNumberField(digitSizeLabel, digitSizeEntry, 4, "数字字号(磅):");
-  PlaceCheckBox(outlineBox, 5, "数字加描边,在任何幻灯片上都看得清");
+  PlaceCheckBox(overtimeBox, 0, forms::Tr("倒计时到 00:00 后继续计时,显示超时"));
+  PlaceNumberField(earlyWarningLabel, earlyWarningEntry, 1, forms::Tr("剩余几分钟时数字变橙色(0 为不用):"));
+  PlaceNumberField(warningLabel, warningEntry, 2, forms::Tr("剩余几分钟时数字变红色(0 为不用):"));
+  PlaceCheckBox(countUpReminderBox, 3, forms::Tr("正计时到达输入的分钟数时提醒"));
+  PlaceNumberField(digitSizeLabel, digitSizeEntry, 4, forms::Tr("数字字号(磅):"));
+  PlaceCheckBox(outlineBox, 5, forms::Tr("数字加描边,在任何幻灯片上都看得清"));
   screenLabel.Move(kMargin, RowTop(6) + 60, 1200, 270);
   screenLabel.SetBackTransparent(true);
-  screenLabel.SetCaption("显示在:");
+  screenLabel.SetCaption(forms::Tr("显示在:"));
   screenList.Move(kMargin + 1200, RowTop(6), kWidth - 2 * kMargin - 1200, 330);
   screenList.SetTabIndex(6);
-  PlaceCheckBox(shortcutsBox, 7, "快捷键:Ctrl+Alt+P 暂停/继续,H 隐藏/显示,S 停止");
-  PlaceCheckBox(chimeBox, 8, "提醒出现时播放提示音");
-  PlaceCheckBox(remoteBox, 9, "手机查看与控制(下次启动时生效)");
-  PlaceNumberField(remotePortLabel, remotePortEntry, 10, "远程端口:");
+  PlaceCheckBox(shortcutsBox, 7, forms::Tr("快捷键:Ctrl+Alt+P 暂停/继续,H 隐藏/显示,S 停止"));
+  PlaceCheckBox(chimeBox, 8, forms::Tr("提醒出现时播放提示音"));
+  PlaceCheckBox(remoteBox, 9, forms::Tr("手机查看与控制(下次启动时生效)"));
+  PlaceNumberField(remotePortLabel, remotePortEntry, 10, forms::Tr("远程端口:"));
   // The links, to be read and copied, not edited.
   linksText.Move(kMargin, RowTop(11), kWidth - 2 * kMargin, 2 * kRow - 60);
   linksText.SetMultiLine(true);
   linksText.SetLocked(true);
   linksText.SetTabIndex(11);
 
-  const int buttonsTop = RowTop(13) + 60;
+  languageLabel.Move(kMargin, RowTop(13) + 60, 2880, 270);
+  languageLabel.SetBackTransparent(true);
+  languageLabel.SetCaption(forms::Tr("界面语言(下次启动时生效):"));
+  languageList.Move(kMargin + 2880, RowTop(13), kWidth - 2 * kMargin - 2880, 330);
+  languageList.SetTabIndex(13);
+
+  const int buttonsTop = RowTop(14) + 60;
   renewButton.Move(kMargin, buttonsTop, 1200, 390);
-  renewButton.SetCaption("换新链接");
+  renewButton.SetCaption(forms::Tr("换新链接"));
   renewButton.SetTabIndex(12);
   renewButton.onClick = [this] { OnRenewClicked(); };
   okButton.Move(kWidth - 2 * 1200 - kMargin - 120, buttonsTop, 1200, 390);
-  okButton.SetCaption("确定");
-  okButton.SetTabIndex(13);
+  okButton.SetCaption(forms::Tr("确定"));
+  okButton.SetTabIndex(14);
   okButton.onClick = [this] { OnOkClicked(); };
   cancelButton.Move(kWidth - 1200 - kMargin, buttonsTop, 1200, 390);
-  cancelButton.SetCaption("取消");
-  cancelButton.SetTabIndex(14);
+  cancelButton.SetCaption(forms::Tr("取消"));
+  cancelButton.SetTabIndex(15);
   cancelButton.onClick = [this] { OnCancelClicked(); };
   // The keys every dialog has: Enter is 确定 and Esc is 取消, wherever the focus is.
   SetDefaultButton(&okButton);
@@ -135,7 +145,7 @@ void OptionsWindow::OnLoad() {
   std::vector<std::string> screens = forms::screen::Descriptions();
   // A stored screen that is gone stays chosen, by number, until the speaker picks another.
   while (static_cast<int>(screens.size()) <= stored_.screen) {
-    screens.push_back(std::to_string(screens.size() + 1) + ": (未连接)");
+    screens.push_back(std::to_string(screens.size() + 1) + ": " + forms::Tr("(未连接)"));
   }
   screenList.SetItems(std::move(screens));
   screenList.SetListIndex(stored_.screen);
@@ -144,6 +154,16 @@ void OptionsWindow::OnLoad() {
   remoteBox.SetChecked(stored_.remote);
   remotePortEntry.SetText(std::to_string(stored_.remotePort));
   if (links_.text) linksText.SetText(links_.text());
+  storedLanguage_ = settings::StoredLanguage(told_);
+  languages_ = forms::AvailableLanguages();
+  std::vector<std::string> languageNames{forms::Tr("跟随系统")};
+  int chosenLanguage = 0;
+  for (const std::string& language : languages_) {
+    if (language == storedLanguage_) chosenLanguage = static_cast<int>(languageNames.size());
+    languageNames.push_back(forms::LanguageName(language));
+  }
+  languageList.SetItems(std::move(languageNames));
+  languageList.SetListIndex(chosenLanguage);
   Move((forms::screen::Width() - Width()) / 2, (forms::screen::Height() - Height()) / 2);
   // The keyboard starts on the first field, as in any dialog.
   SetFocusControl(&overtimeBox);
@@ -157,18 +177,18 @@ std::optional<settings::Options> OptionsWindow::OptionsShown() {
     int settings::Options::*value;
   } numbers[] = {
       {earlyWarningEntry, settings::kKeyEarlyWarning,
-       "橙色预警的分钟数:", &settings::Options::earlyWarningMinutes},
+       forms::TrNoop("橙色预警的分钟数:"), &settings::Options::earlyWarningMinutes},
       {warningEntry, settings::kKeyWarning,
-       "红色警告的分钟数:", &settings::Options::warningMinutes},
-      {digitSizeEntry, settings::kKeyDigitPoints, "数字字号:", &settings::Options::digitPoints},
-      {remotePortEntry, settings::kKeyRemotePort, "远程端口:", &settings::Options::remotePort},
+       forms::TrNoop("红色警告的分钟数:"), &settings::Options::warningMinutes},
+      {digitSizeEntry, settings::kKeyDigitPoints, forms::TrNoop("数字字号:"), &settings::Options::digitPoints},
+      {remotePortEntry, settings::kKeyRemotePort, forms::TrNoop("远程端口:"), &settings::Options::remotePort},
   };
   settings::Options shown = stored_;
   for (const auto& number : numbers) {
     const std::optional<int> value = NumberIn(number.entry, number.key);
     if (!value) {
-      forms::MsgBox(OutOfRangeMessage(number.field, number.key), forms::MessageBoxKind::Warning,
-                    "提示");
+      forms::MsgBox(OutOfRangeMessage(forms::Tr(number.field), number.key),
+                    forms::MessageBoxKind::Warning, forms::Tr("提示"));
       number.entry.SetFocus();
       return std::nullopt;
     }
@@ -188,6 +208,15 @@ void OptionsWindow::OnOkClicked() {
   const std::optional<settings::Options> chosen = OptionsShown();
   if (!chosen) return;
   settings::WriteChangedOptions(told_, stored_, *chosen);
+  const int languageIndex = languageList.ListIndex();
+  const std::string language =
+      languageIndex >= 1 && languageIndex <= static_cast<int>(languages_.size())
+          ? languages_[static_cast<std::size_t>(languageIndex - 1)]
+          : "";
+  if (language != storedLanguage_) {
+    settings::WriteIni(told_, settings::kSettingsSection, settings::kKeyLanguage, language,
+                       settings::kSettingsFile);
+  }
   if (*chosen != stored_) {
     if (timer::TimerWindow* window = timers_.WindowInUseIfLoaded()) window->ApplyOptions(*chosen);
   }

@@ -55,6 +55,9 @@ class OptionsWindow : public forms::Form {
   forms::TextBox remotePortEntry;
   forms::TextBox linksText;
   forms::CommandButton renewButton;
+  // The language of the program's texts from its next start: the system's, or one chosen.
+  forms::Label languageLabel;
+  forms::ComboBox languageList;
   forms::CommandButton okButton;
   forms::CommandButton cancelButton;
 
@@ -73,6 +76,9 @@ class OptionsWindow : public forms::Form {
   settings::ToldProblems& told_;
   PhoneLinks links_;
   settings::Options stored_;
+  // The languages languageList offers after its first line (the system's): "zh", "en", ...
+  std::vector<std::string> languages_;
+  std::string storedLanguage_;
 };
 
 }  // namespace tray

@@ -1,6 +1,7 @@
 #include "tray/Shortcuts.h"
 
 #include "forms/Runtime.h"
+#include "forms/Translation.h"
 #include "timer/TimerWindow.h"
 #include "tray/TrayMenu.h"
 
@@ -24,10 +25,10 @@ constexpr Shortcut kShortcuts[] = {
 std::string TakenKeysMessage(const std::vector<forms::KeyChord>& taken) {
   std::string names;
   for (const forms::KeyChord& chord : taken) {
-    if (!names.empty()) names += "、";
+    if (!names.empty()) names += forms::Tr("、");
     names += forms::ChordText(chord);
   }
-  return "快捷键 " + names + " 已被其他程序占用,不能使用。";
+  return forms::Tr("快捷键 {1} 已被其他程序占用,不能使用。", {names});
 }
 
 Shortcuts::~Shortcuts() {
@@ -53,7 +54,7 @@ void Shortcuts::Follow(const timer::TimerWindow* running) {
   }
   if (newlyTaken.empty()) return;
   forms::Defer([message = TakenKeysMessage(newlyTaken)] {
-    forms::MsgBox(message, forms::MessageBoxKind::Warning, "提示");
+    forms::MsgBox(message, forms::MessageBoxKind::Warning, forms::Tr("提示"));
   });
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "forms/Runtime.h"
+#include "forms/Translation.h"
 #include "forms/Tray.h"
 #include "popup/Reminder.h"
 #include "settings/ProgramSettings.h"
@@ -19,19 +20,19 @@
 namespace tray {
 
 TrayMenu::TrayMenu(TrayWindows& tray)
-    : menu("trayMenu", "菜单"),
+    : menu("trayMenu", forms::Tr("菜单")),
       endItem(menu, "endItem", ""),
-      stopItem(menu, "stopItem", "计时停止"),
-      pauseItem(menu, "pauseItem", kPauseCaption),
-      hideItem(menu, "hideItem", kHideCaption),
-      addMinuteItem(menu, "addMinuteItem", kAddMinuteCaption),
-      takeMinuteItem(menu, "takeMinuteItem", kTakeMinuteCaption),
+      stopItem(menu, "stopItem", forms::Tr("计时停止")),
+      pauseItem(menu, "pauseItem", forms::Tr(kPauseCaption)),
+      hideItem(menu, "hideItem", forms::Tr(kHideCaption)),
+      addMinuteItem(menu, "addMinuteItem", forms::Tr(kAddMinuteCaption)),
+      takeMinuteItem(menu, "takeMinuteItem", forms::Tr(kTakeMinuteCaption)),
       firstSeparator(menu, "firstSeparator", "-"),
-      colourItem(menu, "colourItem", "设置计时数字颜色(&S)"),
-      optionsItem(menu, "optionsItem", "选项(&O)..."),
-      exitItem(menu, "exitItem", "退出(&X)"),
+      colourItem(menu, "colourItem", forms::Tr("设置计时数字颜色(&S)")),
+      optionsItem(menu, "optionsItem", forms::Tr("选项(&O)...")),
+      exitItem(menu, "exitItem", forms::Tr("退出(&X)")),
       secondSeparator(menu, "secondSeparator", "-"),
-      aboutItem(menu, "aboutItem", "关于(&A)"),
+      aboutItem(menu, "aboutItem", forms::Tr("关于(&A)")),
       tray_(tray) {
   stopItem.onClick = [this] { OnStopClicked(); };
   pauseItem.onClick = [this] { OnPauseClicked(); };
@@ -63,8 +64,8 @@ void TrayMenu::ShowTimerState() {
   endItem.SetVisible(!end.empty() && !forms::SystemTrayAvailable());
   const bool ticking = !running || window->tickTimer.Enabled();
   const bool shown = !running || window->digits.Visible();
-  pauseItem.SetCaption(ticking ? kPauseCaption : kContinueCaption);
-  hideItem.SetCaption(shown ? kHideCaption : kShowCaption);
+  pauseItem.SetCaption(ticking ? forms::Tr(kPauseCaption) : forms::Tr(kContinueCaption));
+  hideItem.SetCaption(shown ? forms::Tr(kHideCaption) : forms::Tr(kShowCaption));
 }
 
 void TrayMenu::OnDigitsMenuRequested() {
@@ -73,7 +74,7 @@ void TrayMenu::OnDigitsMenuRequested() {
 
 void TrayMenu::OnStopClicked() {
   if (tray_.Timers().RunningTimer() == nullptr) return;
-  if (forms::MsgBox(kStopQuestion, forms::MessageBoxKind::Question, "提示") !=
+  if (forms::MsgBox(forms::Tr(kStopQuestion), forms::MessageBoxKind::Question, forms::Tr("提示")) !=
       forms::MessageBoxAnswer::Yes) {
     return;
   }
@@ -89,10 +90,10 @@ void TrayMenu::OnPauseClicked() {
   forms::Timer& tickTimer = window->tickTimer;
   if (tickTimer.Enabled()) {
     window->SetPaused(true);
-    pauseItem.SetCaption(kContinueCaption);
+    pauseItem.SetCaption(forms::Tr(kContinueCaption));
   } else {
     window->SetPaused(false);
-    pauseItem.SetCaption(kPauseCaption);
+    pauseItem.SetCaption(forms::Tr(kPauseCaption));
   }
 }
 
@@ -108,12 +109,12 @@ void TrayMenu::OnHideClicked() {
   timer::TimerWindow* window = tray_.Timers().RunningTimer();
   if (window == nullptr) return;
   // The caption decides, not the label: after a new start it may only switch the caption.
-  if (hideItem.Caption() == kHideCaption) {
+  if (hideItem.Caption() == forms::Tr(kHideCaption)) {
     window->digits.SetVisible(false);
-    hideItem.SetCaption(kShowCaption);
+    hideItem.SetCaption(forms::Tr(kShowCaption));
   } else {
     window->digits.SetVisible(true);
-    hideItem.SetCaption(kHideCaption);
+    hideItem.SetCaption(forms::Tr(kHideCaption));
   }
 }
 

@@ -7,17 +7,18 @@
 
 #include "forms/CommonDialog.h"
 #include "forms/Menu.h"
+#include "forms/Translation.h"
 
 namespace tray {
 
-constexpr const char* kStopQuestion = "确定要重新设置倒计时时间?";
+constexpr const char* kStopQuestion = forms::TrNoop("确定要重新设置倒计时时间?");
 // The switching captions of pauseItem and hideItem.
-constexpr const char* kPauseCaption = "计时暂停";
-constexpr const char* kContinueCaption = "继续计时";
-constexpr const char* kHideCaption = "隐藏";
-constexpr const char* kShowCaption = "显示";
-constexpr const char* kAddMinuteCaption = "加一分钟";
-constexpr const char* kTakeMinuteCaption = "减一分钟";
+constexpr const char* kPauseCaption = forms::TrNoop("计时暂停");
+constexpr const char* kContinueCaption = forms::TrNoop("继续计时");
+constexpr const char* kHideCaption = forms::TrNoop("隐藏");
+constexpr const char* kShowCaption = forms::TrNoop("显示");
+constexpr const char* kAddMinuteCaption = forms::TrNoop("加一分钟");
+constexpr const char* kTakeMinuteCaption = forms::TrNoop("减一分钟");
 
 class TrayWindows;
 

@@ -233,7 +233,7 @@ TEST_F(TalkTimeTest, AnAdjustmentWithNothingRunningPrintsOneLineAndEndsWithStatu
   const app::StartRequest request = app::ParseArguments({"+1"});
   forms::Dispatch([&] { program_->Main(request); });
   EXPECT_EQ(sim_.HandedOver(), std::vector<std::string>{"speaker-timer/1\tadjust\t+60s\n"});
-  EXPECT_EQ(sim_.PrintedErrors(), app::kNothingRunningLine);
+  EXPECT_EQ(sim_.PrintedErrors(), app::NothingRunningLine());
   EXPECT_TRUE(sim_.QuitRequested());
   EXPECT_EQ(sim_.ExitStatus(), 1);
   EXPECT_TRUE(sim_.MessageBoxes().empty());
@@ -242,7 +242,7 @@ TEST_F(TalkTimeTest, AnAdjustmentWithNothingRunningPrintsOneLineAndEndsWithStatu
   SetUp();
   sim_.ResetDesktop();
   forms::Dispatch([&] { program_->Main(request); });
-  EXPECT_EQ(sim_.PrintedErrors(), app::kNothingRunningLine);
+  EXPECT_EQ(sim_.PrintedErrors(), app::NothingRunningLine());
   EXPECT_EQ(sim_.ExitStatus(), 1);
   EXPECT_EQ(program_->SetupIfLoaded(), nullptr);
 }

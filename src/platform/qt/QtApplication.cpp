@@ -1,11 +1,8 @@
 #include "platform/qt/QtApplication.h"
 
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QLocale>
 #include <QScreen>
 #include <QSessionManager>
-#include <QTranslator>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -46,14 +43,6 @@ int RunApplication(int& argc, char** argv, const std::function<void()>& entry,
   QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
       Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
   QApplication application(argc, argv);
-  // The program speaks Chinese, and so do the texts Qt draws for it: the buttons of the message
-  // boxes and the colour dialog. Without the translations (Debian's qt6-translations-l10n) they
-  // stay English.
-  QTranslator qtTexts;
-  if (qtTexts.load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"),
-                   QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-    QCoreApplication::installTranslator(&qtTexts);
-  }
 #if QT_CONFIG(sessionmanager)
   // A session manager would start the program again at the next login with Qt's "-session"
   // option, which the program refuses like any option it does not know; a timer starts afresh

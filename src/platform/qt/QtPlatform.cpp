@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPalette>
 #include <QScreen>
@@ -16,6 +18,7 @@
 #include <QSysInfo>
 #include <QThread>
 #include <QTimer>
+#include <QTranslator>
 #include <QUrl>
 #include <QWindow>
 #include <algorithm>
@@ -28,6 +31,8 @@
 #include "forms/Runtime.h"
 #include "forms/TextLines.h"
 #include "forms/Trace.h"
+#include "forms/Translation.h"
+#include "platform/posix/MessagesLocale.h"
 #include "platform/posix/UserFolders.h"
 #include "platform/qt/QtApplication.h"
 #include "platform/qt/QtConvert.h"
@@ -362,6 +367,26 @@ void QtPlatform::PrintError(std::string_view text) {
   std::fflush(stderr);
 }
 
+std::string QtPlatform::SystemLanguage() { return posix::MessagesLocale(); }
+
+void QtPlatform::UseLanguage(std::string_view language) {
+  if (qtTexts_) QCoreApplication::removeTranslator(qtTexts_.get());
+  qtTexts_.reset();
+  // Qt's texts are English to begin with. Without Debian's qt6-translations-l10n the others
+  // stay English too.
+  if (language == "en") return;
+  const QLocale locale = language == forms::kSourceLanguage
+                             ? QLocale(QLocale::Chinese, QLocale::China)
+                             : QLocale(QString::fromUtf8(language.data(),
+                                                         static_cast<qsizetype>(language.size())));
+  auto translator = std::make_unique<QTranslator>();
+  if (translator->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
+                       QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    QCoreApplication::installTranslator(translator.get());
+    qtTexts_ = std::move(translator);
+  }
+}
+
 bool QtPlatform::PrevInstance() {
   if (otherInstance_) return *otherInstance_;
   std::string why;
@@ -462,7 +487,7 @@ forms::Menu* QtPlatform::PopupMenu(forms::Menu& menu) {
 
 std::optional<forms::OleColor> QtPlatform::ChooseColor(forms::OleColor initial) {
   QColorDialog dialog(ToQColor(initial));
-  dialog.setWindowTitle(QStringLiteral("颜色"));
+  dialog.setWindowTitle(QString::fromStdString(forms::Tr("颜色")));
   // The digits and the reminder float above everything; the dialog must not hide behind them.
   dialog.setWindowFlag(Qt::WindowStaysOnTopHint, true);
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;

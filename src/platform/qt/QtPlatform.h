@@ -26,6 +26,7 @@
 
 #include <QLockFile>
 #include <QObject>
+#include <QTranslator>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -63,6 +64,8 @@ class QtPlatform final : public forms::Platform {
   std::string AppFolder() override;
   std::string InstalledDataFolder() override;
   std::string UserSettingsFolder() override;
+  std::string SystemLanguage() override;
+  void UseLanguage(std::string_view language) override;
   bool PrevInstance() override;
   std::int64_t LocalTimeMs() override;
   void PrintError(std::string_view text) override;
@@ -99,6 +102,8 @@ class QtPlatform final : public forms::Platform {
   std::filesystem::path LaterStartSocket() const;
 
   std::unique_ptr<QLockFile> instanceLock_;
+  // Qt's own texts (the message boxes' buttons, the colour dialog) in the program's language.
+  std::unique_ptr<QTranslator> qtTexts_;
   // Where the lock lies, and beside it the socket later starts reach this copy by; empty when
   // there is no private folder for them.
   std::filesystem::path runtimeFolder_;

@@ -117,6 +117,8 @@ class SimPlatform : public forms::Platform {
   std::string AppFolder() override { return appFolder_; }
   std::string InstalledDataFolder() override { return installedDataFolder_; }
   std::string UserSettingsFolder() override { return userSettingsFolder_; }
+  std::string SystemLanguage() override { return systemLanguage_; }
+  void UseLanguage(std::string_view language) override { desktopLanguage_ = language; }
   bool PrevInstance() override { return prevInstance_; }
   void ListenForLaterStarts(
       std::function<forms::HandoverAnswer(std::string_view)> onRequest) override {
@@ -287,6 +289,10 @@ class SimPlatform : public forms::Platform {
     userSettingsFolder_ = Utf8Path(userSettingsFolder);
   }
   void SetPrevInstance(bool running) { prevInstance_ = running; }
+  // What the system says of the user's language (empty by default: nothing, so Chinese).
+  void SetSystemLanguage(std::string language) { systemLanguage_ = std::move(language); }
+  // The language the program last asked the desktop's own texts to be in.
+  const std::string& DesktopLanguage() const { return desktopLanguage_; }
   // --- Later starts ----------------------------------------------------------------------------
   // This program as a later start: the running copy answers its request so (nullopt: no answer).
   void SetRunningCopyAnswer(std::optional<forms::HandoverAnswer> answer) {
@@ -342,6 +348,8 @@ class SimPlatform : public forms::Platform {
   std::string appFolder_;
   std::string installedDataFolder_;
   std::string userSettingsFolder_;
+  std::string systemLanguage_;
+  std::string desktopLanguage_;
   bool prevInstance_ = false;
   std::optional<forms::HandoverAnswer> runningCopyAnswer_;
   std::vector<std::string> handedOver_;

@@ -19,6 +19,7 @@
 #include "platform/win32/Win32Handover.h"
 #include "platform/win32/Win32Text.h"
 #include "platform/win32/Win32UserControl.h"
+#include "platform/win32/Win32Utf16.h"
 #include "platform/win32/Win32Window.h"
 #include "settings/SystemFiles.h"
 
@@ -479,6 +480,15 @@ void Win32Platform::PrintError(std::string_view text) {
   std::fwrite(text.data(), 1, text.size(), stderr);
   std::fflush(stderr);
 }
+
+std::string UserUiLanguage() {
+  wchar_t name[LOCALE_NAME_MAX_LENGTH] = {};
+  const LCID locale = MAKELCID(GetUserDefaultUILanguage(), SORT_DEFAULT);
+  if (LCIDToLocaleName(locale, name, LOCALE_NAME_MAX_LENGTH, 0) == 0) return {};
+  return Utf8(name);
+}
+
+std::string Win32Platform::SystemLanguage() { return UserUiLanguage(); }
 
 bool Win32Platform::PrevInstance() {
   if (!otherInstance_) {

@@ -49,6 +49,9 @@
 
 namespace win32 {
 
+// The language of the user's Windows as a locale name ("en-US", "zh-CN"); empty if it has none.
+std::string UserUiLanguage();
+
 class Win32Platform final : public forms::Platform {
  public:
   explicit Win32Platform(HINSTANCE instance);
@@ -70,6 +73,7 @@ class Win32Platform final : public forms::Platform {
   void DoEvents() override;
   void Quit(int exitStatus) override;
   std::string AppFolder() override;
+  std::string SystemLanguage() override;
   bool PrevInstance() override;
   std::int64_t LocalTimeMs() override;
   void PrintError(std::string_view text) override;
