@@ -24,7 +24,7 @@ test_packages=(
   dbus-daemon gir1.2-gtk-3.0
   valgrind wine64
   dpkg-dev file lintian desktop-file-utils appstream
-  curl iproute2 python3 chromium
+  curl iproute2 python3 chromium locales
 )
 case "${1:-}" in
   --build) packages=("${build_packages[@]}") ;;
@@ -39,13 +39,24 @@ for package in "${packages[@]}"; do
   fi
 done
 
-if [ "${#missing[@]}" -eq 0 ]; then
-  exit 0
-fi
-
 sudo=""
 if [ "$(id -u)" -ne 0 ]; then
   sudo="sudo"
+fi
+
+# Wine takes a Windows user's language from the locale's messages category: the Windows program's
+# tests speak to it as a Chinese user through zh_CN.UTF-8, which must be generated.
+generate_locale() {
+  [ "${1:-}" != "--build" ] || return 0
+  locale -a 2>/dev/null | grep -qix 'zh_CN.utf8' && return 0
+  $sudo sed -i 's/^# *\(zh_CN.UTF-8 UTF-8\)/\1/' /etc/locale.gen
+  grep -qx 'zh_CN.UTF-8 UTF-8' /etc/locale.gen || echo 'zh_CN.UTF-8 UTF-8' | $sudo tee -a /etc/locale.gen
+  $sudo locale-gen
+}
+
+if [ "${#missing[@]}" -eq 0 ]; then
+  generate_locale "${1:-}"
+  exit 0
 fi
 echo "Installing: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
@@ -54,3 +65,4 @@ if [ -z "$(find /var/lib/apt/lists -maxdepth 1 -name '*Packages*' -mmin -60 2>/d
   $sudo apt-get update
 fi
 $sudo apt-get install -y --no-install-recommends -o DPkg::Lock::Timeout=300 "${missing[@]}"
+generate_locale "${1:-}"

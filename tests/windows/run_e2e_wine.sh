@@ -46,8 +46,11 @@ KEY_COLOUR='#0000FF'
 DIGIT_BLUE='#0000C0'  # the digits' own colour
 DIGIT_RED='#FF0000'   # the overtime's
 # In the C locale Wine would write the Chinese window titles for X as Latin-1; xdotool matches
-# them as UTF-8.
-export LC_ALL=C.UTF-8
+# them as UTF-8. The program runs as for a user whose Windows speaks Chinese: Wine takes the
+# user's language from the locale's messages category (in the C locale it would be English), and
+# needs that locale generated (scripts/install-deps.sh does).
+unset LC_ALL
+export LANG=C.UTF-8 LC_MESSAGES=zh_CN.UTF-8
 
 cleanup() {
   stop_wine_prefix
@@ -139,6 +142,8 @@ desk_got_click() {
   awk -v at="root:($1,$2)" '/^ButtonPress/ {getline; if (index($0, at)) found = 1}
                             END {exit !found}' "$WORK/desk-clicks.log"
 }
+chinese_locale() { locale -a 2>/dev/null | grep -qix 'zh_CN.utf8'; }
+require "the zh_CN.UTF-8 locale is generated (for a Chinese Windows user)" chinese_locale
 require "a Wine prefix is made" start_wine_prefix "$WORK/prefix"
 echo "desktop and prefix ready after $(($(now_ms) - RUN_START)) ms"
 
@@ -849,5 +854,25 @@ check "the view token steers nothing (403)" phone_says POST /api/resume "$PHONE_
 EXPECTED='"mode":"none"'
 check "POST /api/stop stops it, with no question" phone_says POST /api/stop "$PHONE_CONTROL"
 check "the setup window is back" wait_for 10 has_window "$SETUP_TITLE"
+
+echo "-- in English"
+# The same program for a user whose Windows speaks English: the digits window's title is the
+# English one, and a bad argument is told in English.
+rm -f "$APPDIR/SysSet.ini"
+stop_wine_prefix
+LC_MESSAGES=en_US.UTF-8 "$WINE64" "$APPDIR/speaker-timer.exe" 1 \
+  >"$WORK/english.out" 2>"$WORK/english.err" &
+PIDS+=("$!")
+check "an English Windows gets the English digits window" wait_for 30 has_window '^Timer$'
+check "no Chinese title beside it" no_window "$DIGITS_TITLE"
+stop_wine_prefix
+english_refusal() {
+  local said
+  said=$(LC_MESSAGES=en_US.UTF-8 "$WINE64" cmd /c \
+    "$(winepath_of "$APPDIR/speaker-timer.exe")" --bogus 2>&1 | tr -d '\r')
+  DETAIL="said: $said"
+  [[ $said == *'unknown option "--bogus"; see --help for the usage'* ]]
+}
+check "a bad argument is told in English" english_refusal
 
 finish
