@@ -144,8 +144,7 @@ forms::HandoverAnswer Program::OnLaterStart(std::string_view bytes) {
     // A timer that runs stops only when the speaker says so.
     if (timers_.RunningTimer() != nullptr) {
       if (forms::MsgBox(forms::Tr(tray::kStopQuestion), forms::MessageBoxKind::Question,
-                        forms::Tr("提示")) !=
-          forms::MessageBoxAnswer::Yes) {
+                        forms::Tr("提示")) != forms::MessageBoxAnswer::Yes) {
         return;
       }
       timers_.EndWindowInUse();
@@ -156,9 +155,8 @@ forms::HandoverAnswer Program::OnLaterStart(std::string_view bytes) {
 }
 
 void Program::Main(const StartRequest& request) {
-  forms::app::UseLanguage(forms::ChooseLanguage(settings::StoredLanguage(told_),
-                                                forms::app::SystemLanguage(),
-                                                forms::AvailableLanguages()));
+  forms::app::UseLanguage(forms::ChooseLanguage(
+      settings::StoredLanguage(told_), forms::app::SystemLanguage(), forms::AvailableLanguages()));
   if (forms::app::PrevInstance()) {
     HandOver(request);
     return;

@@ -104,8 +104,8 @@ std::string RemoteLinks::LinksText() {
   const remote::LinkTokens tokens = StoredTokens();
   const std::string site =
       "http://" + remote::OutwardAddress() + ":" + std::to_string(server_->Port());
-  return forms::Tr("查看:") + site + "/v/" + tokens.view + "\r\n" + forms::Tr("控制:") + site + "/c/" +
-         tokens.control;
+  return forms::Tr("查看:") + site + "/v/" + tokens.view + "\r\n" + forms::Tr("控制:") + site +
+         "/c/" + tokens.control;
 }
 
 void RemoteLinks::Renew() {

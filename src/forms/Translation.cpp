@@ -206,6 +206,8 @@ void UseLanguage(std::string_view language) {
   }
 }
 
-std::string_view LanguageInUse() { return gLanguage; }
+std::string_view LanguageInUse() {
+  return gLanguage;
+}
 
 }  // namespace forms

@@ -23,8 +23,12 @@ std::string Tr(std::string_view chinese);
 // translation may put them in another order).
 std::string Tr(std::string_view chinese, std::initializer_list<std::string_view> values);
 // Marks a text for the catalogues where it is defined, when Tr is called on it elsewhere.
-constexpr std::string_view TrNoop(std::string_view chinese) { return chinese; }
-constexpr const char* TrNoop(const char* chinese) { return chinese; }
+constexpr std::string_view TrNoop(std::string_view chinese) {
+  return chinese;
+}
+constexpr const char* TrNoop(const char* chinese) {
+  return chinese;
+}
 
 // `pattern` with "{1}".."{9}" replaced by the values (a number beyond them stays as it is).
 std::string FillIn(std::string_view pattern, std::initializer_list<std::string_view> values);

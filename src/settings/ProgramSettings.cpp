@@ -62,10 +62,11 @@ std::string ReasonInWords(const WriteError& error) {
 // wrote puts on screen.
 void TellOnce(ToldProblems& told, const std::string& path, const WriteError& error) {
   if (!told.FirstBox()) return;
-  forms::Defer([message = forms::Tr("无法把设置保存到文件\n{1}\n原因:{2}\n本次运行中更改的设置不会被记住。",
-                                     {path, ReasonInWords(error)})] {
-    forms::MsgBox(message, forms::MessageBoxKind::Warning, forms::Tr("错误提示"));
-  });
+  forms::Defer(
+      [message = forms::Tr("无法把设置保存到文件\n{1}\n原因:{2}\n本次运行中更改的设置不会被记住。",
+                           {path, ReasonInWords(error)})] {
+        forms::MsgBox(message, forms::MessageBoxKind::Warning, forms::Tr("错误提示"));
+      });
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ namespace {
 std::string NotesText() {
   const std::string lines[] = {
       forms::Tr("【版本说明】"), forms::Tr("[{1}说明] - 2008.12.24", {SPEAKER_TIMER_VERSION}),
-      forms::Tr("初始版本!"),   forms::Tr("【功能说明】"),
+      forms::Tr("初始版本!"),    forms::Tr("【功能说明】"),
       forms::Tr("Tembrel软件!"),
   };
   std::string text;
@@ -156,8 +156,7 @@ void AboutWindow::OnLoad() {
   tip_ = TipFor(tray_.Timers().RunningTimer());
   AddTrayIcon(Icon(), tip_, [this](forms::TrayClick click) { OnTrayClicked(click); });
   // The greeting comes once the first window is on its way to the screen.
-  forms::Defer(
-      [] {
+  forms::Defer([] {
     tray::ShowTrayBalloon(forms::Tr(kBalloonText), forms::Tr(kBalloonTitle),
                           forms::BalloonIcon::Information);
   });

@@ -30,8 +30,7 @@ void PlaceCheckBox(forms::CheckBox& box, int row, std::string caption) {
   box.SetTabIndex(row);
 }
 
-void PlaceNumberField(forms::Label& label, forms::TextBox& entry, int row,
-                      std::string caption) {
+void PlaceNumberField(forms::Label& label, forms::TextBox& entry, int row, std::string caption) {
   label.Move(kMargin, RowTop(row) + 60, kEntryLeft - kMargin - 60, 270);
   label.SetBackTransparent(true);
   label.SetCaption(std::move(caption));
@@ -88,7 +87,8 @@ OptionsWindow::OptionsWindow(timer::Timers& timers, settings::ToldProblems& told
   KeepOnTop();
 
   PlaceCheckBox(overtimeBox, 0, forms::Tr("倒计时到 00:00 后继续计时,显示超时"));
-  PlaceNumberField(earlyWarningLabel, earlyWarningEntry, 1, forms::Tr("剩余几分钟时数字变橙色(0 为不用):"));
+  PlaceNumberField(earlyWarningLabel, earlyWarningEntry, 1,
+                   forms::Tr("剩余几分钟时数字变橙色(0 为不用):"));
   PlaceNumberField(warningLabel, warningEntry, 2, forms::Tr("剩余几分钟时数字变红色(0 为不用):"));
   PlaceCheckBox(countUpReminderBox, 3, forms::Tr("正计时到达输入的分钟数时提醒"));
   PlaceNumberField(digitSizeLabel, digitSizeEntry, 4, forms::Tr("数字字号(磅):"));
@@ -176,12 +176,14 @@ std::optional<settings::Options> OptionsWindow::OptionsShown() {
     const char* field;
     int settings::Options::*value;
   } numbers[] = {
-      {earlyWarningEntry, settings::kKeyEarlyWarning,
-       forms::TrNoop("橙色预警的分钟数:"), &settings::Options::earlyWarningMinutes},
-      {warningEntry, settings::kKeyWarning,
-       forms::TrNoop("红色警告的分钟数:"), &settings::Options::warningMinutes},
-      {digitSizeEntry, settings::kKeyDigitPoints, forms::TrNoop("数字字号:"), &settings::Options::digitPoints},
-      {remotePortEntry, settings::kKeyRemotePort, forms::TrNoop("远程端口:"), &settings::Options::remotePort},
+      {earlyWarningEntry, settings::kKeyEarlyWarning, forms::TrNoop("橙色预警的分钟数:"),
+       &settings::Options::earlyWarningMinutes},
+      {warningEntry, settings::kKeyWarning, forms::TrNoop("红色警告的分钟数:"),
+       &settings::Options::warningMinutes},
+      {digitSizeEntry, settings::kKeyDigitPoints, forms::TrNoop("数字字号:"),
+       &settings::Options::digitPoints},
+      {remotePortEntry, settings::kKeyRemotePort, forms::TrNoop("远程端口:"),
+       &settings::Options::remotePort},
   };
   settings::Options shown = stored_;
   for (const auto& number : numbers) {

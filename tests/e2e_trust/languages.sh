@@ -9,6 +9,8 @@
 #
 # Usage: languages.sh <path-to-speaker-timer>
 # Prints one line per check and ends with "N passed, N failed"; exits non-zero on any failure.
+# DETAIL is read by check (scripts/lib/checks.sh).
+# shellcheck disable=SC2034
 set -u -o pipefail
 
 if [ $# -lt 1 ] || [ ! -x "$1" ]; then

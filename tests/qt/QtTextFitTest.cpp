@@ -20,15 +20,17 @@
 #include "platform/qt/QtConvert.h"
 #include "platform/qt/QtPlatform.h"
 #include "popup/ReminderPopup.h"
+#include "skinbutton/SkinButton.h"
 #include "timer/TimerWindow.h"
 #include "tray/AboutWindow.h"
-#include "skinbutton/SkinButton.h"
 #include "tray/OptionsWindow.h"
 
 namespace qtplatform {
 namespace {
 
-int Pixels(int twips) { return forms::TwipsToPixels(twips, forms::screen::TwipsPerPixelX()); }
+int Pixels(int twips) {
+  return forms::TwipsToPixels(twips, forms::screen::TwipsPerPixelX());
+}
 
 // What does not fit in `form`, one line each; empty when everything does.
 std::string Misfits(const forms::Form& form) {
@@ -53,7 +55,8 @@ std::string Misfits(const forms::Form& form) {
       const QRect room(0, 0, width - 2 * layout.ring, height - 2 * layout.ring);
       const QRect need = metrics.boundingRect(room, Qt::TextWordWrap, ToQString(layout.text));
       const int lines = (need.height() + metrics.leading()) / metrics.lineSpacing();
-      const int roomLines = std::max(1, (room.height() + metrics.leading()) / metrics.lineSpacing());
+      const int roomLines =
+          std::max(1, (room.height() + metrics.leading()) / metrics.lineSpacing());
       if (need.width() > room.width() || lines > roomLines) {
         misfit(*control, layout.text, need.size());
       }

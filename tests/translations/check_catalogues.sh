@@ -8,7 +8,7 @@
 # Prints one line per check and ends with "N passed, N failed".
 set -u -o pipefail
 ROOT=$(cd "$(dirname "$0")/../.." && pwd)
-cd "$ROOT"
+cd "$ROOT" || exit 1
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 PASSED=0

@@ -102,8 +102,8 @@ TEST(MessageCatalogTest, RefusesBytesThatAreNoCatalogue) {
   const std::vector<unsigned char> notMo(english.size(), 0);
   EXPECT_FALSE(forms::MessageCatalog::Read(notMo).has_value());
   // Cut anywhere, the tables or the strings they point at run past the end.
-  for (const std::size_t length : {std::size_t{20}, std::size_t{28}, english.size() / 2,
-                                   english.size() - 1}) {
+  for (const std::size_t length :
+       {std::size_t{20}, std::size_t{28}, english.size() / 2, english.size() - 1}) {
     EXPECT_FALSE(forms::MessageCatalog::Read(english.first(length)).has_value()) << length;
   }
   // A table that points outside the file.
@@ -129,8 +129,7 @@ bool HasChinese(const std::string& text) {
 // True when `text` is `pattern` with each "{N}" standing for any text.
 bool Matches(std::string_view pattern, std::string_view text) {
   const std::size_t place = pattern.find('{');
-  if (place == std::string_view::npos || place + 2 >= pattern.size() ||
-      pattern[place + 2] != '}') {
+  if (place == std::string_view::npos || place + 2 >= pattern.size() || pattern[place + 2] != '}') {
     return pattern == text;
   }
   if (text.substr(0, place) != pattern.substr(0, place)) return false;
@@ -157,7 +156,8 @@ class ShownTextTest : public TrayTest, public ::testing::WithParamInterface<cons
     }
   }
   void Check(const std::string& where, const std::string& line) {
-    const std::optional<forms::MessageCatalog> english = forms::MessageCatalog::Read(EnglishBytes());
+    const std::optional<forms::MessageCatalog> english =
+        forms::MessageCatalog::Read(EnglishBytes());
     ASSERT_TRUE(english.has_value());
     const bool inEnglish = std::string_view(GetParam()) == "en";
     bool known = false;

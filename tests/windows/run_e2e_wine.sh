@@ -302,7 +302,8 @@ in_front_with_keyboard() {
   DETAIL="stacking positions ${a:-none} (dialog) and ${b:-none}, active $(xdotool getactivewindow 2>/dev/null)"
   [ -n "$a" ] && [ -n "$b" ] && [ "$a" -gt "$b" ] && is_active "$1"
 }
-COLOUR_TITLE='^Color$'
+# Wine names the dialog in the user's language.
+COLOUR_TITLE='^(Color|颜色)$'
 check "设置计时数字颜色 chosen from the tray menu opens the colour dialog" \
   eval 'choose_in_tray_menu 5 1 && wait_for 10 has_window "$COLOUR_TITLE"'
 shot 01-colour-over-setup >/dev/null

@@ -367,7 +367,9 @@ void QtPlatform::PrintError(std::string_view text) {
   std::fflush(stderr);
 }
 
-std::string QtPlatform::SystemLanguage() { return posix::MessagesLocale(); }
+std::string QtPlatform::SystemLanguage() {
+  return posix::MessagesLocale();
+}
 
 void QtPlatform::UseLanguage(std::string_view language) {
   if (qtTexts_) QCoreApplication::removeTranslator(qtTexts_.get());
@@ -375,10 +377,10 @@ void QtPlatform::UseLanguage(std::string_view language) {
   // Qt's texts are English to begin with. Without Debian's qt6-translations-l10n the others
   // stay English too.
   if (language == "en") return;
-  const QLocale locale = language == forms::kSourceLanguage
-                             ? QLocale(QLocale::Chinese, QLocale::China)
-                             : QLocale(QString::fromUtf8(language.data(),
-                                                         static_cast<qsizetype>(language.size())));
+  const QLocale locale =
+      language == forms::kSourceLanguage
+          ? QLocale(QLocale::Chinese, QLocale::China)
+          : QLocale(QString::fromUtf8(language.data(), static_cast<qsizetype>(language.size())));
   auto translator = std::make_unique<QTranslator>();
   if (translator->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
                        QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {

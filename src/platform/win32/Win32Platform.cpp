@@ -488,7 +488,9 @@ std::string UserUiLanguage() {
   return Utf8(name);
 }
 
-std::string Win32Platform::SystemLanguage() { return UserUiLanguage(); }
+std::string Win32Platform::SystemLanguage() {
+  return UserUiLanguage();
+}
 
 bool Win32Platform::PrevInstance() {
   if (!otherInstance_) {

@@ -13,8 +13,8 @@
 
 #include "app/CommandLine.h"
 #include "app/Program.h"
-#include "forms/Translation.h"
 #include "forms/Runtime.h"
+#include "forms/Translation.h"
 #include "platform/win32/Win32Platform.h"
 #include "platform/win32/Win32Text.h"
 
