@@ -1296,7 +1296,7 @@ shot 24-options >/dev/null
 # The overtime check box and the 确定 button, at their places in the dialog.
 xdotool mousemove $((WX + 24)) $((WY + 27)) click 1
 sleep 0.5
-xdotool mousemove $((WX + 212)) $((WY + 397)) click 1
+xdotool mousemove $((WX + 212)) $((WY + 425)) click 1
 check "确定 closes the options dialog" wait_for 10 no_window "$OPTIONS_TITLE"
 check "the dialog stores the change (超时计时=1)" settings_have "超时计时=1"
 
