@@ -24,7 +24,7 @@ test_packages=(
   dbus-daemon gir1.2-gtk-3.0
   valgrind wine64
   dpkg-dev file lintian desktop-file-utils appstream
-  curl iproute2 python3 chromium locales
+  curl iproute2 python3 chromium locales zbar-tools xclip
 )
 case "${1:-}" in
   --build) packages=("${build_packages[@]}") ;;

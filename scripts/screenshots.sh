@@ -5,6 +5,8 @@
 #   docs/countdown-over-slide.png  a countdown's digits over the slide
 #   docs/time-up-reminder.png      the reminder that rises when the time is up
 #   docs/tray-menu.png             the tray menu
+#   docs/options.png               the options dialog with the phone links and their QR codes,
+#                                  beside outlined digits
 #
 #   bash scripts/screenshots.sh [path/to/speaker-timer]
 # Without a path it builds build/speaker-timer first. Needs what scripts/install-deps.sh installs.
@@ -57,11 +59,14 @@ convert -size 1280x800 gradient:'#fdfdfd-#e8eef6' \
 # display sets the root window's background and then reports failure all the same.
 display -window root "$work/slide.png" || true
 
-# Each run starts from a folder of its own, so no setting of an earlier run shows.
+# Each run starts from a folder of its own, so no setting of an earlier run shows; SETTINGS, when
+# set, is its SysSet.ini.
+SETTINGS=""
 start_program() {
   local folder="$work/app-$RANDOM"
   mkdir -p "$folder"
   copy_program "$binary" "$folder/speaker-timer"
+  [ -z "$SETTINGS" ] || printf '%s' "$SETTINGS" >"$folder/SysSet.ini"
   (cd / && exec env SPEAKER_TIMER_TRACE="$folder/trace.tsv" "$folder/speaker-timer" "$@") \
     >"$folder/program.log" 2>&1 &
   program=$!
@@ -103,4 +108,33 @@ stop_program
 start_program 0
 wait_for 20 traced Form2 message "$(printf '您的演讲时间已到,请注意控制演讲时间!\t1')"
 shot time-up-reminder 480x300+800+500
+stop_program
+
+# The options dialog with the phone links on (example tokens), chosen from the tray menu over a
+# countdown whose white digits have their outline (black around light digits, so they show on the
+# light slide); the dialog in its frame beside the top right corner of the screen, where the
+# digits are.
+SETTINGS=$(printf '[配置]\r\n颜色=16777215\r\n描边=1\r\n远程=1\r\n远程端口=%s\r\n远程查看令牌=%s\r\n远程控制令牌=%s\r\n' \
+  "$(free_port)" ExampleViewLinkToken00 ExampleControlLinkToken)
+start_program 1
+wait_for 20 traced 提示窗体 digits 00:59
+xdotool mousemove 16 784 click 3
+sleep 1
+xdotool key o
+wait_for 10 window_shown '^选项$'
+sleep 1
+dialog=$(windows_titled '^选项$' | head -n 1)
+# The client area, as xwininfo gives it, and the frame openbox puts around it.
+info=$(xwininfo -id "$dialog")
+x=$(awk '/Absolute upper-left X:/ {print $4}' <<<"$info")
+y=$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$info")
+width=$(awk '/Width:/ {print $2}' <<<"$info")
+height=$(awk '/Height:/ {print $2}' <<<"$info")
+read -r left right top bottom < <(xprop -id "$dialog" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+framed_height=$((height + top + bottom))
+import -window root "$work/screen.png"
+convert "$work/screen.png" \
+  \( -clone 0 -crop "$((width + left + right))x$framed_height+$((x - left))+$((y - top))" \) \
+  \( -clone 0 -crop "300x$framed_height+980+0" \) -delete 0 +repage +append "$ROOT/docs/options.png"
+echo docs/options.png
 stop_program

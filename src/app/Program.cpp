@@ -55,9 +55,9 @@ Program::Program()
         return std::make_unique<setup::SetupWindow>(
             timers_, told_, [this] { tray_.About().Present(forms::ShowMode::Modal); });
       }),
-      tray_(
-          timers_, setup_, reminder_, told_,
-          {.text = [this] { return remote_.LinksText(); }, .renew = [this] { remote_.Renew(); }}) {
+      tray_(timers_, setup_, reminder_, told_,
+            {.shown = [this] { return remote_.DialogLinks(); },
+             .renew = [this] { remote_.Renew(); }}) {
   // A screen added or removed: the digits go back to the top right of their screen.
   forms::screen::SetChangeHandler([this] {
     if (timer::TimerWindow* window = timers_.WindowInUseIfLoaded()) window->PlaceWindow();

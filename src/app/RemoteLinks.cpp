@@ -17,6 +17,7 @@
 #include "timer/CountdownWindow.h"
 #include "timer/TalkLength.h"
 #include "timer/Timers.h"
+#include "tray/OptionsWindow.h"
 #include "tray/TrayMenu.h"
 #include "tray/TrayWindows.h"
 
@@ -99,13 +100,19 @@ remote::LinkTokens RemoteLinks::StoredTokens() {
   return tokens;
 }
 
-std::string RemoteLinks::LinksText() {
-  if (!server_) return forms::Tr(kLinksOff);
+tray::ShownLinks RemoteLinks::DialogLinks() {
+  tray::ShownLinks links;
+  if (!server_) {
+    links.text = forms::Tr(kLinksOff);
+    return links;
+  }
   const remote::LinkTokens tokens = StoredTokens();
   const std::string site =
       "http://" + remote::OutwardAddress() + ":" + std::to_string(server_->Port());
-  return forms::Tr("查看:") + site + "/v/" + tokens.view + "\r\n" + forms::Tr("控制:") + site +
-         "/c/" + tokens.control;
+  links.view = site + "/v/" + tokens.view;
+  links.control = site + "/c/" + tokens.control;
+  links.text = forms::Tr("查看:") + links.view + "\r\n" + forms::Tr("控制:") + links.control;
+  return links;
 }
 
 void RemoteLinks::Renew() {

@@ -12,6 +12,9 @@
 namespace remote {
 class Server;
 }
+namespace tray {
+struct ShownLinks;
+}
 
 namespace app {
 
@@ -48,8 +51,9 @@ class RemoteLinks {
   // The tokens stored in SysSet.ini, new ones made (and stored, the file kept from other users)
   // for those missing or unusable.
   remote::LinkTokens StoredTokens();
-  // The two links as the options dialog shows them, or why there are none.
-  std::string LinksText();
+  // The two links as the options dialog shows them, in text and as QR codes, or why there are
+  // none.
+  tray::ShownLinks DialogLinks();
   // New tokens for both links: the old links stop at once.
   void Renew();
 

@@ -1,5 +1,7 @@
 #include "tray/OptionsWindow.h"
 
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -9,6 +11,7 @@
 #include "settings/ProgramSettings.h"
 #include "timer/TimerWindow.h"
 #include "timer/Timers.h"
+#include "tray/QrPicture.h"
 
 namespace tray {
 namespace {
@@ -19,9 +22,58 @@ constexpr int kRow = 420;
 constexpr int kEntryLeft = 3960;
 constexpr int kEntryWidth = 900;
 constexpr int kWidth = 5340;
+constexpr int kButtonWidth = 1200;
+constexpr int kButtonHeight = 390;
 
-int RowTop(int row) {
+constexpr int RowTop(int row) {
   return kMargin + row * kRow;
+}
+
+// The links' text box from row 11: two rows for why there are no links, three for the two links
+// (each takes a line and a half). Below it the language's row, then the buttons.
+constexpr int kLinksHeightWithoutCodes = 2 * kRow - 60;
+constexpr int kLinksHeightWithCodes = 3 * kRow - 60;
+
+// The links' QR codes, while there are links: a column of their own at the right of the rows,
+// the view link's code at the top, the control link's below it, each in a square box with its
+// caption under it. At 96 dpi a box is 148 pixels, 4 pixels a module for a link of this
+// computer's address. Beside the rows rather than under them, the dialog stays low enough for a
+// screen of 720 pixels (1080 at 150 %).
+constexpr int kCodeSide = 2220;
+constexpr int kCaptionHeight = 270;
+constexpr int kCodesLeft = kWidth;
+constexpr int kWidthWithCodes = kCodesLeft + kCodeSide + kMargin;
+// The top of code `index` (0 or 1) and of its caption.
+constexpr int CodeTop(int index) {
+  return kMargin + index * (kCodeSide + 30 + kCaptionHeight + 180);
+}
+constexpr int CaptionTop(int index) {
+  return CodeTop(index) + kCodeSide + 30;
+}
+
+void PlaceCodeCaption(forms::Label& caption, int index, std::string text) {
+  caption.Move(kCodesLeft, CaptionTop(index), kCodeSide, kCaptionHeight);
+  caption.SetAlignment(forms::Alignment::Center);
+  caption.SetBackTransparent(true);
+  caption.SetCaption(std::move(text));
+  caption.SetVisible(false);
+}
+
+// Shows `link` as a QR code in box `index`, the picture in the middle of the box; nothing, and no
+// caption, when there is no link.
+void ShowCode(forms::Image& image, forms::Label& caption, int index, const std::string& link) {
+  const int twipsX = forms::screen::TwipsPerPixelX();
+  const int twipsY = forms::screen::TwipsPerPixelY();
+  auto picture = std::make_shared<forms::Bitmap>(
+      QrPicture(link, std::min(kCodeSide / twipsX, kCodeSide / twipsY)));
+  const int width = picture->Width() * twipsX;
+  const int height = picture->Height() * twipsY;
+  image.Move(kCodesLeft + (kCodeSide - width) / 2, CodeTop(index) + (kCodeSide - height) / 2, width,
+             height);
+  const bool shown = !picture->Empty();
+  image.SetPicture(shown ? std::move(picture) : nullptr);
+  image.SetVisible(shown);
+  caption.SetVisible(shown);
 }
 
 void PlaceCheckBox(forms::CheckBox& box, int row, std::string caption) {
@@ -72,6 +124,10 @@ OptionsWindow::OptionsWindow(timer::Timers& timers, settings::ToldProblems& told
       remotePortLabel(*this, "remotePortLabel"),
       remotePortEntry(*this, "remotePortEntry"),
       linksText(*this, "linksText"),
+      viewCode(*this, "viewCode"),
+      viewCodeCaption(*this, "viewCodeCaption"),
+      controlCode(*this, "controlCode"),
+      controlCodeCaption(*this, "controlCodeCaption"),
       renewButton(*this, "renewButton"),
       languageLabel(*this, "languageLabel"),
       languageList(*this, "languageList"),
@@ -103,27 +159,26 @@ OptionsWindow::OptionsWindow(timer::Timers& timers, settings::ToldProblems& told
   PlaceCheckBox(remoteBox, 9, forms::Tr("手机查看与控制(下次启动时生效)"));
   PlaceNumberField(remotePortLabel, remotePortEntry, 10, forms::Tr("远程端口:"));
   // The links, to be read and copied, not edited.
-  linksText.Move(kMargin, RowTop(11), kWidth - 2 * kMargin, 2 * kRow - 60);
+  linksText.Move(kMargin, RowTop(11), kWidth - 2 * kMargin, kLinksHeightWithoutCodes);
   linksText.SetMultiLine(true);
   linksText.SetLocked(true);
   linksText.SetTabIndex(11);
+  // Their QR codes, to be read with a phone's camera.
+  viewCode.SetVisible(false);
+  controlCode.SetVisible(false);
+  PlaceCodeCaption(viewCodeCaption, 0, forms::Tr("手机查看"));
+  PlaceCodeCaption(controlCodeCaption, 1, forms::Tr("手机控制"));
 
-  languageLabel.Move(kMargin, RowTop(13) + 60, 2880, 270);
   languageLabel.SetBackTransparent(true);
   languageLabel.SetCaption(forms::Tr("界面语言(下次启动时生效):"));
-  languageList.Move(kMargin + 2880, RowTop(13), kWidth - 2 * kMargin - 2880, 330);
   languageList.SetTabIndex(13);
 
-  const int buttonsTop = RowTop(14) + 60;
-  renewButton.Move(kMargin, buttonsTop, 1200, 390);
   renewButton.SetCaption(forms::Tr("换新链接"));
   renewButton.SetTabIndex(12);
   renewButton.onClick = [this] { OnRenewClicked(); };
-  okButton.Move(kWidth - 2 * 1200 - kMargin - 120, buttonsTop, 1200, 390);
   okButton.SetCaption(forms::Tr("确定"));
   okButton.SetTabIndex(14);
   okButton.onClick = [this] { OnOkClicked(); };
-  cancelButton.Move(kWidth - 1200 - kMargin, buttonsTop, 1200, 390);
   cancelButton.SetCaption(forms::Tr("取消"));
   cancelButton.SetTabIndex(15);
   cancelButton.onClick = [this] { OnCancelClicked(); };
@@ -131,7 +186,30 @@ OptionsWindow::OptionsWindow(timer::Timers& timers, settings::ToldProblems& told
   SetDefaultButton(&okButton);
   SetCancelButton(&cancelButton);
 
-  Move(0, 0, kWidth, buttonsTop + 390 + kMargin);
+  PlaceLowerRows(false);
+}
+
+void OptionsWindow::PlaceLowerRows(bool codes) {
+  const int linksHeight = codes ? kLinksHeightWithCodes : kLinksHeightWithoutCodes;
+  linksText.SetHeight(linksHeight);
+  const int languageTop = RowTop(11) + linksHeight + 60;
+  languageLabel.Move(kMargin, languageTop + 60, 2880, 270);
+  languageList.Move(kMargin + 2880, languageTop, kWidth - 2 * kMargin - 2880, 330);
+  // 换新链接 under the links, 确定 and 取消 at the dialog's right edge.
+  const int width = codes ? kWidthWithCodes : kWidth;
+  const int buttonsTop = languageTop + kRow + 60;
+  renewButton.Move(kMargin, buttonsTop, kButtonWidth, kButtonHeight);
+  okButton.Move(width - 2 * kButtonWidth - kMargin - 120, buttonsTop, kButtonWidth, kButtonHeight);
+  cancelButton.Move(width - kButtonWidth - kMargin, buttonsTop, kButtonWidth, kButtonHeight);
+  Move(Left(), Top(), width, buttonsTop + kButtonHeight + kMargin);
+}
+
+void OptionsWindow::ShowLinks() {
+  const ShownLinks links = links_.shown ? links_.shown() : ShownLinks{};
+  linksText.SetText(links.text);
+  ShowCode(viewCode, viewCodeCaption, 0, links.view);
+  ShowCode(controlCode, controlCodeCaption, 1, links.control);
+  PlaceLowerRows(viewCode.Visible() || controlCode.Visible());
 }
 
 void OptionsWindow::OnLoad() {
@@ -153,7 +231,7 @@ void OptionsWindow::OnLoad() {
   chimeBox.SetChecked(stored_.chime);
   remoteBox.SetChecked(stored_.remote);
   remotePortEntry.SetText(std::to_string(stored_.remotePort));
-  if (links_.text) linksText.SetText(links_.text());
+  ShowLinks();
   storedLanguage_ = settings::StoredLanguage(told_);
   languages_ = forms::AvailableLanguages();
   std::vector<std::string> languageNames{forms::Tr("跟随系统")};
@@ -232,7 +310,7 @@ void OptionsWindow::OnCancelClicked() {
 void OptionsWindow::OnRenewClicked() {
   if (!links_.renew) return;
   links_.renew();
-  if (links_.text) linksText.SetText(links_.text());
+  ShowLinks();
 }
 
 }  // namespace tray

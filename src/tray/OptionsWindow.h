@@ -1,6 +1,6 @@
 // The options dialog: a check box or number field per option, the screen to show on, and the
-// phone links. 确定 stores what changed and applies it to the running timer at once; 取消 changes
-// nothing (new phone links, made at once, stay).
+// phone links, as text and as QR codes. 确定 stores what changed and applies it to the running
+// timer at once; 取消 changes nothing (new phone links, made at once, stay).
 #pragma once
 
 #include <functional>
@@ -9,6 +9,7 @@
 
 #include "forms/Choices.h"
 #include "forms/Form.h"
+#include "forms/Image.h"
 #include "settings/Options.h"
 
 namespace settings {
@@ -20,10 +21,18 @@ class Timers;
 
 namespace tray {
 
+// The phone links as the dialog shows them.
+struct ShownLinks {
+  // The two links, one a line, or why there are none.
+  std::string text;
+  // The view link and the control link, each shown as a QR code too; empty while there are none.
+  std::string view;
+  std::string control;
+};
+
 // What the dialog shows of the phone links and asks of them (the program's web server).
 struct PhoneLinks {
-  // The two links, or why there are none.
-  std::function<std::string()> text;
+  std::function<ShownLinks()> shown;
   // New links: the old ones stop at once.
   std::function<void()> renew;
 };
@@ -54,6 +63,10 @@ class OptionsWindow : public forms::Form {
   forms::Label remotePortLabel;
   forms::TextBox remotePortEntry;
   forms::TextBox linksText;
+  forms::Image viewCode;
+  forms::Label viewCodeCaption;
+  forms::Image controlCode;
+  forms::Label controlCodeCaption;
   forms::CommandButton renewButton;
   // The language of the program's texts from its next start: the system's, or one chosen.
   forms::Label languageLabel;
@@ -71,6 +84,12 @@ class OptionsWindow : public forms::Form {
  private:
   // The options as the fields show them; nullopt (after a message) when a number is refused.
   std::optional<settings::Options> OptionsShown();
+  // The phone links as they are now, in the text box and as QR codes. The codes and their
+  // captions show only while there are links; the dialog is wider for them.
+  void ShowLinks();
+  // The rows below the port: the links' text box, taller for two links than for the message why
+  // there are none; the language; the buttons. The dialog's size follows, wider with `codes`.
+  void PlaceLowerRows(bool codes);
 
   timer::Timers& timers_;
   settings::ToldProblems& told_;

@@ -6,6 +6,9 @@
 #     written beforehand, and answers GET /api/state with either token;
 #   - every command with the control token: start (5:30), pause, resume, add, hide, show,
 #     stop, count-up; the desktop follows (the digits' trace, their window);
+#   - the options dialog shows both links as QR codes: read off a screenshot (zbarimg), they are
+#     the links of its text box, and they open the pages; 换新链接 gives new codes, and the old
+#     links stop;
 #   - the view page and the event stream;
 #   - refusals: a wrong or missing token (403, one body whatever was wrong), the view token
 #     steering (403), a foreign Host or Origin (403), a bad length (400 with the entry's
@@ -25,6 +28,8 @@ fi
 source "$(dirname "$0")/../../scripts/lib/desktop.sh"
 # shellcheck source=scripts/lib/checks.sh
 source "$(dirname "$0")/../../scripts/lib/checks.sh"
+# shellcheck source=scripts/lib/tray.sh
+source "$(dirname "$0")/../../scripts/lib/tray.sh"
 SETUP_TITLE='^MaredoCorvaskBY:Lindqvar$'
 DIGITS_TITLE='^提示窗体$'
 
@@ -116,6 +121,97 @@ api GET /api/state "$CONTROL"
 check "the control token reads too" answers 200
 api GET "/v/$VIEW"
 check "the view page is served" eval 'answers 200 && [[ $BODY == *"<html"* ]]'
+
+echo "-- the options dialog's QR codes"
+OPTIONS_TITLE='^选项$'
+# Pictures of the dialog, one after another: the last in SHOT, its window in WWINDOW and its place
+# in WX, WY, WWIDTH and WHEIGHT.
+SHOTS=0
+dialog_shot() {
+  local id info
+  id=$(windows_titled "$OPTIONS_TITLE" | head -n 1)
+  [ -n "$id" ] || { DETAIL="no options dialog"; return 1; }
+  # The client area as xwininfo gives it (xdotool's place of a framed window is off by the frame).
+  info=$(xwininfo -id "$id" 2>/dev/null) || { DETAIL="no options dialog"; return 1; }
+  WWINDOW=$id
+  WX=$(awk '/Absolute upper-left X:/ {print $4}' <<<"$info")
+  WY=$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$info")
+  WWIDTH=$(awk '/Width:/ {print $2}' <<<"$info")
+  WHEIGHT=$(awk '/Height:/ {print $2}' <<<"$info")
+  SHOTS=$((SHOTS + 1))
+  SHOT="$WORK/options-$SHOTS.png"
+  import -window "$id" "$SHOT" 2>/dev/null
+}
+# The links the QR codes in the last picture stand for, one a line, sorted (zbar-tools).
+CODES=""
+read_codes() {
+  dialog_shot || return 1
+  CODES=$(zbarimg --quiet --raw -Sdisable -Sqrcode.enable "$SHOT" 2>/dev/null | tr -d '\r' | sort)
+  DETAIL="the codes in $SHOT read: $(tr '\n' ' ' <<<"$CODES")"
+  [ "$(grep -c . <<<"$CODES")" = 2 ]
+}
+# The links in the dialog's text box, one a line, sorted: all of its text selected and copied
+# (Ctrl+A, Ctrl+C), then read from the clipboard (xclip).
+TEXT_LINKS=""
+read_text_box() {
+  dialog_shot || return 1
+  activate "$WWINDOW" || { DETAIL="the dialog takes no keyboard"; return 1; }
+  # The text box spans the dialog's width below the port's row.
+  xdotool mousemove $((WX + WWIDTH / 2)) $((WY + 360)) click 1
+  sleep 0.3
+  xdotool key ctrl+a ctrl+c
+  sleep 0.3
+  TEXT_LINKS=$(xclip -selection clipboard -o 2>/dev/null | grep -o 'http://[^[:space:]]*' | sort)
+  DETAIL="the text box holds: $(xclip -selection clipboard -o 2>/dev/null | tr '\r\n' '  ')"
+  [ "$(grep -c . <<<"$TEXT_LINKS")" = 2 ]
+}
+codes_are_links() {
+  DETAIL="codes: $(tr '\n' ' ' <<<"$CODES"); text box: $(tr '\n' ' ' <<<"$TEXT_LINKS")"
+  [ "$CODES" = "$TEXT_LINKS" ] &&
+    grep -x "http://[^/]*:$PORT/c/$1" <<<"$CODES" >/dev/null &&
+    grep -x "http://[^/]*:$PORT/v/$2" <<<"$CODES" >/dev/null
+}
+# Each link read from a code opens its page, at the address the code gives.
+codes_open_pages() {
+  local link status
+  for link in $CODES; do
+    status=$(curl -s -g -o /dev/null -w '%{http_code}' "$link" 2>/dev/null)
+    DETAIL="$link answers $status"
+    [ "$status" = 200 ] || return 1
+  done
+}
+check "选项(&O)... chosen from the tray menu" choose_in_tray_menu o
+require "the options dialog opens" wait_for 10 window_shown "$OPTIONS_TITLE"
+sleep 0.5
+check "its two QR codes are read off a screenshot" wait_for 5 read_codes
+cp "$SHOT" "${PHONE_SHOTS:-$WORK}/options-with-codes.png" 2>/dev/null
+check "its text box holds two links" read_text_box
+check "the codes are the text box's links, with the port and the tokens" \
+  codes_are_links "$CONTROL" "$VIEW"
+check "each link read from a code opens its page" codes_open_pages
+OLD_CODES=$CODES
+# 换新链接, at the left end of the row of buttons along the dialog's bottom edge.
+dialog_shot
+xdotool mousemove $((WX + 56)) $((WY + WHEIGHT - 29)) click 1
+new_codes_read() { read_codes && [ "$CODES" != "$OLD_CODES" ]; }
+check "换新链接 gives two new codes" wait_for 5 new_codes_read
+NEW_VIEW=$(grep -o '/v/.*' <<<"$CODES" | cut -c4-)
+NEW_CONTROL=$(grep -o '/c/.*' <<<"$CODES" | cut -c4-)
+check "they are the new links of the text box" \
+  eval '[ "$NEW_VIEW" != "$VIEW" ] && read_text_box && codes_are_links "$NEW_CONTROL" "$NEW_VIEW"'
+new_tokens_stored() {
+  DETAIL="SysSet.ini: $(tr '\r\n' '  ' <"$SETTINGS")"
+  grep "远程查看令牌=$NEW_VIEW" "$SETTINGS" >/dev/null &&
+    grep "远程控制令牌=$NEW_CONTROL" "$SETTINGS" >/dev/null
+}
+check "the new tokens are stored" new_tokens_stored
+check "the new links open their pages" codes_open_pages
+api GET /api/state "$VIEW"
+check "the old view link stops at once (403)" answers 403
+VIEW=$NEW_VIEW
+CONTROL=$NEW_CONTROL
+check "Esc closes the dialog" \
+  eval 'activate "$WWINDOW" && xdotool key Escape && wait_for 5 window_absent "$OPTIONS_TITLE"'
 
 echo "-- commands"
 api POST /api/start "$CONTROL" --data-urlencode "length=5:30"

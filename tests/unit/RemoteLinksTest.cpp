@@ -10,6 +10,7 @@
 #include "remote/Tokens.h"
 #include "settings/Options.h"
 #include "tray/OptionsWindow.h"
+#include "tray/QrPicture.h"
 
 namespace {
 
@@ -161,6 +162,28 @@ int FreePort() {
   return probe.Port();
 }
 
+// The image shows `link` as a QR code, with modules of 3 pixels or more.
+void ExpectCodeOf(const forms::Image& image, const std::string& link) {
+  SCOPED_TRACE(link);
+  ASSERT_TRUE(image.Visible());
+  ASSERT_NE(image.Picture(), nullptr);
+  const forms::Bitmap& picture = *image.Picture();
+  EXPECT_EQ(picture, tray::QrPicture(link, picture.Width()));
+  EXPECT_NE(picture, tray::QrPicture(link + "x", picture.Width()));
+  EXPECT_GE(picture.Width(), 3 * (21 + 2 * tray::kQuietZoneModules));
+  // The control is the picture's size, in twips.
+  EXPECT_EQ(image.Width(), picture.Width() * 15);
+  EXPECT_EQ(image.Height(), picture.Height() * 15);
+}
+
+// The control's bottom and right edges, in twips.
+int Bottom(const forms::Control& control) {
+  return control.Top() + control.Height();
+}
+int Right(const forms::Control& control) {
+  return control.Left() + control.Width();
+}
+
 TEST_F(RemoteLinksTest, TheOptionsDialogShowsTheLinksAndMakesNewOnes) {
   const int port = FreePort();
   WriteSettings("[配置]\n远程=1\n远程端口=" + std::to_string(port) + "\n");
@@ -177,13 +200,40 @@ TEST_F(RemoteLinksTest, TheOptionsDialogShowsTheLinksAndMakesNewOnes) {
   const std::string site = ":" + std::to_string(port);
   EXPECT_NE(before.find(site + "/v/" + tokens.view + "\r\n"), std::string::npos) << before;
   EXPECT_NE(before.find(site + "/c/" + tokens.control), std::string::npos) << before;
-  // New links: both tokens change, in the file and in the box.
+  // The same two links as QR codes.
+  const std::string address = "http://" + remote::OutwardAddress() + site;
+  EXPECT_NE(before.find(address + "/v/" + tokens.view), std::string::npos) << before;
+  ExpectCodeOf(dialog.viewCode, address + "/v/" + tokens.view);
+  ExpectCodeOf(dialog.controlCode, address + "/c/" + tokens.control);
+  EXPECT_TRUE(dialog.viewCodeCaption.Visible());
+  EXPECT_TRUE(dialog.controlCodeCaption.Visible());
+  // Laid out in a column at the right of the rows, the view link's code above the control link's,
+  // each with its caption under it; the buttons below all of it, 确定 and 取消 at the right edge.
+  for (const auto& [code, caption] : {std::pair{&dialog.viewCode, &dialog.viewCodeCaption},
+                                      std::pair{&dialog.controlCode, &dialog.controlCodeCaption}}) {
+    EXPECT_GE(code->Left(), Right(dialog.linksText) + 120);
+    EXPECT_GE(caption->Left(), Right(dialog.linksText) + 120);
+    EXPECT_GE(caption->Top(), Bottom(*code));
+    EXPECT_GE(dialog.okButton.Top(), Bottom(*caption));
+    EXPECT_LE(Right(*caption), dialog.Width() - 120);
+    EXPECT_LE(Right(*code), dialog.Width() - 120);
+    // The caption is centred under its code.
+    EXPECT_NEAR(caption->Left() + caption->Width() / 2, code->Left() + code->Width() / 2, 15);
+  }
+  EXPECT_GE(dialog.controlCode.Top(), Bottom(dialog.viewCodeCaption));
+  EXPECT_LE(Bottom(dialog.okButton), dialog.Height());
+  EXPECT_EQ(Right(dialog.cancelButton), dialog.Width() - 240);
+  // Low enough for a screen of 720 pixels with its taskbar and the dialog's frame.
+  EXPECT_LE(dialog.Height(), 600 * 15);
+  // New links: both tokens change, in the file, in the box and in the codes.
   sim_.Click(dialog.renewButton);
   remote::LinkTokens renewed;
   forms::Dispatch([&] { renewed = Links().StoredTokens(); });
   EXPECT_NE(renewed.view, tokens.view);
   EXPECT_NE(renewed.control, tokens.control);
   EXPECT_NE(dialog.linksText.Text().find(renewed.control), std::string::npos);
+  ExpectCodeOf(dialog.viewCode, address + "/v/" + renewed.view);
+  ExpectCodeOf(dialog.controlCode, address + "/c/" + renewed.control);
 }
 
 TEST_F(RemoteLinksTest, TheOptionsDialogStoresTheSwitchAndThePort) {
@@ -194,6 +244,16 @@ TEST_F(RemoteLinksTest, TheOptionsDialogStoresTheSwitchAndThePort) {
   EXPECT_FALSE(dialog.remoteBox.Checked());
   EXPECT_EQ(dialog.remotePortEntry.Text(), "8765");
   EXPECT_EQ(dialog.linksText.Text(), app::kLinksOff);
+  // No codes, no captions, and no room kept for them: the language row follows the text box, and
+  // the dialog ends at the rows' right edge.
+  for (const forms::Image* code : {&dialog.viewCode, &dialog.controlCode}) {
+    EXPECT_FALSE(code->Visible());
+    EXPECT_EQ(code->Picture(), nullptr);
+  }
+  EXPECT_FALSE(dialog.viewCodeCaption.Visible());
+  EXPECT_FALSE(dialog.controlCodeCaption.Visible());
+  EXPECT_LE(dialog.languageList.Top() - Bottom(dialog.linksText), 120);
+  EXPECT_EQ(Right(dialog.cancelButton), Right(dialog.linksText));
   // A port out of range is refused as every number field refuses.
   dialog.remotePortEntry.SetText("70000");
   sim_.ClearMessageBoxes();

@@ -10,7 +10,8 @@ add_executable(unit_tests ${UNIT_TEST_SOURCES} tests/windows/Win32FilesTest.cpp
 # As on Linux, the tests' own files unoptimised.
 target_compile_options(unit_tests PRIVATE -O0)
 # The sim backend for the core's tests, the Win32 backend for its own.
-target_link_libraries(unit_tests PRIVATE timer_sim timer_win32 timer_remote gtest gtest_main gmock)
+target_link_libraries(unit_tests PRIVATE timer_sim timer_win32 timer_remote qrcodegen gtest gtest_main
+                                         gmock)
 target_include_directories(unit_tests SYSTEM PRIVATE ${BOOST_HEADERS_LINK})
 target_compile_definitions(unit_tests PRIVATE UNICODE _UNICODE NOMINMAX)
 target_link_options(unit_tests PRIVATE -s)

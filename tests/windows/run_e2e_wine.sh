@@ -15,7 +15,8 @@
 # exe); keys typed with no click reaching the entry, also after the user was in another window;
 # the colour dialog and the stop question chosen from the tray menu in front of the program's
 # floating windows, with the keyboard; Esc closing the About window; the colour dialog opening on
-# the digits' colour; a greyed 计时停止 with no timer; Esc and Enter in the options dialog.
+# the digits' colour; a greyed 计时停止 with no timer; Esc and Enter in the options dialog; the
+# phone links served to curl, and shown in the options dialog as QR codes that zbarimg reads.
 # Usage: run_e2e_wine.sh [speaker-timer.exe]. Screenshots go to $E2E_ARTIFACTS (default: a
 # folder under the work folder, kept when a check fails).
 set -uo pipefail
@@ -844,6 +845,21 @@ said_where() {
 check "standard error says where, and no token" said_where
 EXPECTED='<html'
 check "the view page is served" phone_says GET "/v/$PHONE_VIEW" ""
+# The options dialog shows the two links as QR codes: read off the screen, they are the links.
+phone_codes() {
+  local codes
+  codes=$(zbarimg --quiet --raw -Sdisable -Sqrcode.enable "$(shot 09-options-with-codes)" \
+    2>/dev/null | tr -d '\r')
+  DETAIL="codes read: $(tr '\n' ' ' <<<"$codes")"
+  [ "$(grep -c . <<<"$codes")" = 2 ] &&
+    grep -x "http://[^/]*:$PHONE_PORT/v/$PHONE_VIEW" <<<"$codes" >/dev/null &&
+    grep -x "http://[^/]*:$PHONE_PORT/c/$PHONE_CONTROL" <<<"$codes" >/dev/null
+}
+check "选项 chosen from the tray menu opens the options dialog" \
+  eval 'choose_in_tray_menu 6 1 && wait_for 10 has_window "$OPTIONS_TITLE"'
+check "it shows the two links as QR codes that a reader reads" wait_for 10 phone_codes
+check "Esc closes it" eval 'activate "$(visible_window "$OPTIONS_TITLE")" && xdotool key Escape &&
+  wait_for 5 no_window "$OPTIONS_TITLE"'
 EXPECTED='"mode":"countdown"'
 check "POST /api/start length=2:00 starts a countdown" \
   phone_says POST /api/start "$PHONE_CONTROL" -d length=2:00
