@@ -1293,10 +1293,11 @@ check "选项... opens the options dialog" wait_for 10 has_window "$OPTIONS_TITL
 DIALOG=$(visible_window "$OPTIONS_TITLE")
 window_geometry "$DIALOG"
 shot 24-options >/dev/null
-# The overtime check box and the 确定 button, at their places in the dialog.
+# The overtime check box, at its place in the dialog, and the 确定 button, at its place above the
+# dialog's bottom edge (where it stays whatever rows the dialog gains).
 xdotool mousemove $((WX + 24)) $((WY + 27)) click 1
 sleep 0.5
-xdotool mousemove $((WX + 212)) $((WY + 425)) click 1
+xdotool mousemove $((WX + 212)) $((WY + WH - 29)) click 1
 check "确定 closes the options dialog" wait_for 10 no_window "$OPTIONS_TITLE"
 check "the dialog stores the change (超时计时=1)" settings_have "超时计时=1"
 
