@@ -18,10 +18,10 @@
 namespace tray {
 namespace {
 
-// The release notes of this version head the notes.
+// The notes of the first version, as the About window has always shown them; what each later
+// version changed is in CHANGELOG.md (and --version gives the version that runs).
 constexpr const char* kNotes[] = {
-    "【版本说明】", "[" SPEAKER_TIMER_VERSION "说明] - 2008.12.24", "初始版本!", "【功能说明】",
-    "Tembrel软件!",
+    "【版本说明】", "[1.0.0说明] - 2008.12.24", "初始版本!", "【功能说明】", "Tembrel软件!",
 };
 
 constexpr forms::OleColor kLinkColor = forms::Rgb(255, 0, 0);

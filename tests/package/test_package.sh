@@ -128,7 +128,7 @@ no_run_path() { ! readelf -d "$PROGRAM" | grep -E 'RPATH|RUNPATH'; }
 check "the program has no run path of its own" no_run_path
 icon_size() { identify -format '%wx%h' "$ROOT/usr/share/icons/hicolor/$1/apps/speaker-timer.png"; }
 for size in 16 48 256; do check "the ${size}x$size icon is that size" same "$(icon_size "${size}x$size")" "${size}x$size"; done
-check "the About page shows the version" grep -F "[${VERSION}说明]" "$ROOT/usr/share/speaker-timer/about.html"
+check "the About page shows the version" grep -F "版本 ${VERSION}" "$ROOT/usr/share/speaker-timer/about.html"
 check "the desktop entry validates" desktop-file-validate "$ROOT/usr/share/applications/$APP_ID.desktop"
 # With its network checks: it names no address (the project has none yet), so none can fail.
 check "the AppStream file validates" appstreamcli validate \
