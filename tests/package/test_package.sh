@@ -25,6 +25,8 @@ DEB=$(readlink -f "$1")
 SOURCE=$(cd "$(dirname "$0")/../.." && pwd)
 # shellcheck source=scripts/lib/desktop.sh
 source "$SOURCE/scripts/lib/desktop.sh"
+# shellcheck source=scripts/lib/settings.sh
+source "$SOURCE/scripts/lib/settings.sh"
 
 APP_ID=io.github.speakertimer.SpeakerTimer
 VERSION=$(sed -n 's/^project(speaker_timer VERSION \([0-9.]*\).*/\1/p' "$SOURCE/CMakeLists.txt")
@@ -166,12 +168,6 @@ run_program() {
 traced() { grep -F "$(printf '%s\t%s\t%s' "$2" "$3" "$4")" "$WORK/$1.trace" >/dev/null 2>&1; }
 # The countdown window's digits showed TEXT in run NAME.
 digits_showed() { traced "$1" 提示窗体 digits "$2"; }
-settings_text() { iconv -f GBK -t UTF-8 "$1" 2>/dev/null | tr -d '\r'; }
-has_line() {
-  settings_text "$1" | grep -xF "$2" >/dev/null && return 0
-  DETAIL="$1: $(settings_text "$1" | tr '\n' ' ')"
-  return 1
-}
 only_the_program_in_bin() { same "$(ls -A "$ROOT/usr/bin")" speaker-timer; }
 no_lock_in_tmp() {
   local found

@@ -28,6 +28,8 @@ source "$ROOT/scripts/lib/checks.sh"
 source "$ROOT/scripts/lib/wine.sh"
 # shellcheck source=scripts/lib/trace.sh
 source "$ROOT/scripts/lib/trace.sh"
+# shellcheck source=scripts/lib/settings.sh
+source "$ROOT/scripts/lib/settings.sh"
 
 if [ $# -ne 3 ] || [ ! -f "$1" ] || [ ! -f "$2" ] || [ ! -f "$3" ]; then
   echo "usage: $0 INSTALLER.msi NEXT_INSTALLER.msi RELEASE.zip" >&2
@@ -123,12 +125,6 @@ entry_version_is() {
   version=$(uninstall_value "$(product_code)" DisplayVersion)
   equals "$version" "$1"
 }
-settings_text() { iconv -f GBK -t UTF-8 "$1" 2>/dev/null | tr -d '\r'; }
-has_line() {
-  settings_text "$1" | grep -xF "$2" >/dev/null && return 0
-  DETAIL="$1: $(settings_text "$1" 2>/dev/null | tr '\n' ' ')"
-  return 1
-}
 nothing_beside_installed() {
   local files
   files=$(cd "$INSTALLED" && ls -A | sort | tr '\n' ' ')
@@ -222,7 +218,13 @@ msiexec_quietly /i "$(winepath_of "$NEXT_MSI")"
 check "the newer installer ends with status 0" msi_status_is 0
 check "the installed programs list one entry" one_entry
 check "its entry says version $NEXT_VERSION" entry_version_is "$NEXT_VERSION"
-check "under a new product code" eval '[ -n "$(product_code)" ] && [ "$(product_code)" != "$FIRST_CODE" ]'
+new_product_code() {
+  local code
+  code=$(product_code)
+  DETAIL="$FIRST_CODE, then ${code:-none}"
+  [ -n "$code" ] && [ "$code" != "$FIRST_CODE" ]
+}
+check "under a new product code" new_product_code
 check "the program is where it was" test -s "$INSTALLED/speaker-timer.exe"
 check "nothing else is beside it" nothing_beside_installed
 check "the shortcuts are there" test -s "$MENU/20 分钟倒计时.lnk"
@@ -231,8 +233,9 @@ start_shortcut "20 分钟倒计时"
 check "the upgraded program starts from its shortcut" wait_for 30 countdown_shows '20:00'
 end_programs
 msiexec_quietly /i "$(winepath_of "$MSI")"
-check "the older installer refuses to go over it (status 1603)" \
-  eval '[ "$MSI_STATUS" = 1603 ] || [ "$MSI_STATUS" = 67 ]'
+# Windows Installer's 1603 (a fatal error: here the newer version found), which the shell gets
+# as 1603 modulo 256.
+check "the older installer refuses to go over it (status 1603)" msi_status_is $((1603 % 256))
 check "and the newer version stays" entry_version_is "$NEXT_VERSION"
 
 # --- Uninstalling --------------------------------------------------------------------------------
