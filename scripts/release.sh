@@ -8,9 +8,10 @@
 # Installs what is missing first (skipped with --no-install).
 #
 # The files are built from two clean clones of the commit, each in build folders of its own, with
-# SOURCE_DATE_EPOCH at the commit's time; the second clone is compiled without the compiler cache.
-# The exe, the zip and the Debian package must come out byte for byte the same from both, or the
-# script fails. The installer cannot: Windows Installer wants a new package code (and wixl writes
+# SOURCE_DATE_EPOCH at the commit's time and without the compiler cache (ccache hands the compiler
+# paths relative to the build folder, which end up in the debug information and so in the
+# program's build id). The exe, the zip and the Debian package must come out byte for byte the
+# same from both, or the script fails. The installer cannot: Windows Installer wants a new package code (and wixl writes
 # the time) in every package built; its files must be the same.
 #
 # Then the files are tried as a user would: the installer and the zip under Wine
@@ -34,7 +35,7 @@ if [ -n "$(git status --porcelain --untracked-files=no)" ]; then
 fi
 SOURCE_DATE_EPOCH=$(git log -1 --format=%ct "$commit")
 export SOURCE_DATE_EPOCH
-export TZ=UTC
+export TZ=UTC CCACHE_DISABLE=1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -57,8 +58,8 @@ build_in() {
 
 heading "First build, in a clean clone of $commit"
 build_in "$work/first"
-heading "Second build, in another clean clone, without the compiler cache"
-CCACHE_DISABLE=1 build_in "$work/second"
+heading "Second build, in another clean clone"
+build_in "$work/second"
 
 first=$work/first
 second=$work/second
@@ -95,7 +96,7 @@ tables_but_product_code() {
   local table
   for table in $(msiinfo tables "$1"); do
     [ "$table" = _SummaryInformation ] && continue
-    msiinfo export "$1" "$table" | grep -v '^ProductCode	'
+    msiinfo export "$1" "$table" | grep -a -v '^ProductCode	'
   done
 }
 if cmp -s <(tables_but_product_code "$first/build-windows/$msi") \
@@ -106,7 +107,8 @@ else
   status=1
 fi
 if [ "$status" -ne 0 ]; then
-  echo "The two builds differ: the release is not reproducible."
+  trap - EXIT
+  echo "The two builds differ: the release is not reproducible. Both are kept in $work."
   exit 1
 fi
 
