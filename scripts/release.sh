@@ -7,7 +7,7 @@
 #   SHA256SUMS                              the checksums of the files above
 # Installs what is missing first (skipped with --no-install).
 #
-# The files are built from two clean clones of the commit, each in build folders of its own, with
+# The files are built from two clean copies of the commit, each in build folders of its own, with
 # SOURCE_DATE_EPOCH at the commit's time and without the compiler cache (ccache hands the compiler
 # paths relative to the build folder, which end up in the debug information and so in the
 # program's build id). The exe, the zip and the Debian package must come out byte for byte the
@@ -39,12 +39,13 @@ export TZ=UTC CCACHE_DISABLE=1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# build_in FOLDER: a clean clone of the commit in FOLDER, and in it the Windows exe, zip and
-# installers (build-windows/) and the Debian package (build/), without the tests.
+# build_in FOLDER: the commit's files alone in FOLDER (as git archive gives them: nothing of the
+# work tree, whatever is checked out), and in it the Windows exe, zip and installers
+# (build-windows/) and the Debian package (build/), without the tests.
 build_in() {
   local folder=$1
-  git clone --quiet --no-local "$source_repo" "$folder"
-  git -C "$folder" checkout --quiet --detach "$commit"
+  mkdir -p "$folder"
+  git -C "$source_repo" archive --format=tar "$commit" | tar -x -C "$folder"
   (
     cd "$folder"
     BUILD_TARGET="speaker-timer windows_zip windows_msi windows_msi_next" \
@@ -56,9 +57,9 @@ build_in() {
   )
 }
 
-heading "First build, in a clean clone of $commit"
+heading "First build, in a clean copy of $commit"
 build_in "$work/first"
-heading "Second build, in another clean clone"
+heading "Second build, in another clean copy"
 build_in "$work/second"
 
 first=$work/first
