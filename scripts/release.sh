@@ -93,11 +93,12 @@ else
   echo "DIFFER the files in $msi"
   status=1
 fi
+# (msiinfo writes a table's pictures, the Icon table's, as files into the folder it runs in.)
 tables_but_product_code() {
   local table
   for table in $(msiinfo tables "$1"); do
     [ "$table" = _SummaryInformation ] && continue
-    msiinfo export "$1" "$table" | grep -a -v '^ProductCode	'
+    (cd "$work" && msiinfo export "$1" "$table") | grep -a -v '^ProductCode	'
   done
 }
 if cmp -s <(tables_but_product_code "$first/build-windows/$msi") \
