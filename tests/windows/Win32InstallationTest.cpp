@@ -51,8 +51,8 @@ TEST(Win32InstallationTest, VersionResourceGivesTheVersionThatVersionPrints) {
 
   void* value = nullptr;
   UINT length = 0;
-  ASSERT_TRUE(VerQueryValueW(block.data(), L"\\StringFileInfo\\080404b0\\ProductVersion", &value,
-                             &length));
+  ASSERT_TRUE(
+      VerQueryValueW(block.data(), L"\\StringFileInfo\\080404b0\\ProductVersion", &value, &length));
   EXPECT_EQ(win32::Utf8(static_cast<const wchar_t*>(value)), version);
   ASSERT_TRUE(VerQueryValueW(block.data(), L"\\StringFileInfo\\080404b0\\FileDescription", &value,
                              &length));
