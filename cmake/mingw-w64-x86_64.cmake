@@ -14,8 +14,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# One exe with no DLLs of the compiler's beside it: libstdc++, libgcc and winpthread go in.
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -Wl,--gc-sections")
+# One exe with no DLLs of the compiler's beside it: libstdc++, libgcc and winpthread go in. No link
+# time in its header, so that two builds of the same sources give the same exe.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -Wl,--gc-sections -Wl,--no-insert-timestamp")
 # Each function and object in a section of its own, so that the linker drops the unused ones.
 set(CMAKE_C_FLAGS_INIT "-ffunction-sections -fdata-sections")
 # GCC 12 warns wrongly (its bug 105651) about "text" + std::string at -O2: -Wno-restrict.

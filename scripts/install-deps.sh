@@ -5,6 +5,7 @@
 #   bash scripts/install-deps.sh            everything
 #   bash scripts/install-deps.sh --build    what the three builds need (compilers, Qt, GoogleTest)
 #   bash scripts/install-deps.sh --tests    the rest: desktops, Wine, screenshots, packaging tools
+#                                           (the Debian package's and the Windows installer's)
 set -euo pipefail
 
 build_packages=(
@@ -23,7 +24,7 @@ test_packages=(
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good python3-gi python3-gi-cairo
   dbus-daemon gir1.2-gtk-3.0
   valgrind wine64
-  dpkg-dev file lintian desktop-file-utils appstream
+  dpkg-dev file lintian desktop-file-utils appstream wixl msitools
   curl iproute2 python3 chromium locales zbar-tools xclip
 )
 case "${1:-}" in

@@ -3,10 +3,11 @@
 # Windows program (mingw-w64), the unit suite under AddressSanitizer and UndefinedBehaviorSanitizer
 # (asan), and the Qt program as it is packaged (desktop). Tests start as soon as what they need is
 # built and run beside the builds that follow, since most of their time is spent waiting for
-# windows: the Windows build's tests under Wine (its unit suite and an end-to-end test) once it is
-# built, the end-to-end tests of the desktop program (each on a virtual desktop of its own) once
-# the program is built, the unit suite and the settings crash test once the sanitizer build is
-# done, then the Qt backend's and the fuzz tests; last, the Debian package is built from the
+# windows: the Windows build's tests under Wine (its unit suite, an end-to-end test, and its
+# release zip and installer used as a speaker would) once it is built, the end-to-end tests of the
+# desktop program (each on a virtual desktop of its own) once the program is built, the unit suite
+# and the settings crash test once the sanitizer build is done, then the Qt backend's and the
+# fuzz tests; last, the Debian package is built from the
 # desktop build, checked with lintian, unpacked into a scratch root and run from there. Installs
 # nothing: scripts/test.sh installs what is missing first (what the tests alone need while the
 # builds begin: INSTALL_LOG names its log, and the log's .status file its exit status); a
@@ -49,6 +50,8 @@ if [ -n "${INSTALL_LOG:-}" ]; then
   while [ ! -f "$INSTALL_LOG.status" ]; do sleep 1; done
   [ "$(cat "$INSTALL_LOG.status")" -eq 0 ] || { cat "$INSTALL_LOG"; exit 1; }
 fi
+# The release's zip and installers of the Windows build (wixl came with the rest).
+BUILD_TARGET="windows_zip windows_msi windows_msi_next" bash scripts/build.sh windows >/dev/null
 cmake --preset desktop >/dev/null
 start "Windows build under Wine" ctest --preset desktop -L wine
 

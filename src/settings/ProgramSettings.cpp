@@ -87,6 +87,12 @@ std::string SettingsFolder() {
   return programFolder;
 }
 
+std::string MarkedInstallationFolder(const std::string& programFolder) {
+  const bool marked =
+      KindOfFile(forms::JoinPath(programFolder, kInstalledMarker)) == FileKind::RegularFile;
+  return marked ? programFolder : std::string();
+}
+
 std::string ReadIni(ToldProblems& told, std::string_view section, std::string_view key,
                     std::string_view file) {
   const std::string folder = SettingsFolder();

@@ -26,6 +26,16 @@ constexpr std::string_view kKeyLanguage = "语言";
 //   creates it.
 std::string SettingsFolder();
 
+// The file an installer leaves beside the program to say that it put this copy there, where the
+// installed layout has no folder of its own to tell it by: on Windows the installer (the MSI,
+// packaging/windows/) puts the exe, its pages and this file into one folder, while a portable
+// copy unpacked from the zip has the same files but this one.
+constexpr std::string_view kInstalledMarker = "installed.txt";
+
+// The data folder of a copy whose installer marked it so: `programFolder` itself (its pages lie
+// beside the program) when kInstalledMarker is a file there (or a link to one); empty otherwise.
+std::string MarkedInstallationFolder(const std::string& programFolder);
+
 // Which problems with the settings file a run has told: the program reads and writes the file
 // often, and the user needs to hear of each problem once. The program keeps one for its run.
 class ToldProblems {

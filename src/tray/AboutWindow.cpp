@@ -19,10 +19,11 @@
 namespace tray {
 namespace {
 
-// The release notes of this version head the notes.
+// The notes of the first version, as the About window has always shown them; what each later
+// version changed is in CHANGELOG.md (and --version gives the version that runs).
 std::string NotesText() {
   const std::string lines[] = {
-      forms::Tr("【版本说明】"), forms::Tr("[{1}说明] - 2008.12.24", {SPEAKER_TIMER_VERSION}),
+      forms::Tr("【版本说明】"), forms::Tr("[{1}说明] - 2008.12.24", {"1.0.0"}),
       forms::Tr("初始版本!"),    forms::Tr("【功能说明】"),
       forms::Tr("Tembrel软件!"),
   };

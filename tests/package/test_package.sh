@@ -25,6 +25,8 @@ DEB=$(readlink -f "$1")
 SOURCE=$(cd "$(dirname "$0")/../.." && pwd)
 # shellcheck source=scripts/lib/desktop.sh
 source "$SOURCE/scripts/lib/desktop.sh"
+# shellcheck source=scripts/lib/settings.sh
+source "$SOURCE/scripts/lib/settings.sh"
 
 APP_ID=io.github.speakertimer.SpeakerTimer
 VERSION=$(sed -n 's/^project(speaker_timer VERSION \([0-9.]*\).*/\1/p' "$SOURCE/CMakeLists.txt")
@@ -128,7 +130,7 @@ no_run_path() { ! readelf -d "$PROGRAM" | grep -E 'RPATH|RUNPATH'; }
 check "the program has no run path of its own" no_run_path
 icon_size() { identify -format '%wx%h' "$ROOT/usr/share/icons/hicolor/$1/apps/speaker-timer.png"; }
 for size in 16 48 256; do check "the ${size}x$size icon is that size" same "$(icon_size "${size}x$size")" "${size}x$size"; done
-check "the About page shows the version" grep -F "[${VERSION}说明]" "$ROOT/usr/share/speaker-timer/about.html"
+check "the About page shows the version" grep -F "版本 ${VERSION}" "$ROOT/usr/share/speaker-timer/about.html"
 check "the desktop entry validates" desktop-file-validate "$ROOT/usr/share/applications/$APP_ID.desktop"
 # With its network checks: it names no address (the project has none yet), so none can fail.
 check "the AppStream file validates" appstreamcli validate \
@@ -166,12 +168,6 @@ run_program() {
 traced() { grep -F "$(printf '%s\t%s\t%s' "$2" "$3" "$4")" "$WORK/$1.trace" >/dev/null 2>&1; }
 # The countdown window's digits showed TEXT in run NAME.
 digits_showed() { traced "$1" 提示窗体 digits "$2"; }
-settings_text() { iconv -f GBK -t UTF-8 "$1" 2>/dev/null | tr -d '\r'; }
-has_line() {
-  settings_text "$1" | grep -xF "$2" >/dev/null && return 0
-  DETAIL="$1: $(settings_text "$1" | tr '\n' ' ')"
-  return 1
-}
 only_the_program_in_bin() { same "$(ls -A "$ROOT/usr/bin")" speaker-timer; }
 no_lock_in_tmp() {
   local found

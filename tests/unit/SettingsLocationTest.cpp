@@ -118,6 +118,51 @@ TEST_F(SettingsLocationTest, AFileBesideTheProgramKeepsTheCopyPortable) {
   }
 }
 
+// Windows' installed layout: the installer puts the exe, its pages and its marker file into one
+// folder of the user's programs, and the marker alone tells that copy from one unpacked from the
+// zip (same files, no marker). Marked, the settings go to the user's folder unless a SysSet.ini
+// lies beside the exe, as for the installed Linux copy; unmarked, beside the exe although the
+// system names a user's folder.
+TEST_F(SettingsLocationTest, TheInstallersMarkerMakesACopyInstalled) {
+  enum class Marker { None, File, Folder };
+  struct Case {
+    const char* name;
+    Marker marker;
+    bool fileBeside;
+    bool installed;
+  };
+  const Case cases[] = {
+      {"marked by the installer", Marker::File, false, true},
+      {"marked, with a SysSet.ini beside the exe", Marker::File, true, true},
+      {"unpacked from the zip", Marker::None, false, false},
+      {"a folder under the marker's name", Marker::Folder, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    const fs::path marker = programFolder_ / std::string(settings::kInstalledMarker);
+    if (c.marker == Marker::File) std::ofstream(marker) << "installed\r\n";
+    if (c.marker == Marker::Folder) fs::create_directory(marker);
+    const fs::path beside = programFolder_ / "SysSet.ini";
+    if (c.fileBeside) std::ofstream(beside, std::ios::binary) << Gbk("[配置]\r\n默认时间=25\r\n");
+    // What the Windows backend answers (Win32Platform::InstalledDataFolder).
+    const std::string dataFolder =
+        settings::MarkedInstallationFolder(sim::Utf8Path(programFolder_));
+    EXPECT_EQ(dataFolder, c.installed ? sim::Utf8Path(programFolder_) : "");
+    sim_.SetInstalled(dataFolder.empty() ? fs::path() : programFolder_, userFolder_);
+    StartProgram();
+    StartCountdown("3");
+    const bool inUserFolder = c.installed && !c.fileBeside;
+    EXPECT_EQ(settings::SettingsFolder(),
+              sim::Utf8Path(inUserFolder ? userFolder_ : programFolder_));
+    EXPECT_EQ(Bytes((inUserFolder ? userFolder_ : programFolder_) / "SysSet.ini"),
+              Gbk("[配置]\r\n默认时间=3\r\n"));
+    EXPECT_EQ(fs::exists(userFolder_), inUserFolder);
+    EXPECT_EQ(fs::exists(beside), !inUserFolder);
+  }
+}
+
 #ifndef _WIN32  // the C++ library of the Windows build cannot make symbolic links
 // A link beside the executable counts as a file there, also before the file it names exists.
 TEST_F(SettingsLocationTest, ALinkBesideTheProgramIsWrittenThrough) {

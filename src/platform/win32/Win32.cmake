@@ -3,12 +3,43 @@
 # toolchain file).
 
 # The resource script: the icon Explorer shows, the manifest (per-monitor DPI aware, common
-# controls 6), then every picture and page as RCDATA and every sound as WAVE, each named after its
-# file (src/platform/win32/Win32Resources.cpp finds them by that name).
+# controls 6), the version Explorer's file properties show (the project's), then every picture
+# and page as RCDATA and every sound as WAVE, each named after its file
+# (src/platform/win32/Win32Resources.cpp finds them by that name).
 set(WIN32_RESOURCE_RC ${CMAKE_BINARY_DIR}/generated/resources.rc)
-set(rc_text "#include <winuser.h>\n")
+set(WIN32_MANIFEST ${CMAKE_BINARY_DIR}/generated/speaker-timer.manifest)
+configure_file(${CMAKE_SOURCE_DIR}/src/platform/win32/speaker-timer.manifest.in ${WIN32_MANIFEST}
+               @ONLY)
+set(version_numbers "${PROJECT_VERSION_MAJOR},${PROJECT_VERSION_MINOR},${PROJECT_VERSION_PATCH},0")
+# The texts are UTF-8; the block 080404b0 is Chinese (PRC) in UTF-16, as Explorer reads it.
+set(rc_text "#pragma code_page(65001)\n#include <winuser.h>\n#include <winver.h>\n")
 string(APPEND rc_text "1 ICON \"${CMAKE_SOURCE_DIR}/src/platform/win32/speaker-timer.ico\"\n")
-string(APPEND rc_text "1 24 \"${CMAKE_SOURCE_DIR}/src/platform/win32/speaker-timer.manifest\"\n")
+string(APPEND rc_text "1 24 \"${WIN32_MANIFEST}\"\n")
+string(APPEND rc_text "1 VERSIONINFO\n"
+                      "FILEVERSION ${version_numbers}\n"
+                      "PRODUCTVERSION ${version_numbers}\n"
+                      "FILEOS VOS_NT_WINDOWS32\n"
+                      "FILETYPE VFT_APP\n"
+                      "BEGIN\n"
+                      "  BLOCK \"StringFileInfo\"\n"
+                      "  BEGIN\n"
+                      "    BLOCK \"080404b0\"\n"
+                      "    BEGIN\n"
+                      "      VALUE \"CompanyName\", \"The speaker-timer developers\"\n"
+                      "      VALUE \"FileDescription\", \"演讲计时器 Speaker Timer\"\n"
+                      "      VALUE \"FileVersion\", \"${PROJECT_VERSION}\"\n"
+                      "      VALUE \"InternalName\", \"speaker-timer\"\n"
+                      "      VALUE \"LegalCopyright\", \"MIT License\"\n"
+                      "      VALUE \"OriginalFilename\", \"speaker-timer.exe\"\n"
+                      "      VALUE \"ProductName\", \"演讲计时器 Speaker Timer\"\n"
+                      "      VALUE \"ProductVersion\", \"${PROJECT_VERSION}\"\n"
+                      "    END\n"
+                      "  END\n"
+                      "  BLOCK \"VarFileInfo\"\n"
+                      "  BEGIN\n"
+                      "    VALUE \"Translation\", 0x0804, 1200\n"
+                      "  END\n"
+                      "END\n")
 foreach(file IN LISTS RESOURCE_FILES)
   get_filename_component(name ${file} NAME)
   # A resource script's names are words of letters, digits, "_" and "."; "@" becomes "_" (as
@@ -25,7 +56,7 @@ endforeach()
 file(WRITE ${WIN32_RESOURCE_RC}.new "${rc_text}")
 configure_file(${WIN32_RESOURCE_RC}.new ${WIN32_RESOURCE_RC} COPYONLY)
 set_source_files_properties(${WIN32_RESOURCE_RC} PROPERTIES OBJECT_DEPENDS
-  "${RESOURCE_FILES};${CMAKE_SOURCE_DIR}/src/platform/win32/speaker-timer.ico;${CMAKE_SOURCE_DIR}/src/platform/win32/speaker-timer.manifest")
+  "${RESOURCE_FILES};${CMAKE_SOURCE_DIR}/src/platform/win32/speaker-timer.ico;${WIN32_MANIFEST}")
 
 add_library(timer_win32 STATIC
   src/platform/win32/Win32Canvas.cpp src/platform/win32/Win32Convert.cpp

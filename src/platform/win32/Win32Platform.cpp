@@ -4,6 +4,7 @@
 #include <commdlg.h>
 #include <mmsystem.h>
 #include <shellapi.h>
+#include <shlobj.h>
 
 #include <algorithm>
 #include <cmath>
@@ -21,6 +22,7 @@
 #include "platform/win32/Win32UserControl.h"
 #include "platform/win32/Win32Utf16.h"
 #include "platform/win32/Win32Window.h"
+#include "settings/ProgramSettings.h"
 #include "settings/SystemFiles.h"
 
 #undef ChooseColor
@@ -456,6 +458,22 @@ int Win32Platform::Run() {
 
 std::string Win32Platform::AppFolder() {
   return Utf8(WideAppFolder());
+}
+
+// The installer marks the copy it puts into the user's programs folder with a file beside the exe
+// (packaging/windows/speaker-timer.wxs); a copy unpacked from the zip has none. The pages lie
+// beside the exe either way.
+std::string Win32Platform::InstalledDataFolder() {
+  return settings::MarkedInstallationFolder(AppFolder());
+}
+
+// %APPDATA%\speaker-timer: the roaming profile, where Windows programs keep a user's settings.
+std::string Win32Platform::UserSettingsFolder() {
+  wchar_t appData[MAX_PATH] = {};
+  if (SHGetFolderPathW(nullptr, CSIDL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, appData) != S_OK) {
+    return {};
+  }
+  return Utf8(std::wstring(appData) + L"\\speaker-timer");
 }
 
 std::int64_t Win32Platform::LocalTimeMs() {

@@ -17,8 +17,10 @@
 //  [X] System colours (GetSysColor).
 //  [X] Single instance: a named mutex per logon session (Local\), which the system releases when
 //      the process dies; later starts reach the running copy (see Win32Handover.h).
-//  [X] Application folder (beside the exe: settings and shipped pages), event processing,
-//      quitting, the event log (OutputDebugStringW and standard error).
+//  [X] Application folder (beside the exe: the shipped pages, and the settings of a portable
+//      copy), event processing, quitting, the event log (OutputDebugStringW and standard error).
+//  [X] An installed copy (the installer's marker file beside the exe, settings::kInstalledMarker)
+//      keeps its settings in the user's roaming profile, %APPDATA%\speaker-timer.
 //  [X] Tray icon (Shell_NotifyIconW) with tooltip, balloon and clicks; added again when the
 //      taskbar is re-created (TaskbarCreated). Popup menus with TrackPopupMenu, after
 //      SetForegroundWindow and followed by WM_NULL, so that a click elsewhere closes them.
@@ -26,8 +28,6 @@
 //  [X] Links with ShellExecuteW: http and https, and pages shipped beside the exe; nothing else.
 //  [X] Keys for the whole desktop with RegisterHotKey.
 //  [X] The chime with PlaySoundW from the exe's WAVE resource.
-//  [ ] An installed copy with its settings under the user's profile: the exe is portable only, and
-//      keeps SysSet.ini beside itself.
 #pragma once
 
 #include <windows.h>
@@ -73,6 +73,8 @@ class Win32Platform final : public forms::Platform {
   void DoEvents() override;
   void Quit(int exitStatus) override;
   std::string AppFolder() override;
+  std::string InstalledDataFolder() override;
+  std::string UserSettingsFolder() override;
   std::string SystemLanguage() override;
   bool PrevInstance() override;
   std::int64_t LocalTimeMs() override;
