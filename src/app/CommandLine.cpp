@@ -21,6 +21,10 @@ StartRequest Refused(std::string problem) {
 
 }  // namespace
 
+void SpeakSystemLanguage(std::string_view systemLanguage) {
+  forms::UseLanguage(forms::ChooseLanguage("", systemLanguage, forms::AvailableLanguages()));
+}
+
 StartRequest ParseArguments(const std::vector<std::string>& arguments) {
   if (arguments.empty()) return {};
   if (arguments.size() > 1) {

@@ -29,6 +29,11 @@ struct StartRequest {
   std::string problem;
 };
 
+// What the program says before it runs (its refusals, --help) speaks the system's language,
+// `systemLanguage` as Platform::SystemLanguage gives it: the settings' choice of language is read
+// once the program runs and finds its settings file. Each backend's entry point calls it first.
+void SpeakSystemLanguage(std::string_view systemLanguage);
+
 // The program's own arguments, without the program name and without the toolkit's options.
 StartRequest ParseArguments(const std::vector<std::string>& arguments);
 

@@ -8,7 +8,6 @@
 
 #include "app/CommandLine.h"
 #include "app/Program.h"
-#include "forms/Translation.h"
 #include "platform/posix/MessagesLocale.h"
 #include "platform/qt/QtApplication.h"
 
@@ -28,10 +27,7 @@ std::vector<std::string> OwnArguments(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // What the program prints before it runs speaks the system's language; once running, the
-  // program's own setting may choose another.
-  forms::UseLanguage(
-      forms::ChooseLanguage("", posix::MessagesLocale(), forms::AvailableLanguages()));
+  app::SpeakSystemLanguage(posix::MessagesLocale());
   const app::StartRequest request = app::ParseArguments(OwnArguments(argc, argv));
   if (const auto reply = app::ReplyWithoutRunning(request)) {
     Print(reply->text, reply->stream == app::StartReply::Stream::Error ? stderr : stdout);

@@ -14,7 +14,6 @@
 #include "app/CommandLine.h"
 #include "app/Program.h"
 #include "forms/Runtime.h"
-#include "forms/Translation.h"
 #include "platform/win32/Win32Platform.h"
 #include "platform/win32/Win32Text.h"
 
@@ -81,10 +80,7 @@ std::vector<std::string> OwnArguments() {
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE /*previous*/, PWSTR /*commandLine*/,
                     int /*show*/) {
-  // What the program says before it runs speaks the user's Windows language; once running, the
-  // program's own setting may choose another.
-  forms::UseLanguage(
-      forms::ChooseLanguage("", win32::UserUiLanguage(), forms::AvailableLanguages()));
+  app::SpeakSystemLanguage(win32::UserUiLanguage());
   const app::StartRequest request = app::ParseArguments(OwnArguments());
   if (const auto reply = app::ReplyWithoutRunning(request)) {
     Tell(reply->text, reply->stream == app::StartReply::Stream::Error);
