@@ -4,11 +4,20 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace settings {
 
 constexpr int kMaxTalkMinutes = 32767;
+
+// `text` with the full-width forms of ASCII (U+FF01..U+FF5E, as a Chinese input method types
+// digits, signs, colons and letters) and the ideographic space made ASCII; every other character
+// stays as it is.
+std::string NarrowFullWidth(std::string_view text);
+
+// `text` without the spaces and tabs around it.
+std::string_view TrimBlanks(std::string_view text);
 
 // The talk length typed in the setup window, in whole minutes from 0 to kMaxTalkMinutes. Accepts
 // surrounding spaces (also tabs and the full-width space), an optional leading "+", full-width

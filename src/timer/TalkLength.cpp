@@ -7,36 +7,9 @@
 namespace timer {
 namespace {
 
-// The text with the full-width forms (U+FF01..U+FF5E, as a Chinese input method types digits,
-// colons and letters) and the ideographic space made ASCII, and ASCII letters made lower case.
-// Other characters stay as they are.
+// The text narrowed (settings::NarrowFullWidth), with ASCII letters made lower case.
 std::string Normalize(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const auto b0 = static_cast<unsigned char>(text[i]);
-    if (b0 == 0xEF && i + 2 < text.size()) {
-      const auto b1 = static_cast<unsigned char>(text[i + 1]);
-      const auto b2 = static_cast<unsigned char>(text[i + 2]);
-      // U+FF01..U+FF3F are EF BC 81..BF, U+FF40..U+FF5E are EF BD 80..9E; each sits 0xFEE0
-      // above its ASCII form.
-      int ascii = -1;
-      if (b1 == 0xBC && b2 >= 0x81 && b2 <= 0xBF) ascii = b2 - 0x81 + 0x21;
-      if (b1 == 0xBD && b2 >= 0x80 && b2 <= 0x9E) ascii = b2 - 0x80 + 0x60;
-      if (ascii >= 0) {
-        out.push_back(static_cast<char>(ascii));
-        i += 2;
-        continue;
-      }
-    }
-    if (b0 == 0xE3 && i + 2 < text.size() && static_cast<unsigned char>(text[i + 1]) == 0x80 &&
-        static_cast<unsigned char>(text[i + 2]) == 0x80) {
-      out.push_back(' ');
-      i += 2;
-      continue;
-    }
-    out.push_back(text[i]);
-  }
+  std::string out = settings::NarrowFullWidth(text);
   for (char& c : out) {
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   }
@@ -48,12 +21,6 @@ bool IsBlank(char c) {
 }
 bool IsDigit(char c) {
   return c >= '0' && c <= '9';
-}
-
-std::string_view Trim(std::string_view text) {
-  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-  return text;
 }
 
 void SkipBlanks(std::string_view& text) {
@@ -121,7 +88,7 @@ std::optional<int> ReadUntil(std::string_view text) {
     if (!text.ends_with("前")) return std::nullopt;
     text.remove_suffix(std::string_view("前").size());
   }
-  return ReadClockTime(Trim(text));
+  return ReadClockTime(settings::TrimBlanks(text));
 }
 
 // "5:30" (minutes and seconds) or "1:05:00" (hours too): the first field any number of digits,
@@ -189,7 +156,7 @@ std::optional<TalkLength> ReadNormalized(std::string_view text) {
   if (const std::optional<int> minutes = settings::ToMinutes(text)) {
     return TalkLength{.seconds = *minutes * 60, .untilClock = false};
   }
-  text = Trim(text);
+  text = settings::TrimBlanks(text);
   if (const std::optional<int> secondOfDay = ReadUntil(text)) {
     return TalkLength{.seconds = *secondOfDay, .untilClock = true};
   }
@@ -211,14 +178,14 @@ std::optional<TalkLength> ReadTalkLength(std::string_view text) {
 
 std::optional<int> ReadAdjustment(std::string_view text) {
   const std::string normal = Normalize(text);
-  std::string_view rest = Trim(normal);
+  std::string_view rest = settings::TrimBlanks(normal);
   int sign = 1;
   if (Take(rest, "-")) {
     sign = -1;
   } else if (!Take(rest, "+")) {
     return std::nullopt;
   }
-  rest = Trim(rest);
+  rest = settings::TrimBlanks(rest);
   if (rest.starts_with("+") || rest.starts_with("-")) return std::nullopt;
   const std::optional<TalkLength> length = ReadNormalized(rest);
   if (!length || length->untilClock || length->seconds == 0 || length->seconds > kMaxTypedSeconds) {
