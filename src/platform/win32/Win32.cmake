@@ -60,10 +60,12 @@ set_source_files_properties(${WIN32_RESOURCE_RC} PROPERTIES OBJECT_DEPENDS
 
 add_library(timer_win32 STATIC
   src/platform/win32/Win32Canvas.cpp src/platform/win32/Win32Convert.cpp
-  src/platform/win32/Win32Handover.cpp src/platform/win32/Win32Platform.cpp
+  src/platform/win32/Win32GlobalKeys.cpp src/platform/win32/Win32Handover.cpp
+  src/platform/win32/Win32Platform.cpp src/platform/win32/Win32Tray.cpp
   src/platform/win32/Win32Text.cpp src/platform/win32/Win32Timers.cpp
   src/platform/win32/Win32UserControl.cpp src/platform/win32/Win32Window.cpp
-  src/platform/win32/Win32WindowControls.cpp src/platform/win32/Win32WindowPaint.cpp)
+  src/platform/win32/Win32WindowControls.cpp src/platform/win32/Win32WindowInput.cpp
+  src/platform/win32/Win32WindowPaint.cpp)
 target_link_libraries(timer_win32 PUBLIC timer_core user32 gdi32 shell32 comdlg32 comctl32 winmm
                                          dwmapi advapi32)
 target_compile_definitions(timer_win32 PUBLIC UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX

@@ -40,19 +40,8 @@ constexpr UINT kTimerDueMessage = WM_APP + 2;
 constexpr UINT kUiTasksMessage = WM_APP + 3;
 // The program window's one WM_TIMER: the shown windows have painted.
 constexpr UINT_PTR kShownWindowsPaintedTimer = 1;
-constexpr UINT kTrayId = 1;
-// MOD_NOREPEAT, which older headers lack: a held chord counts once.
-constexpr UINT kNoRepeat = 0x4000;
 
 Win32Platform* g_platform = nullptr;
-
-// Copies `text` into a fixed-size field, cut to fit and NUL-terminated.
-template <std::size_t N>
-void CopyField(wchar_t (&field)[N], std::string_view text) {
-  const std::wstring wide = Wide(text).substr(0, N - 1);
-  std::copy(wide.begin(), wide.end(), field);
-  field[wide.size()] = L'\0';
-}
 
 // "%E6%BC%94" and the like back to their bytes.
 std::string PercentDecoded(std::string_view text) {
@@ -146,17 +135,17 @@ Win32Platform::Win32Platform(HINSTANCE instance) : instance_(instance) {
   // TaskbarCreated.
   programWindow_ = CreateWindowExW(WS_EX_TOOLWINDOW, kProgramClass, L"speaker-timer", WS_POPUP, 0,
                                    0, 0, 0, nullptr, nullptr, instance, nullptr);
-  taskbarCreated_ = RegisterWindowMessageW(L"TaskbarCreated");
   RegisterWindowClasses(instance, programWindow_);
   timers_ = std::make_unique<TimerScheduler>(programWindow_, kTimerDueMessage);
+  tray_ = std::make_unique<TrayIcon>(programWindow_, kTrayMessage);
+  globalKeys_ = std::make_unique<GlobalKeys>(programWindow_);
 }
 
 Win32Platform::~Win32Platform() {
   uiTasks_.Close();
-  RemoveTrayIcon();
-  for (const auto& [id, chord] : hotKeys_) UnregisterHotKey(programWindow_, id);
+  tray_.reset();
+  globalKeys_.reset();
   timers_.reset();
-  if (trayIcon_ != nullptr) DestroyIcon(trayIcon_);
   if (programWindow_ != nullptr) DestroyWindow(programWindow_);
   if (instanceMutex_ != nullptr) CloseHandle(instanceMutex_);
   g_platform = nullptr;
@@ -186,37 +175,14 @@ LRESULT Win32Platform::HandleProgramMessage(UINT message, WPARAM wParam, LPARAM 
     return 0;
   }
   if (message == kTrayMessage) {
-    std::optional<forms::TrayClick> click;
-    switch (LOWORD(lParam)) {
-      case WM_LBUTTONDOWN:
-        click = forms::TrayClick::LeftPress;
-        break;
-      case WM_RBUTTONDOWN:
-        click = forms::TrayClick::RightPress;
-        break;
-      case WM_MBUTTONDOWN:
-        click = forms::TrayClick::MiddlePress;
-        break;
-      case WM_LBUTTONDBLCLK:
-        click = forms::TrayClick::DoubleClick;
-        break;
-      default:
-        break;
+    if (const std::optional<forms::TrayClick> click = TrayIcon::ClickOf(lParam)) {
+      forms::Dispatch([&] { forms::TrayClicked(*click); });
     }
-    if (click) forms::Dispatch([&] { forms::TrayClicked(*click); });
     return 0;
   }
-  if (message == taskbarCreated_ && taskbarCreated_ != 0) {
-    // Explorer restarted: its new taskbar knows nothing of the icon.
-    if (trayShown_) AddTrayIcon();
-    return 0;
-  }
-  if (message == WM_HOTKEY) {
-    const auto it = hotKeys_.find(static_cast<int>(wParam));
-    if (it != hotKeys_.end()) {
-      const forms::KeyChord chord = it->second;
-      forms::Dispatch([chord] { forms::GlobalKeyPressed(chord); });
-    }
+  if (tray_ != nullptr && tray_->TaskbarRecreated(message)) return 0;
+  if (message == WM_HOTKEY && globalKeys_ != nullptr) {
+    globalKeys_->Pressed(wParam);
     return 0;
   }
   if (message == WM_DISPLAYCHANGE) {
@@ -554,92 +520,21 @@ bool Win32Platform::TrayAvailable() {
   return true;
 }
 
-void Win32Platform::AddTrayIcon() {
-  NOTIFYICONDATAW data{};
-  data.cbSize = sizeof data;
-  data.hWnd = programWindow_;
-  data.uID = kTrayId;
-  data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
-  data.uCallbackMessage = kTrayMessage;
-  data.hIcon = trayIcon_;
-  const std::wstring tip = trayTip_.substr(0, std::size(data.szTip) - 1);
-  std::copy(tip.begin(), tip.end(), data.szTip);
-  if (!Shell_NotifyIconW(NIM_MODIFY, &data)) Shell_NotifyIconW(NIM_ADD, &data);
-  data.uVersion = NOTIFYICON_VERSION;
-  Shell_NotifyIconW(NIM_SETVERSION, &data);
-}
-
 void Win32Platform::ShowTrayIcon(std::string_view picture, std::string_view tooltip) {
-  HICON old = trayIcon_;
-  trayIcon_ = IconFromPicture(forms::DecodePicture(resources::Find(picture)),
-                              GetSystemMetrics(SM_CXSMICON));
-  trayTip_ = Wide(tooltip);
-  forms::TraceTrayTooltip(std::string(tooltip));
-  trayShown_ = true;
-  AddTrayIcon();
-  if (old != nullptr) DestroyIcon(old);
+  tray_->Show(picture, tooltip);
 }
 
 void Win32Platform::ShowTrayBalloon(std::string_view title, std::string_view text,
                                     forms::BalloonIcon icon) {
-  if (!trayShown_) return;
-  NOTIFYICONDATAW data{};
-  data.cbSize = sizeof data;
-  data.hWnd = programWindow_;
-  data.uID = kTrayId;
-  data.uFlags = NIF_INFO;
-  CopyField(data.szInfoTitle, title);
-  CopyField(data.szInfo, text);
-  switch (icon) {
-    case forms::BalloonIcon::Information:
-      data.dwInfoFlags = NIIF_INFO;
-      break;
-    case forms::BalloonIcon::Warning:
-      data.dwInfoFlags = NIIF_WARNING;
-      break;
-    case forms::BalloonIcon::Error:
-      data.dwInfoFlags = NIIF_ERROR;
-      break;
-    case forms::BalloonIcon::None:
-      data.dwInfoFlags = NIIF_NONE;
-      break;
-  }
-  Shell_NotifyIconW(NIM_MODIFY, &data);
+  tray_->ShowBalloon(title, text, icon);
 }
 
 void Win32Platform::RemoveTrayIcon() {
-  if (!trayShown_) return;
-  trayShown_ = false;
-  NOTIFYICONDATAW data{};
-  data.cbSize = sizeof data;
-  data.hWnd = programWindow_;
-  data.uID = kTrayId;
-  Shell_NotifyIconW(NIM_DELETE, &data);
+  tray_->Remove();
 }
 
 forms::Menu* Win32Platform::PopupMenu(forms::Menu& menu) {
-  HMENU popup = CreatePopupMenu();
-  const std::vector<forms::Menu*>& items = menu.Items();
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    if (!items[i]->Visible()) continue;
-    if (items[i]->IsSeparator()) {
-      AppendMenuW(popup, MF_SEPARATOR, 0, nullptr);
-    } else {
-      const UINT state = items[i]->Enabled() ? MF_ENABLED : MF_GRAYED;
-      AppendMenuW(popup, MF_STRING | state, i + 1, Wide(items[i]->Caption()).c_str());
-    }
-  }
-  POINT at;
-  GetCursorPos(&at);
-  // The menu closes on a click elsewhere only when its owner is the foreground window; the
-  // message afterwards lets the next click on the tray icon open it again.
-  SetForegroundWindow(programWindow_);
-  const int chosen = TrackPopupMenu(popup, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, at.x,
-                                    at.y, 0, programWindow_, nullptr);
-  PostMessageW(programWindow_, WM_NULL, 0, 0);
-  DestroyMenu(popup);
-  if (chosen <= 0 || static_cast<std::size_t>(chosen) > items.size()) return nullptr;
-  return items[static_cast<std::size_t>(chosen) - 1];
+  return ExecPopupMenu(menu, programWindow_);
 }
 
 namespace {
@@ -694,35 +589,11 @@ bool Win32Platform::OpenUrl(std::string_view url) {
 }
 
 forms::GrabResult Win32Platform::GrabGlobalKey(forms::KeyChord chord) {
-  for (const auto& [id, held] : hotKeys_) {
-    if (held == chord) return forms::GrabResult::Granted;
-  }
-  UINT modifiers = 0;
-  if (forms::Includes(chord.modifiers, forms::KeyModifiers::Shift)) modifiers |= MOD_SHIFT;
-  if (forms::Includes(chord.modifiers, forms::KeyModifiers::Control)) modifiers |= MOD_CONTROL;
-  if (forms::Includes(chord.modifiers, forms::KeyModifiers::Alt)) modifiers |= MOD_ALT;
-  // Letters and digits are their own virtual-key codes.
-  UINT key = static_cast<unsigned char>(chord.key);
-  if (chord.key == forms::kKeyArrowUp) key = VK_UP;
-  if (chord.key == forms::kKeyArrowDown) key = VK_DOWN;
-  const int id = nextHotKeyId_++;
-  if (RegisterHotKey(programWindow_, id, modifiers | kNoRepeat, key) ||
-      RegisterHotKey(programWindow_, id, modifiers, key)) {
-    hotKeys_[id] = chord;
-    return forms::GrabResult::Granted;
-  }
-  return GetLastError() == ERROR_HOTKEY_ALREADY_REGISTERED ? forms::GrabResult::Taken
-                                                           : forms::GrabResult::Unavailable;
+  return globalKeys_->Grab(chord);
 }
 
 void Win32Platform::ReleaseGlobalKey(forms::KeyChord chord) {
-  for (auto it = hotKeys_.begin(); it != hotKeys_.end(); ++it) {
-    if (it->second == chord) {
-      UnregisterHotKey(programWindow_, it->first);
-      hotKeys_.erase(it);
-      return;
-    }
-  }
+  globalKeys_->Release(chord);
 }
 
 void Win32Platform::PlaySound(std::string_view resourceName) {

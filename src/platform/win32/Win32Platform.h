@@ -21,26 +21,25 @@
 //      copy), event processing, quitting, the event log (OutputDebugStringW and standard error).
 //  [X] An installed copy (the installer's marker file beside the exe, settings::kInstalledMarker)
 //      keeps its settings in the user's roaming profile, %APPDATA%\speaker-timer.
-//  [X] Tray icon (Shell_NotifyIconW) with tooltip, balloon and clicks; added again when the
-//      taskbar is re-created (TaskbarCreated). Popup menus with TrackPopupMenu, after
-//      SetForegroundWindow and followed by WM_NULL, so that a click elsewhere closes them.
+//  [X] The tray icon and popup menus (see Win32Tray.h).
 //  [X] The colour dialog (ChooseColorW).
 //  [X] Links with ShellExecuteW: http and https, and pages shipped beside the exe; nothing else.
-//  [X] Keys for the whole desktop with RegisterHotKey.
+//  [X] Keys for the whole desktop (see Win32GlobalKeys.h).
 //  [X] The chime with PlaySoundW from the exe's WAVE resource.
 #pragma once
 
 #include <windows.h>
 
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
 
 #include "forms/Platform.h"
 #include "forms/UiTaskQueue.h"
+#include "platform/win32/Win32GlobalKeys.h"
 #include "platform/win32/Win32Timers.h"
+#include "platform/win32/Win32Tray.h"
 
 // The system headers name their ANSI-or-Unicode variants with macros; the forms' services of the
 // same names are meant here, and the code calls the W functions by their full names.
@@ -110,30 +109,24 @@ class Win32Platform final : public forms::Platform {
  private:
   static LRESULT CALLBACK ProgramProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT HandleProgramMessage(UINT message, WPARAM wParam, LPARAM lParam);
-  void AddTrayIcon();
   HWND DialogOwner() const;
 
   HINSTANCE instance_;
   // The hidden window that receives the tray's, the timers' and the hot keys' messages, and owns
   // the windows kept out of the taskbar.
   HWND programWindow_ = nullptr;
-  UINT taskbarCreated_ = 0;
   std::unique_ptr<TimerScheduler> timers_;
   HANDLE instanceMutex_ = nullptr;
   std::optional<bool> otherInstance_;
   std::function<forms::HandoverAnswer(std::string_view)> onLaterStart_;
   bool quitRequested_ = false;
   int exitStatus_ = 0;
-  // The tray icon as last asked for.
-  bool trayShown_ = false;
-  HICON trayIcon_ = nullptr;
-  std::wstring trayTip_;
-  std::map<int, forms::KeyChord> hotKeys_;
+  std::unique_ptr<TrayIcon> tray_;
+  std::unique_ptr<GlobalKeys> globalKeys_;
   // Tasks waiting for the shown windows to paint (AfterShownWindowsAppear).
   std::vector<std::function<void()>> afterShown_;
   // Tasks handed over from other threads (RunOnUiThread).
   forms::UiTaskQueue uiTasks_;
-  int nextHotKeyId_ = 1;
 };
 
 }  // namespace win32

@@ -89,6 +89,11 @@ Win32WindowPeer::~Win32WindowPeer() {
   if (icon_ != nullptr) DestroyIcon(icon_);
 }
 
+Win32WindowPeer* Win32WindowPeer::OfWindow(HWND window) {
+  const auto it = Peers().find(window);
+  return it != Peers().end() ? it->second : nullptr;
+}
+
 Win32WindowPeer* Win32WindowPeer::Of(const forms::Form& form) {
   return dynamic_cast<Win32WindowPeer*>(form.Peer());
 }
@@ -286,46 +291,6 @@ void Win32WindowPeer::SyncVisibility() {
   }
 }
 
-void Win32WindowPeer::SendMouse(forms::MouseEventType type, int button, WPARAM /*wParam*/,
-                                LPARAM lParam) {
-  const int x = ToLogical(GET_X_LPARAM(lParam));
-  const int y = ToLogical(GET_Y_LPARAM(lParam));
-  forms::Form* form = &form_;
-  const int shift = ShiftMask();
-  forms::Dispatch([&] { form->MouseEvent(type, button, shift, x, y); });
-}
-
-void Win32WindowPeer::StartDrag() {
-  if (dragging_ || window_ == nullptr || !IsWindowVisible(window_)) return;
-  if (GetAsyncKeyState(GetSystemMetrics(SM_SWAPBUTTON) ? VK_RBUTTON : VK_LBUTTON) >= 0 &&
-      GetKeyState(VK_LBUTTON) >= 0) {
-    return;
-  }
-  dragging_ = true;
-  GetCursorPos(&dragCursorStart_);
-  RECT now;
-  GetWindowRect(window_, &now);
-  dragWindowStart_ = POINT{now.left, now.top};
-  SetCapture(window_);
-}
-
-void Win32WindowPeer::FollowMouse() {
-  POINT cursor;
-  GetCursorPos(&cursor);
-  SetWindowPos(window_, nullptr, dragWindowStart_.x + cursor.x - dragCursorStart_.x,
-               dragWindowStart_.y + cursor.y - dragCursorStart_.y, 0, 0,
-               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
-void Win32WindowPeer::EndDrag() {
-  if (!dragging_) return;
-  dragging_ = false;
-  if (GetCapture() == window_) ReleaseCapture();
-  WriteBackPosition();
-  forms::Form* form = &form_;
-  forms::Dispatch([form] { form->DragEnded(); });
-}
-
 void Win32WindowPeer::WriteBackPosition() {
   if (!IsWindowVisible(window_)) return;
   RECT now;
@@ -474,55 +439,6 @@ void Win32WindowPeer::RunModal() {
   }
   if (!*alive) return;
   inModalLoop_ = false;
-}
-
-bool TranslateFormKey(const MSG& message) {
-  if (message.message != WM_KEYDOWN && message.message != WM_KEYUP) return false;
-  const bool down = message.message == WM_KEYDOWN;
-  const int key = static_cast<int>(message.wParam);
-  // Keys on the form's own window (no control has the keyboard) or on one of its controls.
-  auto it = Peers().find(message.hwnd);
-  const bool onForm = it != Peers().end();
-  if (!onForm) it = Peers().find(GetParent(message.hwnd));
-  if (it == Peers().end()) return false;
-  Win32WindowPeer& peer = *it->second;
-  bool formKey = key == VK_TAB || key == VK_ESCAPE || (key == VK_RETURN && down);
-  if (!onForm) {
-    wchar_t className[32] = {};
-    GetClassNameW(message.hwnd, className, 32);
-    const std::wstring kind = className;
-    if (_wcsicmp(kind.c_str(), L"EDIT") == 0) {
-      // Enter starts a new line in a multi-line box.
-      if (key == VK_RETURN && (GetWindowLongW(message.hwnd, GWL_STYLE) & ES_MULTILINE) != 0) {
-        formKey = false;
-      }
-    } else if (_wcsicmp(kind.c_str(), L"BUTTON") == 0) {
-      const LONG type = GetWindowLongW(message.hwnd, GWL_STYLE) & BS_TYPEMASK;
-      const bool pushButton = type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON;
-      formKey = formKey || ((key == VK_RETURN || key == VK_SPACE) && pushButton);
-    } else if (_wcsicmp(kind.c_str(), L"COMBOBOX") == 0) {
-      // An open list takes Enter (its choice) and Esc (closed unchanged) itself.
-      if ((key == VK_RETURN || key == VK_ESCAPE) &&
-          SendMessageW(message.hwnd, CB_GETDROPPEDSTATE, 0, 0) != 0) {
-        formKey = false;
-      }
-    } else {
-      // A user control's window hands every other key to its form itself.
-      formKey = key == VK_TAB;
-    }
-  }
-  if (!formKey) return false;
-  // The keyboard is in use: its focus is shown from now on, as a dialog does.
-  SendMessageW(peer.Handle(), WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
-  if (message.message == WM_KEYDOWN && (message.lParam & (1 << 30)) != 0 && key != VK_TAB) {
-    return true;  // a repeat
-  }
-  forms::Form* form = &peer.GetForm();
-  const forms::KeyEventType type = down ? forms::KeyEventType::Down : forms::KeyEventType::Up;
-  const int shift = ShiftMask();
-  const forms::Key formsKey = ToKey(message.wParam);
-  forms::Dispatch([&] { form->KeyEvent(type, formsKey, shift); });
-  return true;
 }
 
 HWND LastActivatedFormWindow() {

@@ -81,6 +81,8 @@ class Win32WindowPeer final : public forms::WindowPeer {
 
   // The peer of a form, if it has a Windows one.
   static Win32WindowPeer* Of(const forms::Form& form);
+  // The peer whose window is `window`; null for any other window.
+  static Win32WindowPeer* OfWindow(HWND window);
 
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
