@@ -178,6 +178,12 @@ void CheckDecision(const remote::Request& request, const remote::Decision& decis
   const remote::Response& answer = decision.answer;
   const std::string detail =
       what + "\nanswer " + std::to_string(answer.status) + " " + Printable(answer.body);
+  if (answer.status == 200 && get && path == "/timer.js") {
+    FUZZ_CHECK(
+        answer.body == PageOf("timer.js") && answer.contentType == "text/javascript; charset=utf-8",
+        "the pages' script", detail);
+    return;
+  }
   if (answer.status == 200) {
     const bool view = get && (path == "/v/" + kView || path == "/v/" + kControl);
     const bool control = get && path == "/c/" + kControl;

@@ -181,6 +181,13 @@ Decision Gate::Judge(const Request& request, std::int64_t nowMs) {
   std::string_view path = request.target;
   path = path.substr(0, path.find('?'));
 
+  // The script both pages share: the same for everyone, it holds nothing secret.
+  if (path == "/timer.js") {
+    if (request.method != "GET") return ErrorAnswer(405, "method not allowed");
+    const std::span<const unsigned char> script = resources::Find("timer.js");
+    return Answer(200, "text/javascript; charset=utf-8", std::string(script.begin(), script.end()));
+  }
+
   // The pages and their event streams: the token is part of the link.
   if (path.starts_with("/v/") || path.starts_with("/c/")) {
     const bool control = path[1] == 'c';

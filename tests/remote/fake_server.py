@@ -153,6 +153,9 @@ class Handler(BaseHTTPRequestHandler):
     def do_GET(self):
         tokens = {"v": self.server.view_token, "c": self.server.control_token}
         parts = [p for p in urllib.parse.urlsplit(self.path).path.split("/") if p]
+        if parts == ["timer.js"]:
+            script = (PAGES / "timer.js").read_bytes()
+            return self.answer(200, script, "text/javascript; charset=utf-8")
         if len(parts) in (2, 3) and tokens.get(parts[0]) == parts[1]:
             if parts[0] == "c" and self.server.revoked:
                 return self.answer(403, {"error": "forbidden"})

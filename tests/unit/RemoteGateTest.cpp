@@ -104,6 +104,11 @@ TEST_F(RemoteGateTest, RoutesAndTheAccessEachTokenGives) {
       {Post("/api/launch", kControl), Kind::Answer, 404},
       {Get("/"), Kind::Answer, 404},
       {Get("/favicon.ico"), Kind::Answer, 404},
+      // The pages' script is the same for everyone and needs no token.
+      {Get("/timer.js"), Kind::Answer, 200},
+      {Get("/timer.js?v=2"), Kind::Answer, 200},
+      {Post("/timer.js", ""), Kind::Answer, 405},
+      {Get("/v/timer.js"), Kind::Answer, 403},
   };
   for (const Case& c : cases) {
     const Decision decision = gate_.Judge(c.request, now_);

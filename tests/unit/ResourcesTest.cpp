@@ -137,7 +137,7 @@ std::string Lowered(std::string text) {
 
 // The phone's pages are served from the program's own bytes, whole: a page with its Chinese
 // texts declared as UTF-8, ending where the file ends, and asking for nothing from elsewhere
-// (a phone in a lecture hall may have no way out to the internet).
+// (a phone in a lecture hall may have no way out to the internet), their one script too.
 TEST(ResourcesTest, ThePhonePagesAreEmbeddedWhole) {
   for (const char* name : {"view.html", "control.html"}) {
     SCOPED_TRACE(name);
@@ -149,11 +149,17 @@ TEST(ResourcesTest, ThePhonePagesAreEmbeddedWhole) {
         std::string_view(page).substr(0, page.find_last_not_of(" \r\n") + 1);
     EXPECT_TRUE(end.ends_with("</html>"));
     EXPECT_EQ(page.find("://"), std::string::npos);
-    EXPECT_NE(page.find("/events"), std::string::npos);
+    EXPECT_NE(page.find("<script src=\"/timer.js\"></script>"), std::string::npos);
   }
+  // Their shared script, found on this server too.
+  const std::string script = TextOf(resources::Find("timer.js"));
+  ASSERT_FALSE(script.empty());
+  EXPECT_EQ(script.find("://"), std::string::npos);
+  EXPECT_NE(script.find("/events"), std::string::npos);
   // Only the control page sends commands.
   EXPECT_NE(TextOf(resources::Find("control.html")).find("Bearer "), std::string::npos);
   EXPECT_EQ(TextOf(resources::Find("view.html")).find("/api/"), std::string::npos);
+  EXPECT_EQ(script.find("/api/"), std::string::npos);
 }
 
 // The help pages lie beside the program as files; they are not compiled in.

@@ -1,5 +1,3 @@
-#include "platform/qt/QtWindow.h"
-
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCursor>
@@ -14,6 +12,7 @@
 #include "forms/Runtime.h"
 #include "platform/qt/QtConvert.h"
 #include "platform/qt/QtUserControl.h"
+#include "platform/qt/QtWindow.h"
 
 // A form window's input: the mouse and its drags, the keys the form acts on, and the focus.
 

@@ -1,5 +1,3 @@
-#include "platform/win32/Win32Window.h"
-
 #include <windowsx.h>
 
 #include <string>
@@ -7,6 +5,7 @@
 #include "forms/Runtime.h"
 #include "platform/win32/Win32Convert.h"
 #include "platform/win32/Win32Text.h"
+#include "platform/win32/Win32Window.h"
 
 // A form window's input: the mouse and its drags, and the keys the form acts on.
 
