@@ -190,7 +190,11 @@ trayer_command=(trayer --edge bottom --align left --widthtype pixel --width 200 
 
 DESKTOP_PIDS=()
 
-# start_virtual_desktop FOLDER [tray]: a 1280x800 Xvfb on a free display (DISPLAY is exported,
+# The virtual screen's size, in every end-to-end test.
+SCREEN_W=1280
+SCREEN_H=800
+
+# start_virtual_desktop FOLDER [tray]: a SCREEN_W x SCREEN_H Xvfb on a free display (DISPLAY is exported,
 # FOLDER/display holds its number), openbox, and with "tray" trayer as the tray host; waits for
 # each. Says on standard error which one did not come up and returns 1. stop_virtual_desktop
 # ends them (disowned, so their ends print no job messages).
@@ -198,7 +202,7 @@ start_virtual_desktop() {
   local folder=$1 with_tray=${2:-}
   exec 3>"$folder/display"
   # Generous waits: the tests run beside builds and other tests, and a busy machine starts slowly.
-  Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${SCREEN_W}x${SCREEN_H}x24" -nolisten tcp >/dev/null 2>&1 &
   DESKTOP_PIDS+=($!)
   disown $!
   exec 3>&-

@@ -2,12 +2,24 @@
 # Where the program's windows are and what they look like in a screenshot, checked alike on every
 # desktop: the setup window centred and drawn with see-through edges, the reminder's signboard
 # without a surround, the digits blended into what lies below. Sourced after pixels.sh and
-# checks.sh; it only defines functions. A predicate takes a screenshot (its path) first; the
+# checks.sh; it defines functions and the program's titles and colours they look for. A predicate takes a screenshot (its path) first; the
 # windows' places are found by the check_... and ..._place functions here: SETUP_X and SETUP_Y,
 # POPUP_X and POPUP_Y, DIGITS_GEOM (and DIGITS_X, DIGITS_Y, DIGITS_W, DIGITS_H).
 #
 # What is set here is read by the scripts (check prints DETAIL).
 # shellcheck disable=SC2034
+
+# The program's windows as a search finds them (xdotool's patterns) and the colours it draws.
+SETUP_TITLE='^MaredoCorvaskBY:Lindqvar$'
+DIGITS_TITLE='^提示窗体$' # the countdown window
+COUNTUP_TITLE='^Form1$'  # the count-up window
+POPUP_TITLE='^Form2$'    # the reminder
+QUESTION_TITLE='^提示$'
+REFUSAL_TITLE='^错误提示$'
+ENTRY_AT=(162 132) # the setup window's entry and countdown button, relative to the window
+COUNTDOWN_AT=(286 186)
+DIGIT_BLUE='#0000C0' # the digits' own colour
+CREAM='#FFFFDD'      # the reminder's signboard
 
 # check_setup_place: the setup window SETUP is 403x252 and centred on the screen (two checks);
 # sets SETUP_X and SETUP_Y.

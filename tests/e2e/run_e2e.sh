@@ -52,13 +52,9 @@ FULL_SCREEN_WINDOW=$(readlink -f "${2:-$(dirname "$BINARY")/full_screen_window}"
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/speaker-timer-e2e.XXXXXX")
 artifacts_folder e2e
 
-SCREEN_W=1280
-SCREEN_H=800
-# Colours as a person sees them.
+# Colours as a person sees them (more in looks.sh).
 KEY_BLUE='#0000FF'     # the timer windows' key colour: must never be seen
-DIGIT_BLUE='#0000C0'   # the digits' own colour
 DIGIT_RED='#FF0000'    # a stored colour of 255
-CREAM='#FFFFDD'        # the reminder's signboard
 POPUP_KEY='#295173'    # the reminder's key colour: must never be seen
 DESK_A='#708A70'       # the desktop pattern
 DESK_B='#8FA98F'
@@ -164,17 +160,9 @@ write_settings() {
 }
 settings_have() { has_line "$APPDIR/SysSet.ini" "$1"; }
 
-# The setup window and its controls, relative to the window.
-SETUP_TITLE='^MaredoCorvaskBY:Lindqvar$'
-DIGITS_TITLE='^提示窗体$'        # the countdown window
-COUNTUP_TITLE='^Form1$'          # the count-up window
-POPUP_TITLE='^Form2$'            # the reminder
-QUESTION_TITLE='^提示$'
-REFUSAL_TITLE='^错误提示$'
-ENTRY_AT=(162 132)
-ENTRY_BOX=(144 116 80 32)        # x y width height
-SELECTION='#308CC6'              # the background of selected text in the entry
-COUNTDOWN_AT=(286 186)
+# More of the setup window's controls, relative to the window.
+ENTRY_BOX=(144 116 80 32) # x y width height
+SELECTION='#308CC6'       # the background of selected text in the entry
 COUNTUP_AT=(114 186)
 
 setup_window() { visible_window "$SETUP_TITLE"; }

@@ -59,18 +59,9 @@ done
 
 BINARY=$(readlink -f "$1")
 
-SCREEN_W=1280
-SCREEN_H=800
 SLIDE_A='#D8C8A0' # the slide's pattern
 SLIDE_B='#C0AE84'
-DIGIT_BLUE='#0000C0' # the digits' own colour
-CREAM='#FFFFDD'      # the reminder's signboard
-SETUP_TITLE='^MaredoCorvaskBY:Lindqvar$'
-DIGITS_TITLE='^提示窗体$'
-POPUP_TITLE='^Form2$'
-QUESTION_TITLE='^提示$'
-COUNTDOWN_AT=(286 186) # the countdown button, relative to the setup window
-BTN_LEFT=272           # Linux input button codes
+BTN_LEFT=272 # Linux input button codes
 BTN_RIGHT=273
 KEY_ESCAPE=0xff1b # X keysym
 

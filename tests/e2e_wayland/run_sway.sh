@@ -54,18 +54,9 @@ done
 BINARY=$(readlink -f "$1")
 POINTER_TOOL=$(readlink -f "$2")
 
-SCREEN_W=1280
-SCREEN_H=800
 DESK_A='#708A70' # the desktop pattern
 DESK_B='#8FA98F'
-DIGIT_BLUE='#0000C0' # the digits' own colour
-CREAM='#FFFFDD'      # the reminder's signboard
-SETUP_TITLE='^MaredoCorvaskBY:Lindqvar$'
-DIGITS_TITLE='^提示窗体$'
-POPUP_TITLE='^Form2$'
-QUESTION_TITLE='^提示$'
-COUNTDOWN_AT=(286 186) # the countdown button, relative to the setup window
-BTN_LEFT=272           # Linux input button codes
+BTN_LEFT=272 # Linux input button codes
 BTN_RIGHT=273
 
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/speaker-timer-sway.XXXXXX")

@@ -35,16 +35,16 @@ source "$ROOT/scripts/lib/wine.sh"
 source "$ROOT/scripts/lib/trace.sh"
 # shellcheck source=scripts/lib/settings.sh
 source "$ROOT/scripts/lib/settings.sh"
+# The program's titles and colours (SETUP_TITLE, DIGIT_BLUE, ENTRY_AT, ...).
+# shellcheck source=scripts/lib/looks.sh
+source "$ROOT/scripts/lib/looks.sh"
 
 EXE=$(realpath "${1:-$ROOT/build-windows/speaker-timer.exe}")
 WORK=$(mktemp -d)
 ART=${E2E_ARTIFACTS:-$WORK/shots}
 mkdir -p "$ART"
-SCREEN_W=1280
-SCREEN_H=800
 KEY_COLOUR='#0000FF'
-DIGIT_BLUE='#0000C0'  # the digits' own colour
-DIGIT_RED='#FF0000'   # the overtime's
+DIGIT_RED='#FF0000' # the overtime's
 # In the C locale Wine would write the Chinese window titles for X as Latin-1; xdotool matches
 # them as UTF-8. The program runs as for a user whose Windows speaks Chinese: Wine takes the
 # user's language from the locale's messages category (in the C locale it would be English), and
@@ -64,14 +64,8 @@ cleanup() {
 }
 trap 'cleanup; exit 1' INT TERM
 
-SETUP_TITLE='^MaredoCorvaskBY:Lindqvar$'
-DIGITS_TITLE='^提示窗体$'
-POPUP_TITLE='^Form2$'
-WARNING_TITLE='^提示$'
-REFUSAL_TITLE='^错误提示$'
+WARNING_TITLE=$QUESTION_TITLE # a warning box has the title of the stop question
 TRACE="$WORK/trace.tsv"
-ENTRY_AT=(162 132)
-COUNTDOWN_AT=(286 186)
 
 # Pixels inside WxH+X+Y that are not black (the desktop below is black).
 count_drawn() {
@@ -205,13 +199,13 @@ echo "setup window mapped after $(($(now_ms) - START_MS)) ms"
 window_geometry "$(visible_window "$SETUP_TITLE")"
 check "setup window is 403x252" equals "${WW}x${WH}" 403x252
 SETUP_GEOM="${WW}x${WH}+${WX}+${WY}"
-setup_drawn() {
+setup_pixels_drawn() {
   local n
   n=$(count_drawn "$(shot 01-setup)" "$SETUP_GEOM")
   DETAIL="$n drawn pixels"
   [ "$n" -gt 80000 ]
 }
-check "setup window is drawn" wait_for 10 setup_drawn
+check "setup window is drawn" wait_for 10 setup_pixels_drawn
 
 # --- Keys with no click ----------------------------------------------------------------------------
 # The entry has the keyboard whenever the setup window is active: a bad length typed at once and
@@ -608,7 +602,7 @@ require "setup window appears at 192 dpi" wait_for 30 has_window "$SETUP_TITLE"
 window_geometry "$(visible_window "$SETUP_TITLE")"
 check "setup window is twice the size" equals "${WW}x${WH}" 806x504
 SETUP_GEOM="${WW}x${WH}+${WX}+${WY}"
-check "setup window is drawn at twice the size" wait_for 10 setup_drawn
+check "setup window is drawn at twice the size" wait_for 10 setup_pixels_drawn
 corners_see_through() {
   local file="$ART/01-setup.png" corner
   for corner in "$WX $WY" "$((WX + WW - 1)) $WY" "$WX $((WY + WH - 1))" "$((WX + WW - 1)) $((WY + WH - 1))"; do
