@@ -6,6 +6,9 @@
 # No "grep -q" at the end of a pipe in these scripts: it stops reading at the first match, the
 # writer then dies of SIGPIPE once its output passes a pipe buffer, and under pipefail the match
 # turns into a failure. "grep ... >/dev/null" reads everything.
+#
+# DETAIL, set here for a failing check, is printed by check (checks.sh).
+# shellcheck disable=SC2034
 
 # True when the process has ended: gone, or a zombie nobody has reaped yet. (Where nothing reaps,
 # a killed process stays a zombie, which kill -0 still finds.)
@@ -93,6 +96,30 @@ windows_counted() {
   fi
 }
 
+# The first visible window whose title matches the regular expression: empty when there is none,
+# and also when no search answered (see windows_titled), so "gone" is never read from it.
+visible_window() { windows_titled "$1" | head -n 1; }
+has_window() { window_shown "$1"; }
+no_window() { window_absent "$1"; }
+
+# xwininfo given an empty id waits for someone to click on a window, for ever: every use here
+# goes through this, which refuses an empty id.
+window_info() {
+  [ -n "$1" ] || return 1
+  xwininfo "${@:2}" -id "$1" 2>/dev/null
+}
+
+# Sets WX, WY, WW, WH to a window's place and size on the screen.
+window_geometry() {
+  local info
+  info=$(window_info "$1") || return 1
+  WX=$(awk '/Absolute upper-left X:/ {print $4}' <<<"$info")
+  WY=$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$info")
+  WW=$(awk '/Width:/ {print $2}' <<<"$info")
+  WH=$(awk '/Height:/ {print $2}' <<<"$info")
+  [ -n "$WX" ] && [ -n "$WY" ] && [ -n "$WW" ] && [ -n "$WH" ]
+}
+
 is_active() { [ -n "$1" ] && [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
 
 # activate WINDOW: brings the window to the front and waits until the window manager has given it
@@ -107,6 +134,54 @@ activate() {
   return 1
 }
 
+# The desktop below the program's windows in the end-to-end tests: a full-screen window titled
+# e2e-desk (xev, which logs the clicks that reach it in $WORK/desk-clicks.log).
+# desk_ready: it is up and covers the screen (SCREEN_W x SCREEN_H); sets DESK_WIN.
+desk_ready() {
+  DESK_WIN=$(visible_window '^e2e-desk$')
+  [ -n "$DESK_WIN" ] && window_geometry "$DESK_WIN" &&
+    [ "$WX,$WY,$WW,$WH" = "0,0,$SCREEN_W,$SCREEN_H" ]
+}
+# desk_got_click X Y: it has logged a button press at the screen point X Y.
+desk_got_click() {
+  awk -v at="root:($1,$2)" '/^ButtonPress/ {getline; if (index($0, at)) found = 1}
+                            END {exit !found}' "$WORK/desk-clicks.log"
+}
+
+# in_front_with_keyboard WINDOW OTHER: WINDOW is above OTHER in the window manager's stacking
+# order, and has the keyboard.
+in_front_with_keyboard() {
+  local stacking id a='' b='' i=0
+  stacking=$(xprop -root _NET_CLIENT_LIST_STACKING 2>/dev/null | sed 's/.*# //; s/,//g')
+  for id in $stacking; do
+    i=$((i + 1))
+    [ "$((id))" = "$1" ] && a=$i
+    [ "$((id))" = "$2" ] && b=$i
+  done
+  DETAIL="stacking positions ${a:-none} (dialog) and ${b:-none}, active $(xdotool getactivewindow 2>/dev/null)"
+  [ -n "$a" ] && [ -n "$b" ] && [ "$a" -gt "$b" ] && is_active "$1"
+}
+
+# read_work_area: sets WA_X, WA_Y, WA_W, WA_H to the part of the screen that panels leave free, as
+# the window manager tells it (the whole SCREEN_W x SCREEN_H when it tells nothing).
+read_work_area() {
+  read -r WA_X WA_Y WA_W WA_H < <(xprop -root _NET_WORKAREA 2>/dev/null |
+    awk -F' = ' 'NF > 1 {gsub(/,/, "", $2); split($2, a, " "); print a[1], a[2], a[3], a[4]}')
+  [ -n "${WA_H:-}" ] || read -r WA_X WA_Y WA_W WA_H <<<"0 0 $SCREEN_W $SCREEN_H"
+}
+# The window of the last window_geometry lies inside the work area.
+fits_work_area() {
+  DETAIL="window at ${WW}x${WH}+${WX}+${WY}, work area ${WA_W}x${WA_H}+${WA_X}+${WA_Y}"
+  [ "$WX" -ge "$WA_X" ] && [ "$WY" -ge "$WA_Y" ] && [ $((WX + WW)) -le $((WA_X + WA_W)) ] &&
+    [ $((WY + WH)) -le $((WA_Y + WA_H)) ]
+}
+# The largest size that fits: one point more would not, so the window of the last window_geometry
+# is nearly as wide as the work area (a point is a few pixels of the digits' text).
+nearly_work_area_wide() {
+  DETAIL="window ${WW} px wide, work area ${WA_W} px"
+  [ "$WW" -le "$WA_W" ] && [ $((WW * 100)) -ge $((WA_W * 95)) ]
+}
+
 wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep 'window id' >/dev/null; }
 tray_ready() { xwininfo -root -tree 2>/dev/null | grep '("panel" "trayer")' >/dev/null; }
 
@@ -115,7 +190,11 @@ trayer_command=(trayer --edge bottom --align left --widthtype pixel --width 200 
 
 DESKTOP_PIDS=()
 
-# start_virtual_desktop FOLDER [tray]: a 1280x800 Xvfb on a free display (DISPLAY is exported,
+# The virtual screen's size, in every end-to-end test.
+SCREEN_W=1280
+SCREEN_H=800
+
+# start_virtual_desktop FOLDER [tray]: a SCREEN_W x SCREEN_H Xvfb on a free display (DISPLAY is exported,
 # FOLDER/display holds its number), openbox, and with "tray" trayer as the tray host; waits for
 # each. Says on standard error which one did not come up and returns 1. stop_virtual_desktop
 # ends them (disowned, so their ends print no job messages).
@@ -123,7 +202,7 @@ start_virtual_desktop() {
   local folder=$1 with_tray=${2:-}
   exec 3>"$folder/display"
   # Generous waits: the tests run beside builds and other tests, and a busy machine starts slowly.
-  Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${SCREEN_W}x${SCREEN_H}x24" -nolisten tcp >/dev/null 2>&1 &
   DESKTOP_PIDS+=($!)
   disown $!
   exec 3>&-

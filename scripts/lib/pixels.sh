@@ -1,7 +1,21 @@
-# Looking at screenshots, for the end-to-end tests (sourced). A test defines `shot NAME`, which
-# saves the screen as a PNG and prints its path, and sets DESK to a screenshot of what lies behind
-# the program's windows (the desktop, or a full-screen slide). Geometry arguments are WxH+X+Y.
+# Looking at screenshots, for the end-to-end tests (sourced). A test sets ART (where screenshots
+# go) and DESK, a screenshot of what lies behind the program's windows (the desktop, or a
+# full-screen slide). Geometry arguments are WxH+X+Y.
 # shellcheck shell=bash
+
+# shot NAME: the whole screen as $ART/NAME.png; prints the path. On X it is ImageMagick's picture
+# of the root window; where X cannot see the screen (a Wayland compositor), the test sets
+# SCREENSHOT to a command that saves it to the file named after it, into $WORK/shots.
+SCREENSHOT=()
+shot() {
+  local file="$ART/$1.png"
+  if [ "${#SCREENSHOT[@]}" -eq 0 ]; then
+    import -window root "$file" 2>/dev/null
+    echo "$file"
+  else
+    "${SCREENSHOT[@]}" "$WORK/shots/$1.png" && cp "$WORK/shots/$1.png" "$file" && echo "$file"
+  fi
+}
 
 # screen_shows NAME SECONDS predicate args...: takes a screenshot as NAME (its path in SHOT) and
 # runs "predicate SHOT args...", again and again until it holds or time runs out. One screenshot
@@ -18,6 +32,22 @@ screenshot_shows() {
   shift 2
   SHOT=$(shot "$name") || return 1
   "$predicate" "$SHOT" "$@"
+}
+
+# checkerboard COLOUR COLOUR SQUARE FILE: a screen-sized (SCREEN_W x SCREEN_H) checkerboard of the
+# two colours in squares of SQUARE pixels: a picture for the desktop, so that every see-through
+# pixel has a known colour.
+checkerboard() {
+  convert -size 2x2 "xc:$1" -fill "$2" -draw 'point 1,0 point 0,1' -scale "$(($3 * 100))%" \
+    -write mpr:tile +delete -size "${SCREEN_W}x${SCREEN_H}" tile:mpr:tile "$4"
+}
+
+# desk_shows NAME PICTURE GEOMETRY: a screenshot taken as NAME shows the picture unchanged inside
+# the geometry; it becomes DESK.
+desk_shows() {
+  DESK=$(shot "$1") &&
+    [ "$(convert "$DESK" "$2" -crop "$3" +repage -alpha off -compose difference -composite \
+      -fill white +opaque black -colorspace gray -format '%[fx:round(mean*w*h)]' info:)" = 0 ]
 }
 
 # Number of pixels of a colour inside the geometry.
@@ -58,6 +88,15 @@ count_unblended() {
        u.g < min(v.g, cg) - t || u.g > max(v.g, cg) + t ||
        u.b < min(v.b, cb) - t || u.b > max(v.b, cb) + t) ? 1 : 0" \
     -format '%[fx:round(mean*w*h)]' info:
+}
+
+# The separate marks of a colour inside the geometry: each digit, each dot of a colon, a minus sign.
+# Text cut off at the screen's edge has fewer.
+count_marks() {
+  convert "$1" -crop "$2" +repage -alpha off -fill black +opaque "$3" -fill white -opaque "$3" \
+    -colorspace gray -define connected-components:verbose=true \
+    -define connected-components:area-threshold=30 -connected-components 8 null: 2>/dev/null |
+    awk 'NR > 1 && $NF ~ /255/ {n++} END {print n + 0}'
 }
 
 # ink_mask SHOT GEOMETRY OUT: white where the screenshot differs from DESK.

@@ -7,13 +7,17 @@
 TRACE_COUNTDOWN='提示窗体'
 
 trace_mark() { if [ -f "$TRACE" ]; then wc -l <"$TRACE"; else echo 0; fi; }
-# The texts the countdown's digits showed after line MARK, in order.
-digits_after() {
-  tail -n +"$(($1 + 1))" "$TRACE" 2>/dev/null |
-    awk -F'\t' -v c="$TRACE_COUNTDOWN" '$2 == c && $3 == "digits" {print $4}'
+# window_digits_after CAPTION MARK: the texts the digits of the window CAPTION showed after line
+# MARK, in order; digits_after MARK: the countdown's.
+window_digits_after() {
+  tail -n +"$(($2 + 1))" "$TRACE" 2>/dev/null |
+    awk -F'\t' -v c="$1" '$2 == c && $3 == "digits" {print $4}'
 }
-# shows_text MARK REGEX: the digits showed a text that REGEX (extended) matches whole.
-shows_text() { digits_after "$1" | grep -x -E -- "$2" >/dev/null; }
+digits_after() { window_digits_after "$TRACE_COUNTDOWN" "$1"; }
+# window_shows_text CAPTION MARK REGEX: the window's digits showed a text that REGEX (extended)
+# matches whole; shows_text MARK REGEX: the countdown's did.
+window_shows_text() { window_digits_after "$1" "$2" | grep -x -E -- "$3" >/dev/null; }
+shows_text() { window_shows_text "$TRACE_COUNTDOWN" "$1" "$2"; }
 # shows_then MARK FIRST NEXT: the digits showed FIRST, and NEXT right after it.
 shows_then() {
   DETAIL="shown: $(digits_after "$1" | head -n 6 | tr '\n' ' ')"

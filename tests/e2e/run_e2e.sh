@@ -18,94 +18,61 @@
 
 set -u -o pipefail
 
-if [ $# -lt 1 ] || [ ! -x "$1" ]; then
-  echo "usage: $0 <path-to-speaker-timer> [<path-to-full_screen_window>]" >&2
-  echo "0 passed, 1 failed"
-  exit 2
-fi
+ROOT=$(cd "$(dirname "$0")/../.." && pwd)
+# ended, running, now_ms, wait_ms, wait_for, windows_titled, window_shown, window_absent,
+# windows_counted, visible_window, has_window, no_window, window_info, window_geometry, activate,
+# wm_ready, tray_ready, trayer_command, desk_ready, desk_got_click, read_work_area,
+# fits_work_area, nearly_work_area_wide.
+# shellcheck source=scripts/lib/desktop.sh
+source "$ROOT/scripts/lib/desktop.sh"
+# stop_pid, stop_pids, keep_logs, check, require, finish, equals, interrupted.
+# shellcheck source=scripts/lib/checks.sh
+source "$ROOT/scripts/lib/checks.sh"
+# shot, screen_shows, checkerboard, desk_shows, count_colour, count_changed, shows_desktop,
+# count_marks, stroke_pixel.
+# shellcheck source=scripts/lib/pixels.sh
+source "$ROOT/scripts/lib/pixels.sh"
+# check_setup_place, setup_drawn, setup_corners_see_through, popup_cut_away.
+# shellcheck source=scripts/lib/looks.sh
+source "$ROOT/scripts/lib/looks.sh"
+# shellcheck source=scripts/lib/tray.sh
+source "$ROOT/scripts/lib/tray.sh"
+# has_line.
+# shellcheck source=scripts/lib/settings.sh
+source "$ROOT/scripts/lib/settings.sh"
+# trace_mark.
+# shellcheck source=scripts/lib/trace.sh
+source "$ROOT/scripts/lib/trace.sh"
+
+program_given "<path-to-speaker-timer> [<path-to-full_screen_window>]" "${1:-}"
 BINARY=$(readlink -f "$1")
 # A slide show's stand-in, built beside the program.
 FULL_SCREEN_WINDOW=$(readlink -f "${2:-$(dirname "$BINARY")/full_screen_window}")
-ROOT=$(cd "$(dirname "$0")/../.." && pwd)
-# ended, running, now_ms, wait_ms, wait_for, windows_titled, window_shown, window_absent,
-# windows_counted, activate, wm_ready, tray_ready, trayer_command.
-# shellcheck source=scripts/lib/desktop.sh
-source "$ROOT/scripts/lib/desktop.sh"
-# stop_pid, check, require, finish, equals.
-# shellcheck source=scripts/lib/checks.sh
-source "$ROOT/scripts/lib/checks.sh"
-# shellcheck source=scripts/lib/pixels.sh
-source "$ROOT/scripts/lib/pixels.sh"
-# shellcheck source=scripts/lib/tray.sh
-source "$ROOT/scripts/lib/tray.sh"
 
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/speaker-timer-e2e.XXXXXX")
-if [ -n "${E2E_ARTIFACTS:-}" ]; then
-  ART=$E2E_ARTIFACTS
-  mkdir -p "$ART"
-else
-  ART=$(mktemp -d "${TMPDIR:-/tmp}/speaker-timer-e2e-artifacts.XXXXXX")
-fi
-ART=$(readlink -f "$ART")
-echo "screenshots and logs: $ART"
+artifacts_folder e2e
 
-SCREEN_W=1280
-SCREEN_H=800
-# Colours as a person sees them.
+# Colours as a person sees them (more in looks.sh).
 KEY_BLUE='#0000FF'     # the timer windows' key colour: must never be seen
-DIGIT_BLUE='#0000C0'   # the digits' own colour
 DIGIT_RED='#FF0000'    # a stored colour of 255
-CREAM='#FFFFDD'        # the reminder's signboard
 POPUP_KEY='#295173'    # the reminder's key colour: must never be seen
 DESK_A='#708A70'       # the desktop pattern
 DESK_B='#8FA98F'
-
-PASSED=0
-FAILED=0
-DETAIL=""
-PIDS=()
 
 # ---------------------------------------------------------------------------------------------
 # Processes
 
 cleanup() {
-  local i
   trap - EXIT INT TERM
-  cp "$WORK"/*.log "$WORK"/*/*.log "$WORK"/*/*.tsv "$ART"/ 2>/dev/null
-  # Last started first: the program before the desktop it runs on.
-  for ((i = ${#PIDS[@]} - 1; i >= 0; i--)); do stop_pid "${PIDS[$i]}"; done
+  keep_logs
+  stop_pids
   rm -rf "$WORK"
 }
 trap cleanup EXIT
-trap 'echo "FAIL  run interrupted"; FAILED=$((FAILED + 1)); finish' INT TERM
+trap interrupted INT TERM
 
 # ---------------------------------------------------------------------------------------------
 # Windows
-
-# The first visible window whose title matches the regular expression: empty when there is none,
-# and also when no search answered (see windows_titled), so "gone" is never read from it.
-visible_window() { windows_titled "$1" | head -n 1; }
-has_window() { window_shown "$1"; }
-# Gone: no such window in two answered searches in a row.
-no_window() { window_absent "$1"; }
-
-# xwininfo given an empty id waits for someone to click on a window, for ever: every use here
-# goes through this, which refuses an empty id.
-window_info() {
-  [ -n "$1" ] || return 1
-  xwininfo "${@:2}" -id "$1" 2>/dev/null
-}
-
-# Sets WX, WY, WW, WH to a window's place and size on the screen.
-window_geometry() {
-  local info
-  info=$(window_info "$1") || return 1
-  WX=$(awk '/Absolute upper-left X:/ {print $4}' <<<"$info")
-  WY=$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$info")
-  WW=$(awk '/Width:/ {print $2}' <<<"$info")
-  WH=$(awk '/Height:/ {print $2}' <<<"$info")
-  [ -n "$WX" ] && [ -n "$WY" ] && [ -n "$WW" ] && [ -n "$WH" ]
-}
 
 # The top-level window (a window manager frame, or the window itself) that owns a client window.
 top_level_of() {
@@ -153,25 +120,8 @@ window_gone() {
 }
 
 # ---------------------------------------------------------------------------------------------
-# Screenshots
-
-# shot NAME: the whole screen as $ART/NAME.png; prints the path.
-shot() {
-  local file="$ART/$1.png"
-  import -window root "$file" 2>/dev/null
-  echo "$file"
-}
-
-
-
-
-
-
-
-# ---------------------------------------------------------------------------------------------
 # The program's label trace: <ms> TAB <caption> TAB <label> TAB <text> TAB <visible> TAB <colour>
 
-trace_mark() { if [ -f "$TRACE" ]; then wc -l <"$TRACE"; else echo 0; fi; }
 
 # trace_of MARK CAPTION LABEL: "ms<TAB>text<TAB>visible<TAB>colour" for each change after MARK.
 # Lines that only change the colour are merged into the line before, and a text replaced within
@@ -208,24 +158,11 @@ start_app() {
 write_settings() {
   printf '%s\r\n' "$@" | iconv -f UTF-8 -t GBK >"$APPDIR/SysSet.ini"
 }
-settings_text() { iconv -f GBK -t UTF-8 "$APPDIR/SysSet.ini" 2>/dev/null | tr -d '\r'; }
-settings_have() {
-  settings_text | grep -xF "$1" >/dev/null && return 0
-  DETAIL="SysSet.ini: $(settings_text | tr '\n' ' ')"
-  return 1
-}
+settings_have() { has_line "$APPDIR/SysSet.ini" "$1"; }
 
-# The setup window and its controls, relative to the window.
-SETUP_TITLE='^MaredoCorvaskBY:Lindqvar$'
-DIGITS_TITLE='^提示窗体$'        # the countdown window
-COUNTUP_TITLE='^Form1$'          # the count-up window
-POPUP_TITLE='^Form2$'            # the reminder
-QUESTION_TITLE='^提示$'
-REFUSAL_TITLE='^错误提示$'
-ENTRY_AT=(162 132)
-ENTRY_BOX=(144 116 80 32)        # x y width height
-SELECTION='#308CC6'              # the background of selected text in the entry
-COUNTDOWN_AT=(286 186)
+# More of the setup window's controls, relative to the window.
+ENTRY_BOX=(144 116 80 32) # x y width height
+SELECTION='#308CC6'       # the background of selected text in the entry
 COUNTUP_AT=(114 186)
 
 setup_window() { visible_window "$SETUP_TITLE"; }
@@ -414,35 +351,17 @@ require "tray host is up" start_tray
 
 # The desktop: a full-screen window (xev, which logs the clicks that reach it) with a two-colour
 # checkerboard as its background, so every see-through pixel has a known colour.
-convert -size 2x2 "xc:$DESK_A" -fill "$DESK_B" -draw 'point 1,0 point 0,1' -scale 700% \
-  -write mpr:tile +delete -size "${SCREEN_W}x${SCREEN_H}" tile:mpr:tile "$WORK/pattern.png"
+checkerboard "$DESK_A" "$DESK_B" 7 "$WORK/pattern.png"
 stdbuf -oL xev -bw 0 -geometry "${SCREEN_W}x${SCREEN_H}+0+0" -name e2e-desk -event button \
   >"$WORK/desk-clicks.log" 2>&1 &
 PIDS+=($!)
 disown $!
-desk_ready() {
-  DESK_WIN=$(visible_window '^e2e-desk$')
-  [ -n "$DESK_WIN" ] && window_geometry "$DESK_WIN" &&
-    [ "$WX,$WY,$WW,$WH" = "0,0,$SCREEN_W,$SCREEN_H" ]
-}
 require "desktop window covers the screen" wait_for 20 desk_ready
 DESK_TOP=$(top_level_of "$DESK_WIN")
 display -window "$DESK_WIN" "$WORK/pattern.png" 2>/dev/null
 display -window root "$WORK/pattern.png" 2>/dev/null
-desk_painted() {
-  DESK=$(shot desktop)
-  [ "$(convert "$DESK" "$WORK/pattern.png" -crop 400x300+400+250 +repage -alpha off \
-      -compose difference -composite -fill white +opaque black -colorspace gray \
-      -format '%[fx:round(mean*w*h)]' info:)" = 0 ]
-}
-require "desktop shows its pattern" wait_for 10 desk_painted
+require "desktop shows its pattern" wait_for 10 desk_shows desktop "$WORK/pattern.png" 400x300+400+250
 echo "desktop ready after $(($(now_ms) - RUN_START)) ms"
-
-# True when the desktop window has logged a button press at the screen point X Y.
-desk_got_click() {
-  awk -v at="root:($1,$2)" '/^ButtonPress/ {getline; if (index($0, at)) found = 1}
-                            END {exit !found}' "$WORK/desk-clicks.log"
-}
 
 # ---------------------------------------------------------------------------------------------
 # Start-up: the setup window
@@ -459,28 +378,14 @@ FIRST=$APP
 require "setup window appears" wait_for 20 has_window "$SETUP_TITLE"
 echo "setup window mapped after $(($(now_ms) - START_MS)) ms"
 SETUP=$(setup_window)
-window_geometry "$SETUP"
-SETUP_X=$WX
-SETUP_Y=$WY
-check "setup window is 403x252" equals "${WW}x${WH}" 403x252
-check "setup window is centred on the screen" equals "$WX,$WY" \
-  "$(((SCREEN_W - 403) / 2)),$(((SCREEN_H - 252) / 2))"
+check_setup_place
 
-setup_drawn() { [ "$(count_changed "$1" "400x250+$SETUP_X+$SETUP_Y")" -gt 80000 ]; }
 check "setup window is drawn" screen_shows 01-setup 10 setup_drawn
 check "strip at the right edge shows the desktop" \
   screen_shows 01-setup-right-strip 5 shows_desktop "2x252+$((SETUP_X + 401))+$SETUP_Y"
 check "strip along the bottom edge shows the desktop" \
   screen_shows 01-setup-bottom-strip 5 shows_desktop "403x2+$SETUP_X+$((SETUP_Y + 250))"
-corners_show_desktop() {
-  local dx dy
-  for dx in 0 397; do
-    for dy in 0 247; do
-      shows_desktop "$1" "3x3+$((SETUP_X + dx))+$((SETUP_Y + dy))" || return 1
-    done
-  done
-}
-check "rounded corners show the desktop" screen_shows 01-setup-corners 5 corners_show_desktop
+check "rounded corners show the desktop" screen_shows 01-setup-corners 5 setup_corners_see_through
 # The tray's greeting balloon at the bottom left is drawn by Qt with its own standard
 # information icon, which has pure-blue pixels of its own; the program's windows never go there.
 BALLOON_AREA="420x160+0+$((SCREEN_H - 160))"
@@ -981,13 +886,13 @@ check "reminder's right edge is on the screen's right edge" equals $((WX + WW)) 
 check "reminder has risen 122 px above the bottom edge" equals "$WY" $((SCREEN_H - 122))
 POPUP_X=$WX
 POPUP_Y=$WY
-cream_shown() {
+cream_at_bottom_right() {
   local n
   n=$(count_colour "$1" "219x122+$((SCREEN_W - 219))+$((SCREEN_H - 122))" "$CREAM")
   DETAIL="$n cream pixels at the bottom right"
   [ "$n" -gt 5000 ]
 }
-check "signboard shows at the bottom right" screen_shows 15-reminder 5 cream_shown
+check "signboard shows at the bottom right" screen_shows 15-reminder 5 cream_at_bottom_right
 no_popup_key() {
   local n
   n=$(count_colour "$1" "${SCREEN_W}x${SCREEN_H}+0+0" "$POPUP_KEY")
@@ -996,13 +901,6 @@ no_popup_key() {
 }
 check "none of the reminder's key colour on screen" screen_shows 15-reminder-no-key 5 no_popup_key
 check "no pure-blue pixel on screen at time-up" screen_shows 15-reminder-no-blue 5 no_key_blue
-popup_cut_away() {
-  # Top row, left column, the strip right of the picture and the rows below it.
-  shows_desktop "$1" "219x1+$POPUP_X+$POPUP_Y" &&
-    shows_desktop "$1" "1x101+$POPUP_X+$POPUP_Y" &&
-    shows_desktop "$1" "12x101+$((POPUP_X + 207))+$POPUP_Y" &&
-    shows_desktop "$1" "219x16+$POPUP_X+$((POPUP_Y + 85))"
-}
 check "reminder's key-coloured parts show the desktop" \
   screen_shows 15-reminder-cut-away 5 popup_cut_away
 check "digits stay hidden after time-up" \
@@ -1038,7 +936,7 @@ shown_for_five_seconds() {
 }
 check "reminder still shows 5 s after its message" wait_for 10 shown_for_five_seconds
 if [ $(($(now_ms) - ARRIVED)) -lt 7000 ]; then
-  check "the reminder is on screen after 5 s" screen_shows 16-reminder-5s 3 cream_shown
+  check "the reminder is on screen after 5 s" screen_shows 16-reminder-5s 3 cream_at_bottom_right
 fi
 check "reminder is gone within 15 s of its message" \
   wait_ms $((15000 - ($(now_ms) - ARRIVED))) no_window "$POPUP_TITLE"
@@ -1147,29 +1045,10 @@ check "描边=1 draws a white ring around the dark digits" \
 end_copy
 
 echo "-- big digits"
-# The part of the screen that panels leave free, as the window manager tells it: x y w h.
-read -r WA_X WA_Y WA_W WA_H < <(xprop -root _NET_WORKAREA 2>/dev/null |
-  awk -F' = ' 'NF > 1 {gsub(/,/, "", $2); split($2, a, " "); print a[1], a[2], a[3], a[4]}')
-[ -n "${WA_H:-}" ] || read -r WA_X WA_Y WA_W WA_H <<<"0 0 $SCREEN_W $SCREEN_H"
+read_work_area
 in_work_area() {
   window_geometry "$1" || { DETAIL="window $1 has gone"; return 1; }
-  DETAIL="window at ${WW}x${WH}+${WX}+${WY}, work area ${WA_W}x${WA_H}+${WA_X}+${WA_Y}"
-  [ "$WX" -ge "$WA_X" ] && [ "$WY" -ge "$WA_Y" ] && [ $((WX + WW)) -le $((WA_X + WA_W)) ] &&
-    [ $((WY + WH)) -le $((WA_Y + WA_H)) ]
-}
-# The largest size that fits: one point more would not, so the text is nearly as wide as the work
-# area (a point is a few pixels of this text).
-nearly_work_area_wide() {
-  DETAIL="window ${WW} px wide, work area ${WA_W} px"
-  [ "$WW" -le "$WA_W" ] && [ $((WW * 100)) -ge $((WA_W * 95)) ]
-}
-# The separate marks of a colour inside WxH+X+Y: each digit, each dot of a colon, a minus sign.
-# Text cut off at the screen's edge has fewer.
-count_marks() {
-  convert "$1" -crop "$2" +repage -alpha off -fill black +opaque "$3" -fill white -opaque "$3" \
-    -colorspace gray -define connected-components:verbose=true \
-    -define connected-components:area-threshold=30 -connected-components 8 null: 2>/dev/null |
-    awk 'NR > 1 && $NF ~ /255/ {n++} END {print n + 0}'
+  fits_work_area
 }
 # The marks a text makes: a digit or a minus sign one, a colon two.
 marks_of() {

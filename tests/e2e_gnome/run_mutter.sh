@@ -28,11 +28,28 @@
 
 set -u -o pipefail
 
-if [ $# -lt 1 ] || [ ! -x "$1" ]; then
-  echo "usage: $0 <path-to-speaker-timer>" >&2
-  echo "0 passed, 1 failed"
-  exit 2
-fi
+HERE=$(cd "$(dirname "$0")" && pwd)
+ROOT=$(cd "$HERE/../.." && pwd)
+# ended, running, now_ms, wait_ms, wait_for, window_absent, visible_window, has_window,
+# window_geometry.
+# shellcheck source=scripts/lib/desktop.sh
+source "$ROOT/scripts/lib/desktop.sh"
+# stop_pid, stop_pids, keep_logs, check, require, finish, equals, interrupted.
+# shellcheck source=scripts/lib/checks.sh
+source "$ROOT/scripts/lib/checks.sh"
+# shot, screen_shows, checkerboard, desk_shows, shows_desktop.
+# shellcheck source=scripts/lib/pixels.sh
+source "$ROOT/scripts/lib/pixels.sh"
+# check_setup_place, setup_drawn, setup_edges_see_through, check_reminder_rises,
+# signboard_without_surround, digits_place, digits_blended, check_digits_looks, find_digits_stroke.
+# shellcheck source=scripts/lib/looks.sh
+source "$ROOT/scripts/lib/looks.sh"
+# prepare_desktop_user, as_user, start_user, send_piped, pointer_seen_by_x11,
+# start_program_as_user, press_countdown, cleanup.
+# shellcheck source=scripts/lib/compositor.sh
+source "$ROOT/scripts/lib/compositor.sh"
+
+program_given "<path-to-speaker-timer>" "${1:-}"
 for tool in mutter Xwayland; do
   if ! command -v "$tool" >/dev/null; then
     echo "SKIPPED: $tool is not installed, so mutter cannot run here (scripts/install-deps.sh installs it)"
@@ -41,62 +58,25 @@ for tool in mutter Xwayland; do
 done
 
 BINARY=$(readlink -f "$1")
-HERE=$(cd "$(dirname "$0")" && pwd)
-ROOT=$(cd "$HERE/../.." && pwd)
-# ended, now_ms, wait_ms, wait_for, windows_titled, window_shown, window_absent, copy_program.
-# shellcheck source=scripts/lib/desktop.sh
-source "$ROOT/scripts/lib/desktop.sh"
-# stop_pid, check, require, finish, equals.
-# shellcheck source=scripts/lib/checks.sh
-source "$ROOT/scripts/lib/checks.sh"
-# shellcheck source=scripts/lib/pixels.sh
-source "$ROOT/scripts/lib/pixels.sh"
 
-SCREEN_W=1280
-SCREEN_H=800
 SLIDE_A='#D8C8A0' # the slide's pattern
 SLIDE_B='#C0AE84'
-DIGIT_BLUE='#0000C0' # the digits' own colour
-CREAM='#FFFFDD'      # the reminder's signboard
-SETUP_TITLE='^MaredoCorvaskBY:Lindqvar$'
-DIGITS_TITLE='^提示窗体$'
-POPUP_TITLE='^Form2$'
-QUESTION_TITLE='^提示$'
-COUNTDOWN_AT=(286 186) # the countdown button, relative to the setup window
-BTN_LEFT=272           # Linux input button codes
+BTN_LEFT=272 # Linux input button codes
 BTN_RIGHT=273
 KEY_ESCAPE=0xff1b # X keysym
 
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/speaker-timer-mutter.XXXXXX")
-chmod 755 "$WORK"
-if [ -n "${E2E_ARTIFACTS:-}" ]; then
-  ART=$E2E_ARTIFACTS
-  mkdir -p "$ART"
-else
-  ART=$(mktemp -d "${TMPDIR:-/tmp}/speaker-timer-mutter-artifacts.XXXXXX")
-fi
-ART=$(readlink -f "$ART")
-echo "screenshots and logs: $ART"
-
-PASSED=0
-FAILED=0
-DETAIL=""
-PIDS=()
+artifacts_folder mutter
 
 # ---------------------------------------------------------------------------------------------
 # Running as the desktop's user
 
-RUN_AS=()
-if [ "$(id -u)" = 0 ]; then
-  RUN_AS=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+prepare_desktop_user
+if [ "${#RUN_AS[@]}" -gt 0 ]; then
   # XWayland's sockets: mutter insists on the usual root-owned, world-writable folder and stops
   # at start-up otherwise (a folder first made by an X server of an ordinary user is not).
   install -d -m 1777 -o root -g root /tmp/.X11-unix
 fi
-RT="$WORK/runtime"
-mkdir -p "$WORK/home" "$WORK/shots" "$WORK/app"
-mkdir -m 700 "$RT"
-if [ "${#RUN_AS[@]}" -gt 0 ]; then chown nobody:nogroup "$RT" "$WORK/home" "$WORK/shots" "$WORK/app"; fi
 
 # The environment of everything that runs on the desktop: nothing of the caller's session, its
 # own session bus, and settings kept in memory.
@@ -111,99 +91,28 @@ user_env() {
     ${display:+DISPLAY="$display"} ${wayland:+WAYLAND_DISPLAY="$wayland"} ${auth:+XAUTHORITY="$auth"} \
     "$@"
 }
-USER_SHELL=(bash -c "$(declare -f user_env); RT='$RT' WORK='$WORK'"' user_env "$@"' _)
-as_user() { "${RUN_AS[@]}" "${USER_SHELL[@]}" "$@"; }
-# start_user LOG command...: in the background; sets STARTED to its process id.
-start_user() {
-  local log=$1
-  shift
-  (exec "${RUN_AS[@]}" "${USER_SHELL[@]}" "$@") >>"$log" 2>&1 &
-  STARTED=$!
-  disown "$STARTED"
-  PIDS+=("$STARTED")
-}
-
-# The desktop's tools, as its user (the helpers of scripts/lib/desktop.sh call them by name).
-xdotool() { as_user xdotool "$@"; }
-xwininfo() { as_user xwininfo "$@"; }
-xprop() { as_user xprop "$@"; }
-
-# ---------------------------------------------------------------------------------------------
-# Processes and checks
-
-cleanup() {
-  local i lock display
-  trap - EXIT INT TERM
-  exec 7>&-
-  cp "$WORK"/*.log "$WORK"/app/*.log "$WORK"/app/*.tsv "$ART"/ 2>/dev/null
-  for ((i = ${#PIDS[@]} - 1; i >= 0; i--)); do stop_pid "${PIDS[$i]}"; done
-  # mutter leaves the lock files and sockets of its X displays behind when it is ended.
-  if [ -n "${MUTTER:-}" ] && ended "$MUTTER"; then
-    for lock in /tmp/.X*-lock; do
-      [ "$(tr -d ' \n' <"$lock" 2>/dev/null)" = "$MUTTER" ] || continue
-      display=${lock#/tmp/.X}
-      rm -f "$lock" "/tmp/.X11-unix/X${display%-lock}"
-    done
-  fi
-  rm -rf "$WORK"
-}
 trap cleanup EXIT
-trap 'echo "FAIL  run interrupted"; FAILED=$((FAILED + 1)); finish' INT TERM
+trap interrupted INT TERM
 
 # ---------------------------------------------------------------------------------------------
-# Windows, mutter's input and screenshots
+# mutter's input and screenshots
 
-visible_window() { windows_titled "$1" | head -n 1; }
-has_window() { window_shown "$1"; }
-
-# Sets WX, WY, WW, WH to a window's place and size on the screen.
-window_geometry() {
-  local info
-  [ -n "$1" ] || return 1
-  info=$(xwininfo -id "$1" 2>/dev/null) || return 1
-  WX=$(awk '/Absolute upper-left X:/ {print $4}' <<<"$info")
-  WY=$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$info")
-  WW=$(awk '/Width:/ {print $2}' <<<"$info")
-  WH=$(awk '/Height:/ {print $2}' <<<"$info")
-  [ -n "$WX" ] && [ -n "$WY" ] && [ -n "$WW" ] && [ -n "$WH" ]
-}
-
-# The remote-desktop client reads its commands from a pipe that stays open for the whole run and
-# answers each with a line: "ok" or "error ...".
-remote_answers() {
-  local n
-  n=$(grep -c '^ok$\|^error' "$WORK/remote.log" 2>/dev/null)
-  echo "${n:-0}"
-}
-answered_since() { [ "$(remote_answers)" -gt "$1" ]; }
-remote() {
-  local before
-  before=$(remote_answers)
-  echo "$*" >&7
-  wait_for 25 answered_since "$before" || return 1
-  [ "$(grep '^ok$\|^error' "$WORK/remote.log" | tail -n 1)" = ok ]
-}
-pointer_reached() {
-  [ "$(xdotool getmouselocation --shell 2>/dev/null | awk -F= '/^[XY]=/ {printf "%s ", $2}')" = "$1 $2 " ]
-}
-# click_at X Y BUTTON [x11]: with "x11", first waits until XWayland sees the pointer there (it
-# only knows where the pointer is while it is over one of its windows).
+# The remote-desktop client reads its commands from a pipe that stays open for the whole run.
+remote() { send_piped "$WORK/remote.log" 25 "$@"; }
+# click_at X Y BUTTON [x11]: with "x11", first waits until XWayland sees the pointer there.
 click_at() {
-  remote move "$1" "$2" || return 1
-  if [ "${4:-}" = x11 ] && ! wait_ms 3000 pointer_reached "$1" "$2"; then
-    # The first move after a while can reach XWayland late; once more.
-    remote move $(($1 + 1)) "$2" && remote move "$1" "$2"
-    wait_ms 3000 pointer_reached "$1" "$2" || {
+  if [ "${4:-}" = x11 ]; then
+    pointer_seen_by_x11 remote "$1" "$2" || {
       DETAIL="XWayland did not see the pointer at $1,$2: $(xdotool getmouselocation 2>&1)"
       return 1
     }
+  else
+    remote move "$1" "$2" || return 1
   fi
   remote press "$3" && sleep 0.1 && remote release "$3"
 }
 
-shot() {
-  remote shot "$WORK/shots/$1.png" && cp "$WORK/shots/$1.png" "$ART/$1.png" && echo "$ART/$1.png"
-}
+SCREENSHOT=(remote shot)
 
 # ---------------------------------------------------------------------------------------------
 # The desktop: a session bus, PipeWire, then mutter with XWayland
@@ -251,7 +160,7 @@ INSIDE
 chmod 755 "$WORK/inside.sh"
 start_user "$WORK/mutter.log" mutter --wayland --headless --virtual-monitor "${SCREEN_W}x${SCREEN_H}" \
   -- "$WORK/inside.sh"
-MUTTER=$STARTED
+COMPOSITOR=$STARTED
 mutter_ready() {
   [ -s "$RT/display" ] && [ -s "$RT/wayland" ] && compgen -G "$RT/.mutter-Xwaylandauth.*" >/dev/null
 }
@@ -281,27 +190,17 @@ require "a remote-desktop session with a screen cast starts" remote_started
 start_user "$WORK/slide.log" env GDK_BACKEND=wayland python3 "$HERE/slide_window.py" "$SLIDE_A" "$SLIDE_B"
 slide_shown() { grep -x "shown ${SCREEN_W}x${SCREEN_H}" "$WORK/slide.log" >/dev/null; }
 require "a full-screen Wayland window shows the slide" wait_for 20 slide_shown
-convert -size 2x2 "xc:$SLIDE_A" -fill "$SLIDE_B" -draw 'point 1,0 point 0,1' -scale 1400% \
-  -write mpr:tile +delete -size "${SCREEN_W}x${SCREEN_H}" tile:mpr:tile "$WORK/pattern.png"
-slide_painted() {
-  DESK=$(shot slide) &&
-    [ "$(convert "$DESK" "$WORK/pattern.png" -alpha off -compose difference -composite \
-      -fill white +opaque black -colorspace gray -format '%[fx:round(mean*w*h)]' info:)" = 0 ]
-}
-require "the screen shows the slide and nothing else" wait_for 10 slide_painted
+checkerboard "$SLIDE_A" "$SLIDE_B" 14 "$WORK/pattern.png"
+require "the screen shows the slide and nothing else" \
+  wait_for 10 desk_shows slide "$WORK/pattern.png" "${SCREEN_W}x${SCREEN_H}+0+0"
 slide_got_click() { grep -x "press $1 $2 $3" "$WORK/slide.log" >/dev/null; }
 echo "desktop ready after $(($(now_ms) - RUN_START)) ms"
 
 # ---------------------------------------------------------------------------------------------
-# The program, started as a person would: no platform named (it picks XWayland itself)
+# The program, started as a person would
 
-copy_program "$BINARY" "$WORK/app/speaker-timer"
 # One minute, so that time-up comes within the run.
-printf '%s\r\n' "[配置]" "默认时间=1" | iconv -f UTF-8 -t GBK >"$WORK/app/SysSet.ini"
-if [ "${#RUN_AS[@]}" -gt 0 ]; then chown -R nobody:nogroup "$WORK/app"; fi
-start_user "$WORK/app/program.log" env SPEAKER_TIMER_TRACE="$WORK/app/trace.tsv" \
-  "$WORK/app/speaker-timer"
-PROGRAM=$STARTED
+start_program_as_user 1
 
 echo "-- setup window"
 require "setup window appears" wait_for 20 has_window "$SETUP_TITLE"
@@ -314,49 +213,25 @@ not_maximized() {
   return 1
 }
 check "setup window is not maximized or tiled" not_maximized
-window_geometry "$SETUP"
-SETUP_X=$WX
-SETUP_Y=$WY
-check "setup window is 403x252" equals "${WW}x${WH}" 403x252
-check "setup window is centred on the screen" equals "$WX,$WY" \
-  "$(((SCREEN_W - 403) / 2)),$(((SCREEN_H - 252) / 2))"
-setup_drawn() { [ "$(count_changed "$1" "400x250+$SETUP_X+$SETUP_Y")" -gt 80000 ]; }
-setup_edges_see_through() {
-  local dx dy
+check_setup_place
+setup_drawn_see_through() {
   setup_drawn "$1" || {
     DETAIL="not drawn yet"
     return 1
   }
-  shows_desktop "$1" "2x252+$((SETUP_X + 401))+$SETUP_Y" &&
-    shows_desktop "$1" "403x2+$SETUP_X+$((SETUP_Y + 250))" || return 1
-  for dx in 0 397; do
-    for dy in 0 247; do
-      shows_desktop "$1" "3x3+$((SETUP_X + dx))+$((SETUP_Y + dy))" || return 1
-    done
-  done
+  setup_edges_see_through "$1"
 }
 check "setup window is drawn, its see-through strips and corners show the slide" \
-  screen_shows 01-setup 10 setup_edges_see_through
+  screen_shows 01-setup 10 setup_drawn_see_through
 
 # ---------------------------------------------------------------------------------------------
 # The digits
 
 echo "-- countdown"
-press_countdown() {
-  has_window "$DIGITS_TITLE" && return 0
-  click_at $((SETUP_X + COUNTDOWN_AT[0])) $((SETUP_Y + COUNTDOWN_AT[1])) "$BTN_LEFT" x11 &&
-    wait_for 3 has_window "$DIGITS_TITLE"
-}
 # The first press after the pointer arrives can be taken for the window's activation: press again.
 require "a click on the countdown button opens the digits" wait_for 15 press_countdown
 COUNTDOWN_START=$(now_ms)
-DIGITS=$(visible_window "$DIGITS_TITLE")
-window_geometry "$DIGITS"
-DIGITS_GEOM="${WW}x${WH}+${WX}+${WY}"
-DIGITS_X=$WX
-DIGITS_Y=$WY
-DIGITS_W=$WW
-DIGITS_H=$WH
+digits_place
 check "digits window is at the top right (y=20, 33 px from the right edge)" \
   equals "$WY,$((SCREEN_W - WX - WW))" "20,33"
 
@@ -368,24 +243,7 @@ check "a click on the slide reaches it" wait_for 3 slide_got_click 1 "${SLIDE_CL
 
 # Three looks, more than a second apart: each shows the digits over the slide and nothing else,
 # and each has wiped what the one before showed and the digits no longer cover.
-digits_over_slide() {
-  local drawn unblended
-  drawn=$(count_changed "$1" "$DIGITS_GEOM")
-  unblended=$(count_unblended "$1" "$DIGITS_GEOM" 0 0 192)
-  DETAIL="$drawn pixels drawn, $unblended of them no blend of the digit colour and the slide"
-  [ "$drawn" -gt 300 ] && [ "$unblended" = 0 ]
-}
-for i in 1 2 3; do
-  check "look $i: digits above the full-screen slide, blended into it (no black box)" \
-    screen_shows "02-digits-$i" 5 digits_over_slide
-  ink_mask "$SHOT" "$DIGITS_GEOM" "$WORK/ink-$i.png"
-  if [ "$i" -gt 1 ]; then
-    wiped=$(count_gone "$WORK/ink-$((i - 1)).png" "$WORK/ink-$i.png")
-    DETAIL="$wiped pixels of the last look show the slide again"
-    check "look $i: the old digits are wiped (no smear)" test "$wiped" -gt 20
-  fi
-  sleep 1
-done
+check_digits_looks 3 1 02-digits "digits above the full-screen slide, blended into it (no black box)"
 
 echo "-- clicks"
 # A corner of the digits window, where nothing is drawn.
@@ -395,13 +253,7 @@ check "the point beside the digits shows the slide" shows_desktop "$SHOT" "1x1+$
 click_at "$BESIDE_X" "$BESIDE_Y" "$BTN_LEFT"
 check "a click beside the digits reaches the slide below" \
   wait_for 3 slide_got_click 1 "$BESIDE_X" "$BESIDE_Y"
-find_stroke() {
-  local p
-  p=$(stroke_pixel "$SHOT" "$DIGIT_BLUE" "$DIGITS_X" "$DIGITS_Y" "$DIGITS_W" "$DIGITS_H")
-  [ -n "$p" ] || { DETAIL="no stroke pixel of $DIGIT_BLUE"; return 1; }
-  read -r DX DY <<<"$p"
-}
-require "digits have a stroke to press on" find_stroke
+require "digits have a stroke to press on" find_digits_stroke
 click_at "$DX" "$DY" "$BTN_RIGHT" x11
 check "a right press on a digit reaches the program: the stop question opens" \
   wait_for 10 has_window "$QUESTION_TITLE"
@@ -415,7 +267,7 @@ answer_no() {
 check "Escape answers the question" wait_for 10 answer_no
 digits_count_on() {
   ink_mask "$1" "$DIGITS_GEOM" "$WORK/ink-after.png" &&
-    [ "$(count_gone "$WORK/ink-3.png" "$WORK/ink-after.png")" -gt 20 ] && digits_over_slide "$1"
+    [ "$(count_gone "$WORK/ink-3.png" "$WORK/ink-after.png")" -gt 20 ] && digits_blended "$1"
 }
 check "after No the digits are there and count on" screen_shows 04-after-no 5 digits_count_on
 
@@ -427,30 +279,12 @@ echo "-- reminder"
 # long gone by then.
 remaining=$((65 - ($(now_ms) - COUNTDOWN_START) / 1000))
 require "reminder appears at time-up" wait_for "$remaining" has_window "$POPUP_TITLE"
-POPUP=$(visible_window "$POPUP_TITLE")
-popup_arrived() { window_geometry "$POPUP" && [ "$WY" = $((SCREEN_H - 122)) ]; }
-check "reminder rises to 122 px above the bottom edge" wait_for 10 popup_arrived
-POPUP_X=$WX
-POPUP_Y=$WY
-cream_shown() {
-  local n
-  n=$(count_colour "$1" "219x122+$POPUP_X+$POPUP_Y" "$CREAM")
-  DETAIL="$n cream pixels"
-  [ "$n" -gt 5000 ]
-}
-popup_cut_away() {
-  # Top row, left column, the strip right of the picture and the rows below it.
-  shows_desktop "$1" "219x1+$POPUP_X+$POPUP_Y" &&
-    shows_desktop "$1" "1x101+$POPUP_X+$POPUP_Y" &&
-    shows_desktop "$1" "12x101+$((POPUP_X + 207))+$POPUP_Y" &&
-    shows_desktop "$1" "219x16+$POPUP_X+$((POPUP_Y + 85))"
-}
-signboard_without_surround() { cream_shown "$1" && popup_cut_away "$1"; }
+check_reminder_rises
 check "signboard shows above the slide, and its cut-away parts show the slide (no surround)" \
   screen_shows 05-reminder 5 signboard_without_surround
 
 stop_pid "$PROGRAM"
 check "program ends when asked to" ended "$PROGRAM"
-check "mutter ran to the end" running "$MUTTER"
+check "mutter ran to the end" running "$COMPOSITOR"
 echo "total $(($(now_ms) - RUN_START)) ms"
 finish

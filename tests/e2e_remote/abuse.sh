@@ -18,44 +18,20 @@
 # Prints one line per check and ends with "N passed, N failed"; exits non-zero on any failure.
 set -u -o pipefail
 
-if [ $# -lt 1 ] || [ ! -x "$1" ]; then
-  echo "usage: $0 <path-to-speaker-timer>" >&2
-  echo "0 passed, 1 failed"
-  exit 2
-fi
 HERE=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=scripts/lib/desktop.sh
 source "$HERE/../../scripts/lib/desktop.sh"
 # shellcheck source=scripts/lib/checks.sh
 source "$HERE/../../scripts/lib/checks.sh"
+# shellcheck source=scripts/lib/private_copy.sh
+source "$HERE/../../scripts/lib/private_copy.sh"
+program_given "<path-to-speaker-timer>" "${1:-}"
 SETUP_TITLE='^MaredoCorvaskBY:Lindqvar$'
 DIGITS_TITLE='^提示窗体$'
 CLIENT=(python3 "$HERE/abuse_client.py")
 
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/speaker-timer-abuse.XXXXXX")
-chmod 755 "$WORK"
-PROGRAM="$WORK/program"
-mkdir -p "$PROGRAM" "$WORK/runtime"
-chmod 700 "$WORK/runtime"
-copy_program "$1" "$PROGRAM/speaker-timer"
-SETTINGS="$PROGRAM/SysSet.ini"
-TRACE="$PROGRAM/trace.tsv"
-export XDG_RUNTIME_DIR="$WORK/runtime" QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8
-unset WAYLAND_DISPLAY
-
-PASSED=0
-FAILED=0
-DETAIL=""
-PIDS=()
-
-cleanup() {
-  local i
-  disown -a 2>/dev/null
-  for ((i = ${#PIDS[@]} - 1; i >= 0; i--)); do stop_pid "${PIDS[$i]}"; done
-  stop_virtual_desktop
-  rm -rf "$WORK"
-}
-trap 'cleanup; exit 1' INT TERM
+start_private_copy abuse "$1" gently
+TRACE="$WORK/program/trace.tsv"
 
 VIEW=viewTokenForTheAbuseTest01
 CONTROL=controlTokenForTheAbuseTest
@@ -99,7 +75,7 @@ start_virtual_desktop "$WORK" tray || finish
 PORT=$(free_port)
 printf '[配置]\r\n远程=1\r\n远程端口=%s\r\n远程查看令牌=%s\r\n远程控制令牌=%s\r\n' \
   "$PORT" "$VIEW" "$CONTROL" >"$SETTINGS"
-env SPEAKER_TIMER_TRACE="$TRACE" "$PROGRAM/speaker-timer" >"$WORK/stdout" 2>"$WORK/stderr" &
+env SPEAKER_TIMER_TRACE="$TRACE" "$BINARY" >"$WORK/stdout" 2>"$WORK/stderr" &
 APP=$!
 PIDS+=("$APP")
 require "the setup window appears" wait_for 30 window_shown "$SETUP_TITLE"

@@ -19,48 +19,24 @@
 # Prints one line per check and ends with "N passed, N failed"; exits non-zero on any failure.
 set -u -o pipefail
 
-if [ $# -lt 1 ] || [ ! -x "$1" ]; then
-  echo "usage: $0 <path-to-speaker-timer>" >&2
-  echo "0 passed, 1 failed"
-  exit 2
-fi
 # shellcheck source=scripts/lib/desktop.sh
 source "$(dirname "$0")/../../scripts/lib/desktop.sh"
 # shellcheck source=scripts/lib/checks.sh
 source "$(dirname "$0")/../../scripts/lib/checks.sh"
 # shellcheck source=scripts/lib/tray.sh
 source "$(dirname "$0")/../../scripts/lib/tray.sh"
+# shellcheck source=scripts/lib/private_copy.sh
+source "$(dirname "$0")/../../scripts/lib/private_copy.sh"
+program_given "<path-to-speaker-timer>" "${1:-}"
 SETUP_TITLE='^MaredoCorvaskBY:Lindqvar$'
 DIGITS_TITLE='^提示窗体$'
 
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/speaker-timer-remote.XXXXXX")
-chmod 755 "$WORK"
-PROGRAM="$WORK/program"
-mkdir -p "$PROGRAM" "$WORK/runtime"
-chmod 700 "$WORK/runtime"
-copy_program "$1" "$PROGRAM/speaker-timer"
-SETTINGS="$PROGRAM/SysSet.ini"
-TRACE="$PROGRAM/trace.tsv"
-export XDG_RUNTIME_DIR="$WORK/runtime" QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8
-unset WAYLAND_DISPLAY
-
-PASSED=0
-FAILED=0
-DETAIL=""
-PIDS=()
-
-cleanup() {
-  local i
-  disown -a 2>/dev/null
-  for ((i = ${#PIDS[@]} - 1; i >= 0; i--)); do stop_pid "${PIDS[$i]}"; done
-  stop_virtual_desktop
-  rm -rf "$WORK"
-}
-trap 'cleanup; exit 1' INT TERM
+start_private_copy remote "$1" gently
+TRACE="$WORK/program/trace.tsv"
 
 start_program() {
   rm -f "$TRACE"
-  env SPEAKER_TIMER_TRACE="$TRACE" "$PROGRAM/speaker-timer" "$@" >"$WORK/stdout" 2>"$WORK/stderr" &
+  env SPEAKER_TIMER_TRACE="$TRACE" "$BINARY" "$@" >"$WORK/stdout" 2>"$WORK/stderr" &
   APP=$!
   PIDS+=("$APP")
 }

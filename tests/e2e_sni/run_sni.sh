@@ -11,11 +11,19 @@
 # Prints one line per check and ends with "N passed, N failed"; exits non-zero on any failure.
 set -u -o pipefail
 
-if [ $# -lt 1 ] || [ ! -x "$1" ]; then
-  echo "usage: $0 <path-to-speaker-timer>" >&2
-  echo "0 passed, 1 failed"
-  exit 2
-fi
+# ended, wait_for, wait_ms, windows_titled, window_shown, start_virtual_desktop,
+# stop_virtual_desktop, copy_program.
+# shellcheck source=scripts/lib/desktop.sh
+source "$(dirname "$0")/../../scripts/lib/desktop.sh"
+# program_given, stop_pid, check, require, finish, equals.
+# shellcheck source=scripts/lib/checks.sh
+source "$(dirname "$0")/../../scripts/lib/checks.sh"
+# shellcheck source=scripts/lib/tray.sh
+source "$(dirname "$0")/../../scripts/lib/tray.sh"
+# start_private_copy, cleanup.
+# shellcheck source=scripts/lib/private_copy.sh
+source "$(dirname "$0")/../../scripts/lib/private_copy.sh"
+program_given "<path-to-speaker-timer>" "${1:-}"
 for tool in Xvfb openbox xdotool xwininfo xprop dbus-daemon; do
   if ! command -v "$tool" >/dev/null; then
     echo "missing $tool (scripts/install-deps.sh installs it)"
@@ -36,15 +44,6 @@ if [ -z "$PYTHON" ]; then
   echo "0 passed, 1 failed"
   exit 1
 fi
-# ended, wait_for, wait_ms, windows_titled, window_shown, start_virtual_desktop,
-# stop_virtual_desktop, copy_program.
-# shellcheck source=scripts/lib/desktop.sh
-source "$(dirname "$0")/../../scripts/lib/desktop.sh"
-# stop_pid, check, require, finish, equals.
-# shellcheck source=scripts/lib/checks.sh
-source "$(dirname "$0")/../../scripts/lib/checks.sh"
-# shellcheck source=scripts/lib/tray.sh
-source "$(dirname "$0")/../../scripts/lib/tray.sh"
 SNI_HOST=("$PYTHON" "$(cd "$(dirname "$0")" && pwd)/sni_host.py")
 DIGITS_TITLE='^提示窗体$'
 TOOLTIP=$'Corvask\n     --BY:Halvek'
@@ -53,33 +52,12 @@ GREETING_TEXT='单击或右键显示菜单!'
 # The menu a right press pops up, as dbusmenu labels: the access key's "&" becomes "_".
 MENU_ITEMS=$'计时停止\n计时暂停\n隐藏\n加一分钟\n减一分钟\n-\n设置计时数字颜色(_S)\n选项(_O)...\n退出(_X)\n-\n关于(_A)'
 
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/speaker-timer-sni.XXXXXX")
-# The program keeps SysSet.ini beside itself: a copy of its own keeps the build folder's alone.
-mkdir -p "$WORK/program" "$WORK/runtime" "$WORK/host"
-chmod 700 "$WORK/runtime"
-copy_program "$1" "$WORK/program/speaker-timer"
-export XDG_RUNTIME_DIR="$WORK/runtime"
+start_private_copy sni "$1"
+mkdir -p "$WORK/host"
 export DBUS_SESSION_BUS_ADDRESS="unix:path=$WORK/runtime/bus"
-unset WAYLAND_DISPLAY DBUS_SYSTEM_BUS_ADDRESS
-export QT_QPA_PLATFORM=xcb
+unset DBUS_SYSTEM_BUS_ADDRESS
 TRACE="$WORK/trace.tsv"
-
-PASSED=0
-FAILED=0
-DETAIL=""
-PIDS=()
 APP=""
-
-cleanup() {
-  local i
-  disown -a 2>/dev/null
-  for ((i = ${#PIDS[@]} - 1; i >= 0; i--)); do
-    ended "${PIDS[$i]}" || kill -KILL "${PIDS[$i]}" 2>/dev/null
-  done
-  stop_virtual_desktop
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
 
 # A failed call's message goes into DETAIL, not among the check lines.
 host() {
@@ -100,7 +78,7 @@ require "the watcher and the notification service are on the bus" \
   wait_for 10 test -e "$WORK/host/ready"
 
 # --- The program, counting down
-(cd / && exec env SPEAKER_TIMER_TRACE="$TRACE" "$WORK/program/speaker-timer" 20) \
+(cd / && exec env SPEAKER_TIMER_TRACE="$TRACE" "$BINARY" 20) \
   >"$WORK/program.log" 2>&1 &
 APP=$!
 PIDS+=("$APP")

@@ -17,11 +17,6 @@
 # shellcheck disable=SC2317
 set -u -o pipefail
 
-if [ $# -lt 1 ] || [ ! -x "$1" ]; then
-  echo "usage: $0 <path-to-speaker-timer>" >&2
-  echo "0 passed, 1 failed"
-  exit 2
-fi
 # shellcheck source=scripts/lib/desktop.sh
 source "$(dirname "$0")/../../scripts/lib/desktop.sh"
 # shellcheck source=scripts/lib/checks.sh
@@ -30,6 +25,10 @@ source "$(dirname "$0")/../../scripts/lib/checks.sh"
 source "$(dirname "$0")/../../scripts/lib/tray.sh"
 # shellcheck source=scripts/lib/private_copy.sh
 source "$(dirname "$0")/../../scripts/lib/private_copy.sh"
+# has_line.
+# shellcheck source=scripts/lib/settings.sh
+source "$(dirname "$0")/../../scripts/lib/settings.sh"
+program_given "<path-to-speaker-timer>" "${1:-}"
 SETUP_TITLE='MaredoCorvaskBY:Lindqvar'
 COUNTDOWN_TITLE='提示窗体'
 QUESTION_TITLE='提示'
@@ -38,32 +37,9 @@ OPTIONS_TITLE='选项'
 ABOUT_TITLE='关于本程序'
 
 start_private_copy dialogs "$1"
-ART=${E2E_ARTIFACTS:-$WORK}
-mkdir -p "$ART"
-SETTINGS="$WORK/program/SysSet.ini"
 
-window_of() { windows_titled "^$1\$" | head -n 1; }
-shown() { [ -n "$(window_of "$1")" ]; }
-absent() { window_absent "^$1\$"; }
-settings_text() { iconv -f GBK -t UTF-8 "$SETTINGS" 2>/dev/null | tr -d '\r'; }
-settings_have() {
-  settings_text | grep -xF "$1" >/dev/null && return 0
-  DETAIL="SysSet.ini: $(settings_text | tr '\n' ' ')"
-  return 1
-}
-
-# WINDOW is in front of OTHER in the window manager's stacking order, and has the keyboard.
-in_front_with_keyboard() {
-  local window=$1 other=$2 stacking a b i=0
-  stacking=$(xprop -root _NET_CLIENT_LIST_STACKING 2>/dev/null | sed 's/.*# //; s/,//g')
-  for id in $stacking; do
-    i=$((i + 1))
-    [ "$((id))" = "$window" ] && a=$i
-    [ "$((id))" = "$other" ] && b=$i
-  done
-  DETAIL="stacking positions ${a:-none} (dialog) and ${b:-none}, active $(xdotool getactivewindow 2>/dev/null)"
-  [ -n "${a:-}" ] && [ -n "${b:-}" ] && [ "$a" -gt "$b" ] && is_active "$window"
-}
+window_of() { windows "$1" | head -n 1; }
+settings_have() { has_line "$SETTINGS" "$1"; }
 
 # Presses KEY in the window titled TITLE, which has the keyboard, and waits for it to go.
 press_in() {
@@ -161,7 +137,7 @@ check "the check box with the keyboard shows its focus" focus_drawn
 xdotool key Escape
 check "Esc closes the options dialog" wait_for 5 absent "$OPTIONS_TITLE"
 no_overtime_stored() {
-  ! settings_text | grep '^超时计时=' >/dev/null || { DETAIL="SysSet.ini: $(settings_text | tr '\n' ' ')"; return 1; }
+  ! settings_text "$SETTINGS" | grep '^超时计时=' >/dev/null || { DETAIL="SysSet.ini: $(settings_text "$SETTINGS" | tr '\n' ' ')"; return 1; }
 }
 check "Esc stores nothing" no_overtime_stored
 

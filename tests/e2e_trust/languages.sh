@@ -13,24 +13,21 @@
 # shellcheck disable=SC2034
 set -u -o pipefail
 
-if [ $# -lt 1 ] || [ ! -x "$1" ]; then
-  echo "usage: $0 <path-to-speaker-timer>" >&2
-  echo "0 passed, 1 failed"
-  exit 2
-fi
 # shellcheck source=scripts/lib/desktop.sh
 source "$(dirname "$0")/../../scripts/lib/desktop.sh"
 # shellcheck source=scripts/lib/checks.sh
 source "$(dirname "$0")/../../scripts/lib/checks.sh"
 # shellcheck source=scripts/lib/private_copy.sh
 source "$(dirname "$0")/../../scripts/lib/private_copy.sh"
+# shot.
+# shellcheck source=scripts/lib/pixels.sh
+source "$(dirname "$0")/../../scripts/lib/pixels.sh"
+program_given "<path-to-speaker-timer>" "${1:-}"
 SETUP_TITLE='MaredoCorvaskBY:Lindqvar'
 
 start_private_copy languages "$1"
 # The language comes from LANG alone here.
 unset LC_ALL LANGUAGE LC_MESSAGES
-ART=${E2E_ARTIFACTS:-$WORK}
-mkdir -p "$ART"
 TRACE="$WORK/trace"
 
 # traced FORM CONTROL TEXT: the trace has a line of FORM's CONTROL showing TEXT.
@@ -44,7 +41,6 @@ traced() {
 digits_titled() {
   awk -F'\t' -v f="$1" '$2 == f && $3 == "digits" {found = 1} END {exit !found}' "$TRACE" 2>/dev/null
 }
-screenshot() { import -window root "$ART/$1.png" 2>/dev/null; }
 
 # speaks LANG NAME PROMPT NOTRAY TITLE OK DIGITS REFUSAL
 speaks() {
@@ -57,7 +53,7 @@ speaks() {
   check "$name: the setup window asks for the length" wait_for 30 traced "$SETUP_TITLE" prompt "$prompt"
   check "$name: the reminder says there is no tray" wait_for 10 traced Form2 message "$no_tray"
   sleep 1
-  screenshot "languages-$name-start"
+  shot "languages-$name-start" >/dev/null
   # A bad length: the warning, with Qt's own button in the same language.
   activate "$(windows_titled "^$SETUP_TITLE\$" | head -n 1)"
   xdotool key --clearmodifiers ctrl+a type abc
@@ -69,11 +65,11 @@ speaks() {
   # The menu a later start brings up where there is no tray.
   "$BINARY" >/dev/null 2>&1 &
   sleep 2
-  screenshot "languages-$name-menu"
+  shot "languages-$name-menu" >/dev/null
   # Its access key opens the options dialog, looked at in the language too.
   xdotool key o
   sleep 2
-  screenshot "languages-$name-options"
+  shot "languages-$name-options" >/dev/null
   xdotool key Escape
   sleep 0.5
   # The digits. (A menu still closing can take the first keys: type again.)

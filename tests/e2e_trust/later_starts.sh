@@ -15,17 +15,15 @@
 # Prints one line per check and ends with "N passed, N failed"; exits non-zero on any failure.
 set -u -o pipefail
 
-if [ $# -lt 1 ] || [ ! -x "$1" ]; then
-  echo "usage: $0 <path-to-speaker-timer>" >&2
-  echo "0 passed, 1 failed"
-  exit 2
-fi
 # shellcheck source=scripts/lib/desktop.sh
 source "$(dirname "$0")/../../scripts/lib/desktop.sh"
 # shellcheck source=scripts/lib/checks.sh
 source "$(dirname "$0")/../../scripts/lib/checks.sh"
 # shellcheck source=scripts/lib/private_copy.sh
 source "$(dirname "$0")/../../scripts/lib/private_copy.sh"
+# shellcheck source=scripts/lib/trace.sh
+source "$(dirname "$0")/../../scripts/lib/trace.sh"
+program_given "<path-to-speaker-timer>" "${1:-}"
 SETUP_TITLE='MaredoCorvaskBY:Lindqvar'
 COUNTDOWN_TITLE='提示窗体'
 COUNTUP_TITLE='Form1'
@@ -35,13 +33,6 @@ QUESTION_TITLE='提示'
 start_private_copy later "$1"
 TRACE="$WORK/trace"
 
-windows() { windows_titled "^$1\$"; }
-shown() { [ -n "$(windows "$1")" ]; }
-absent() { window_absent "^$1\$"; }
-# The texts the running copy's window CAPTION showed in its digits, after line MARK of the trace.
-digits_after() { tail -n +"$(($2 + 1))" "$TRACE" 2>/dev/null | awk -F'\t' -v c="$1" '$2 == c && $3 == "digits" {print $4}'; }
-trace_mark() { if [ -f "$TRACE" ]; then wc -l <"$TRACE"; else echo 0; fi; }
-shows_text() { digits_after "$1" "$2" | grep -x -- "$3" >/dev/null; }
 
 # Presses KEY in the window titled TITLE (the first one), as a person would.
 answer() {
@@ -53,30 +44,6 @@ answer() {
   wait_for 5 absent "$1"
 }
 
-# later ARGUMENTS...: a later start in the background; LATER is its process id, its output in
-# $WORK/later.log.
-later() {
-  "$BINARY" "$@" >"$WORK/later.log" 2>&1 &
-  LATER=$!
-  PIDS+=("$LATER")
-}
-# The later start's exit status, once it has ended within SECONDS.
-status_of_later() {
-  wait_for "$1" ended "$LATER" || { DETAIL="still running"; return 1; }
-  wait "$LATER"
-  LATER_STATUS=$?
-}
-later_ends_with() {
-  status_of_later "$1" || return 1
-  equals "$LATER_STATUS" "$2"
-}
-
-start_running_copy() {
-  rm -f "$TRACE"
-  SPEAKER_TIMER_TRACE="$TRACE" "$BINARY" "$@" >"$WORK/running.log" 2>&1 &
-  RUNNING=$!
-  PIDS+=("$RUNNING")
-}
 
 echo "-- with a tray"
 start_virtual_desktop "$WORK" tray || finish
@@ -86,7 +53,7 @@ require "the running copy shows its setup window" wait_for 30 shown "$SETUP_TITL
 MARK=$(trace_mark)
 later 1
 check "a later start with a length ends at once with status 0" later_ends_with 10 0
-check "the running copy counts down from 01:00" wait_for 10 shows_text "$COUNTDOWN_TITLE" "$MARK" 01:00
+check "the running copy counts down from 01:00" wait_for 10 window_shows_text "$COUNTDOWN_TITLE" "$MARK" 01:00
 check "its setup window is hidden" wait_for 5 absent "$SETUP_TITLE"
 
 later --count-up
@@ -94,7 +61,7 @@ check "--count-up over the countdown ends with status 0" later_ends_with 10 0
 require "the running copy asks its stop question" wait_for 10 shown "$QUESTION_TITLE"
 check "No closes the question" answer "$QUESTION_TITLE" Escape
 MARK=$(trace_mark)
-check "after No the countdown goes on" wait_for 5 shows_text "$COUNTDOWN_TITLE" "$MARK" 00:5[0-9]
+check "after No the countdown goes on" wait_for 5 window_shows_text "$COUNTDOWN_TITLE" "$MARK" 00:5[0-9]
 check "and no stopwatch appears" absent "$COUNTUP_TITLE"
 
 MARK=$(trace_mark)
@@ -102,7 +69,7 @@ later --count-up
 check "--count-up again ends with status 0" later_ends_with 10 0
 require "the stop question comes again" wait_for 10 shown "$QUESTION_TITLE"
 check "Yes closes the question" answer "$QUESTION_TITLE" Return
-check "after Yes the stopwatch counts from 00:00" wait_for 10 shows_text "$COUNTUP_TITLE" "$MARK" 00:00
+check "after Yes the stopwatch counts from 00:00" wait_for 10 window_shows_text "$COUNTUP_TITLE" "$MARK" 00:00
 check "and the countdown is gone" wait_for 5 absent "$COUNTDOWN_TITLE"
 
 later
@@ -124,8 +91,8 @@ check "it says on standard error that nothing answered" \
 kill -CONT "$RUNNING"
 sleep 3
 check "woken, the running copy does not start what nobody waits for any more" \
-  eval '! digits_after "$COUNTDOWN_TITLE" "$MARK" | grep . >/dev/null'
-check "and goes on counting up" wait_for 5 shows_text "$COUNTUP_TITLE" "$MARK" '00:[0-9][0-9]'
+  eval '! window_digits_after "$COUNTDOWN_TITLE" "$MARK" | grep . >/dev/null'
+check "and goes on counting up" wait_for 5 window_shows_text "$COUNTUP_TITLE" "$MARK" '00:[0-9][0-9]'
 stop_pid "$RUNNING"
 stop_virtual_desktop
 

@@ -16,54 +16,30 @@
 # Prints one line per check and ends with "N passed, N failed"; exits non-zero on any failure.
 set -u -o pipefail
 
-if [ $# -lt 1 ] || [ ! -x "$1" ]; then
-  echo "usage: $0 <path-to-speaker-timer>" >&2
-  echo "0 passed, 1 failed"
-  exit 2
-fi
 # shellcheck source=scripts/lib/desktop.sh
 source "$(dirname "$0")/../../scripts/lib/desktop.sh"
 # shellcheck source=scripts/lib/checks.sh
 source "$(dirname "$0")/../../scripts/lib/checks.sh"
+# shellcheck source=scripts/lib/private_copy.sh
+source "$(dirname "$0")/../../scripts/lib/private_copy.sh"
+program_given "<path-to-speaker-timer>" "${1:-}"
 SETUP_TITLE='^MaredoCorvaskBY:Lindqvar$'
 DIGITS_TITLE='^提示窗体$'
 ERROR_TITLE='^错误提示$'
 
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/speaker-timer-settings.XXXXXX")
-chmod 755 "$WORK"
-PROGRAM="$WORK/program"
-mkdir -p "$PROGRAM" "$WORK/runtime"
-chmod 700 "$WORK/runtime"
-copy_program "$1" "$PROGRAM/speaker-timer"
-SETTINGS="$PROGRAM/SysSet.ini"
-TRACE="$PROGRAM/trace.tsv"
+start_private_copy settings "$1" gently
+TRACE="$WORK/program/trace.tsv"
 RUN_AS=()
 if [ "$(id -u)" = 0 ]; then
   RUN_AS=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
-  chown nobody:nogroup "$PROGRAM" "$WORK/runtime"
+  chown nobody:nogroup "$WORK/program" "$WORK/runtime"
 fi
-export XDG_RUNTIME_DIR="$WORK/runtime" QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8
-unset WAYLAND_DISPLAY
-
-PASSED=0
-FAILED=0
-DETAIL=""
-PIDS=()
-
-cleanup() {
-  local i
-  disown -a 2>/dev/null
-  for ((i = ${#PIDS[@]} - 1; i >= 0; i--)); do stop_pid "${PIDS[$i]}"; done
-  stop_virtual_desktop
-  rm -rf "$WORK"
-}
-trap 'cleanup; exit 1' INT TERM
 
 # start_program [ARGUMENTS...]: a fresh run with an empty trace; sets APP. Standard error goes to
 # $WORK/stderr.
 start_program() {
   rm -f "$TRACE"
-  "${RUN_AS[@]}" env SPEAKER_TIMER_TRACE="$TRACE" "$PROGRAM/speaker-timer" "$@" \
+  "${RUN_AS[@]}" env SPEAKER_TIMER_TRACE="$TRACE" "$BINARY" "$@" \
     >"$WORK/stdout" 2>"$WORK/stderr" &
   APP=$!
   PIDS+=("$APP")
@@ -163,7 +139,7 @@ echo "-- single-dash options"
 bad_argument() {
   local status lines
   rm -f "$TRACE"
-  timeout 20 "${RUN_AS[@]}" env SPEAKER_TIMER_TRACE="$TRACE" "$PROGRAM/speaker-timer" "$@" \
+  timeout 20 "${RUN_AS[@]}" env SPEAKER_TIMER_TRACE="$TRACE" "$BINARY" "$@" \
     >"$WORK/stdout" 2>"$WORK/stderr"
   status=$?
   lines=$(wc -l <"$WORK/stderr")

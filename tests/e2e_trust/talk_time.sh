@@ -14,11 +14,6 @@
 # Prints one line per check and ends with "N passed, N failed"; exits non-zero on any failure.
 set -u -o pipefail
 
-if [ $# -lt 1 ] || [ ! -x "$1" ]; then
-  echo "usage: $0 <path-to-speaker-timer>" >&2
-  echo "0 passed, 1 failed"
-  exit 2
-fi
 # shellcheck source=scripts/lib/desktop.sh
 source "$(dirname "$0")/../../scripts/lib/desktop.sh"
 # shellcheck source=scripts/lib/checks.sh
@@ -29,6 +24,7 @@ source "$(dirname "$0")/../../scripts/lib/tray.sh"
 source "$(dirname "$0")/../../scripts/lib/private_copy.sh"
 # shellcheck source=scripts/lib/trace.sh
 source "$(dirname "$0")/../../scripts/lib/trace.sh"
+program_given "<path-to-speaker-timer>" "${1:-}"
 SETUP_TITLE='MaredoCorvaskBY:Lindqvar'
 COUNTDOWN_TITLE='提示窗体'
 POPUP_TITLE='Form2'
@@ -36,26 +32,7 @@ POPUP_TITLE='Form2'
 start_private_copy talk "$1"
 TRACE="$WORK/trace"
 
-windows() { windows_titled "^$1\$"; }
-shown() { [ -n "$(windows "$1")" ]; }
-absent() { window_absent "^$1\$"; }
 count_windows_of() { xdotool search --onlyvisible --pid "$1" 2>/dev/null | wc -l; }
-later() {
-  "$BINARY" "$@" >"$WORK/later.log" 2>&1 &
-  LATER=$!
-  PIDS+=("$LATER")
-}
-later_ends_with() {
-  wait_for "$1" ended "$LATER" || { DETAIL="still running"; return 1; }
-  wait "$LATER"
-  equals "$?" "$2"
-}
-start_running_copy() {
-  rm -f "$TRACE"
-  SPEAKER_TIMER_TRACE="$TRACE" "$BINARY" "$@" >"$WORK/running.log" 2>&1 &
-  RUNNING=$!
-  PIDS+=("$RUNNING")
-}
 
 echo "-- with a tray"
 start_virtual_desktop "$WORK" tray || finish

@@ -11,55 +11,27 @@
 # Prints one line per check and ends with "N passed, N failed"; exits non-zero on any failure.
 set -u -o pipefail
 
-if [ $# -lt 1 ] || [ ! -x "$1" ]; then
-  echo "usage: $0 <path-to-speaker-timer> [rounds]" >&2
-  echo "0 passed, 1 failed"
-  exit 2
-fi
-ROUNDS=${2:-5}
 # ended, running, wait_for, windows_titled, windows_counted, activate, start_virtual_desktop,
 # stop_virtual_desktop.
 # shellcheck source=scripts/lib/desktop.sh
 source "$(dirname "$0")/../../scripts/lib/desktop.sh"
-# stop_pid, check, require, finish, equals.
+# program_given, stop_pid, check, require, finish, equals.
 # shellcheck source=scripts/lib/checks.sh
 source "$(dirname "$0")/../../scripts/lib/checks.sh"
+# start_private_copy, cleanup, windows.
+# shellcheck source=scripts/lib/private_copy.sh
+source "$(dirname "$0")/../../scripts/lib/private_copy.sh"
+program_given "<path-to-speaker-timer> [rounds]" "${1:-}"
+ROUNDS=${2:-5}
 SETUP_TITLE='MaredoCorvaskBY:Lindqvar'
 REFUSAL_TITLE='错误提示'
 
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/speaker-timer-starts.XXXXXX")
-# The program keeps SysSet.ini beside itself: a copy of its own keeps the build folder's alone.
-mkdir -p "$WORK/program" "$WORK/runtime"
-copy_program "$1" "$WORK/program/speaker-timer"
-BINARY="$WORK/program/speaker-timer"
-# The single-instance lock lives in the runtime folder: a private one keeps other runs apart.
-chmod 700 "$WORK/runtime"
-export XDG_RUNTIME_DIR="$WORK/runtime"
-unset WAYLAND_DISPLAY
-export QT_QPA_PLATFORM=xcb
-
-PASSED=0
-FAILED=0
-DETAIL=""
-PIDS=()
+start_private_copy starts "$1"
 
 zombie() { [ "$(awk '/^State:/ {print $2}' "/proc/$1/status" 2>/dev/null)" = Z ]; }
 
-cleanup() {
-  local i
-  # Ended quietly: no job report for each.
-  disown -a 2>/dev/null
-  for ((i = ${#PIDS[@]} - 1; i >= 0; i--)); do
-    ended "${PIDS[$i]}" || kill -KILL "${PIDS[$i]}" 2>/dev/null
-  done
-  stop_virtual_desktop
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
-
 # A search that fails while windows come and go gives no count (see windows_titled); a count of
 # none takes two answered searches in a row.
-windows() { windows_titled "^$1\$"; }
 window_count() { windows_counted "^$1\$"; }
 count_is() {
   local n

@@ -33,19 +33,18 @@ source "$ROOT/scripts/lib/tray.sh"
 source "$ROOT/scripts/lib/wine.sh"
 # shellcheck source=scripts/lib/trace.sh
 source "$ROOT/scripts/lib/trace.sh"
+# shellcheck source=scripts/lib/settings.sh
+source "$ROOT/scripts/lib/settings.sh"
+# The program's titles and colours (SETUP_TITLE, DIGIT_BLUE, ENTRY_AT, ...).
+# shellcheck source=scripts/lib/looks.sh
+source "$ROOT/scripts/lib/looks.sh"
 
 EXE=$(realpath "${1:-$ROOT/build-windows/speaker-timer.exe}")
 WORK=$(mktemp -d)
 ART=${E2E_ARTIFACTS:-$WORK/shots}
 mkdir -p "$ART"
-PASSED=0
-FAILED=0
-PIDS=()
-SCREEN_W=1280
-SCREEN_H=800
 KEY_COLOUR='#0000FF'
-DIGIT_BLUE='#0000C0'  # the digits' own colour
-DIGIT_RED='#FF0000'   # the overtime's
+DIGIT_RED='#FF0000' # the overtime's
 # In the C locale Wine would write the Chinese window titles for X as Latin-1; xdotool matches
 # them as UTF-8. The program runs as for a user whose Windows speaks Chinese: Wine takes the
 # user's language from the locale's messages category (in the C locale it would be English), and
@@ -55,8 +54,7 @@ export LANG=C.UTF-8 LC_MESSAGES=zh_CN.UTF-8
 
 cleanup() {
   stop_wine_prefix
-  local pid
-  for pid in "${PIDS[@]}"; do stop_pid "$pid"; done
+  stop_pids
   stop_virtual_desktop
   if [ "$FAILED" -eq 0 ] && [ -z "${E2E_ARTIFACTS:-}" ]; then
     rm -rf "$WORK"
@@ -66,33 +64,9 @@ cleanup() {
 }
 trap 'cleanup; exit 1' INT TERM
 
-SETUP_TITLE='^MaredoCorvaskBY:Lindqvar$'
-DIGITS_TITLE='^提示窗体$'
-POPUP_TITLE='^Form2$'
-WARNING_TITLE='^提示$'
-REFUSAL_TITLE='^错误提示$'
+WARNING_TITLE=$QUESTION_TITLE # a warning box has the title of the stop question
 TRACE="$WORK/trace.tsv"
-ENTRY_AT=(162 132)
-COUNTDOWN_AT=(286 186)
 
-visible_window() { windows_titled "$1" | head -n 1; }
-has_window() { window_shown "$1"; }
-no_window() { window_absent "$1"; }
-window_geometry() {
-  local info
-  [ -n "$1" ] || return 1
-  info=$(xwininfo -id "$1" 2>/dev/null) || return 1
-  WX=$(awk '/Absolute upper-left X:/ {print $4}' <<<"$info")
-  WY=$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$info")
-  WW=$(awk '/Width:/ {print $2}' <<<"$info")
-  WH=$(awk '/Height:/ {print $2}' <<<"$info")
-  [ -n "$WX" ] && [ -n "$WW" ]
-}
-shot() {
-  local file="$ART/$1.png"
-  import -window root "$file" 2>/dev/null
-  echo "$file"
-}
 # Pixels inside WxH+X+Y that are not black (the desktop below is black).
 count_drawn() {
   convert "$1" -crop "$2" +repage -alpha off -fill black -opaque black -fill white +opaque black \
@@ -139,10 +113,6 @@ disown $!
 require "desktop window is up" wait_for 10 has_window '^e2e-desk$'
 convert -size "${SCREEN_W}x${SCREEN_H}" xc:black "$WORK/black.png"
 display -window "$(visible_window '^e2e-desk$')" "$WORK/black.png" 2>/dev/null
-desk_got_click() {
-  awk -v at="root:($1,$2)" '/^ButtonPress/ {getline; if (index($0, at)) found = 1}
-                            END {exit !found}' "$WORK/desk-clicks.log"
-}
 chinese_locale() { locale -a 2>/dev/null | grep -qix 'zh_CN.utf8'; }
 require "the zh_CN.UTF-8 locale is generated (for a Chinese Windows user)" chinese_locale
 require "a Wine prefix is made" start_wine_prefix "$WORK/prefix"
@@ -229,13 +199,13 @@ echo "setup window mapped after $(($(now_ms) - START_MS)) ms"
 window_geometry "$(visible_window "$SETUP_TITLE")"
 check "setup window is 403x252" equals "${WW}x${WH}" 403x252
 SETUP_GEOM="${WW}x${WH}+${WX}+${WY}"
-setup_drawn() {
+setup_pixels_drawn() {
   local n
   n=$(count_drawn "$(shot 01-setup)" "$SETUP_GEOM")
   DETAIL="$n drawn pixels"
   [ "$n" -gt 80000 ]
 }
-check "setup window is drawn" wait_for 10 setup_drawn
+check "setup window is drawn" wait_for 10 setup_pixels_drawn
 
 # --- Keys with no click ----------------------------------------------------------------------------
 # The entry has the keyboard whenever the setup window is active: a bad length typed at once and
@@ -290,18 +260,6 @@ choose_in_tray_menu() {
   xdotool mousemove $((MENU_X + 40)) $((MENU_Y + 3 + 17 * $1 + 9 * $2 + 8))
   sleep 0.2
   xdotool click 1
-}
-# WINDOW is above OTHER in the window manager's stacking order, and has the keyboard.
-in_front_with_keyboard() {
-  local stacking id a='' b='' i=0
-  stacking=$(xprop -root _NET_CLIENT_LIST_STACKING 2>/dev/null | sed 's/.*# //; s/,//g')
-  for id in $stacking; do
-    i=$((i + 1))
-    [ "$((id))" = "$1" ] && a=$i
-    [ "$((id))" = "$2" ] && b=$i
-  done
-  DETAIL="stacking positions ${a:-none} (dialog) and ${b:-none}, active $(xdotool getactivewindow 2>/dev/null)"
-  [ -n "$a" ] && [ -n "$b" ] && [ "$a" -gt "$b" ] && is_active "$1"
 }
 # Wine names the dialog in the user's language.
 COLOUR_TITLE='^(Color|颜色)$'
@@ -541,10 +499,7 @@ check "that reminder leaves by itself" wait_for 15 no_window "$POPUP_TITLE"
 # --- Big digits ------------------------------------------------------------------------------------
 echo "-- big digits"
 stop_pid "$FIRST"
-# The part of the screen that panels leave free, as the window manager tells it: x y w h.
-read -r WA_X WA_Y WA_W WA_H < <(xprop -root _NET_WORKAREA 2>/dev/null |
-  awk -F' = ' 'NF > 1 {gsub(/,/, "", $2); split($2, a, " "); print a[1], a[2], a[3], a[4]}')
-[ -n "${WA_H:-}" ] || read -r WA_X WA_Y WA_W WA_H <<<"0 0 $SCREEN_W $SCREEN_H"
+read_work_area
 # start_big NAME SETTINGS ARGUMENTS...: a fresh copy with these settings; waits for its digits
 # (TITLE) and sets BIG to the copy and BIG_WINDOW, WX, WY, WW, WH to its digits window.
 start_big() {
@@ -564,27 +519,13 @@ end_big() {
   stop_pid "$BIG"
   wait_for 10 no_window "$1"
 }
-in_work_area() {
-  DETAIL="window at ${WW}x${WH}+${WX}+${WY}, work area ${WA_W}x${WA_H}+${WA_X}+${WA_Y}"
-  [ "$WX" -ge "$WA_X" ] && [ "$WY" -ge "$WA_Y" ] && [ $((WX + WW)) -le $((WA_X + WA_W)) ] &&
-    [ $((WY + WH)) -le $((WA_Y + WA_H)) ]
-}
-# The largest size that fits: one point more would not, so the text is nearly as wide as the work
-# area.
-nearly_work_area_wide() {
-  DETAIL="window ${WW} px wide, work area ${WA_W} px"
-  [ "$WW" -le "$WA_W" ] && [ $((WW * 100)) -ge $((WA_W * 95)) ]
-}
 # whole_text NAME MARKS COLOUR: a screenshot shows as many separate marks of the digits' colour
 # (a digit, a dot of a colon, a minus sign) in the digits window as the text makes; text cut off
 # at the screen's edge has fewer.
 whole_text() {
   local file marks
   file=$(shot "$1")
-  marks=$(convert "$file" -crop "${WW}x${WH}+${WX}+${WY}" +repage -alpha off -fill black \
-    +opaque "$3" -fill white -opaque "$3" -colorspace gray \
-    -define connected-components:verbose=true -define connected-components:area-threshold=30 \
-    -connected-components 8 null: 2>/dev/null | awk 'NR > 1 && $NF ~ /255/ {n++} END {print n + 0}')
+  marks=$(count_marks "$file" "${WW}x${WH}+${WX}+${WY}" "$3")
   DETAIL="$marks marks in $file"
   [ "$marks" = "$2" ]
 }
@@ -599,7 +540,7 @@ INK_42=$(ink 06-digits-90)
 end_big "$DIGITS_TITLE"
 
 if start_big 07-big-digits "字号=400" "$DIGITS_TITLE" 90; then
-  check "字号=400 with speaker-timer 90: the digits window lies wholly in the work area" in_work_area
+  check "字号=400 with speaker-timer 90: the digits window lies wholly in the work area" fits_work_area
   check "the 01:30:00 too wide for the screen takes the largest size that fits" \
     nearly_work_area_wide
   check "字号=400: the digits 01:29:5x are whole on the screen" \
@@ -619,7 +560,7 @@ fi
 end_big "$DIGITS_TITLE"
 
 if start_big 08-digits-61 "字号=300" "$DIGITS_TITLE" 61; then
-  check "字号=300 with speaker-timer 61: the digits window lies wholly in the work area" in_work_area
+  check "字号=300 with speaker-timer 61: the digits window lies wholly in the work area" fits_work_area
   check "字号=300: the digits 01:00:5x are whole on the screen" \
     whole_text 08-digits-61 10 "$DIGIT_BLUE"
 else
@@ -631,7 +572,7 @@ if start_big 09-big-overtime "字号=400\r\n超时计时=1" "$DIGITS_TITLE" 0; t
   # The reminder rises at 00:00; -00:01 follows a second later and widens the window.
   sleep 2
   window_geometry "$BIG_WINDOW"
-  check "the overtime digits window lies wholly in the work area" in_work_area
+  check "the overtime digits window lies wholly in the work area" fits_work_area
   check "the overtime digits -00:0x keep their minus sign on the screen" \
     whole_text 09-big-overtime 7 "$DIGIT_RED"
 else
@@ -640,7 +581,7 @@ fi
 end_big "$DIGITS_TITLE"
 
 if start_big 10-big-countup "字号=400" '^Form1$' --count-up; then
-  check "the big count-up window lies wholly in the work area" in_work_area
+  check "the big count-up window lies wholly in the work area" fits_work_area
   check "the big count-up digits 00:0x are whole on the screen" \
     whole_text 10-big-countup 6 "$DIGIT_BLUE"
 else
@@ -661,7 +602,7 @@ require "setup window appears at 192 dpi" wait_for 30 has_window "$SETUP_TITLE"
 window_geometry "$(visible_window "$SETUP_TITLE")"
 check "setup window is twice the size" equals "${WW}x${WH}" 806x504
 SETUP_GEOM="${WW}x${WH}+${WX}+${WY}"
-check "setup window is drawn at twice the size" wait_for 10 setup_drawn
+check "setup window is drawn at twice the size" wait_for 10 setup_pixels_drawn
 corners_see_through() {
   local file="$ART/01-setup.png" corner
   for corner in "$WX $WY" "$((WX + WW - 1)) $WY" "$WX $((WY + WH - 1))" "$((WX + WW - 1)) $((WY + WH - 1))"; do
@@ -757,7 +698,7 @@ check "with no timer, a click on the greyed 计时停止 does nothing" greyed_st
 # The options dialog takes the keys every dialog has: Esc is 取消, Enter is 确定 (the keyboard
 # starts on its first check box, 超时计时).
 OPTIONS_TITLE='^选项$'
-settings_line() { iconv -f GBK -t UTF-8 "$APPDIR/SysSet.ini" | tr -d '\r' | grep -x "$1" >/dev/null; }
+settings_line() { has_line "$APPDIR/SysSet.ini" "$1"; }
 options_key() {
   choose_in_tray_menu 6 1 || return 1
   wait_for 10 has_window "$OPTIONS_TITLE" || { DETAIL="no options dialog"; return 1; }
