@@ -2,8 +2,9 @@
 # Where the program's windows are and what they look like in a screenshot, checked alike on every
 # desktop: the setup window centred and drawn with see-through edges, the reminder's signboard
 # without a surround, the digits blended into what lies below. Sourced after pixels.sh and
-# checks.sh; it defines functions and the program's titles and colours they look for. A predicate takes a screenshot (its path) first; the
-# windows' places are found by the check_... and ..._place functions here: SETUP_X and SETUP_Y,
+# checks.sh; it defines functions and the program's titles and colours they look for. A predicate
+# takes a screenshot (its path) first; the windows' places are found by the check_... and
+# ..._place functions here: SETUP_X and SETUP_Y,
 # POPUP_X and POPUP_Y, DIGITS_GEOM (and DIGITS_X, DIGITS_Y, DIGITS_W, DIGITS_H).
 #
 # What is set here is read by the scripts (check prints DETAIL).
