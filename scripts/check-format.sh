@@ -3,8 +3,15 @@
 # `scripts/check-format.sh --fix` reformats them instead.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-mapfile -t files < <(git ls-files 'src/*.h' 'src/*.cpp' 'tests/*.h' 'tests/*.cpp' 'bench/*.h' \
-  'bench/*.cpp' 'fuzz/*.h' 'fuzz/*.cpp')
+# The files git tracks; a listing that fails (no git, no repository) stops the check rather than
+# passing it on no files.
+listing=$(git ls-files 'src/*.h' 'src/*.cpp' 'tests/*.h' 'tests/*.cpp' 'bench/*.h' 'bench/*.cpp' \
+  'fuzz/*.h' 'fuzz/*.cpp')
+mapfile -t files <<<"$listing"
+if [ -z "$listing" ]; then
+  echo "No C++ files found to check: is this a git checkout?" >&2
+  exit 1
+fi
 if [ "${1:-}" = "--fix" ]; then
   clang-format -i "${files[@]}"
   exit 0

@@ -9,7 +9,7 @@
 set -euo pipefail
 
 build_packages=(
-  g++ cmake make pkg-config clang-format gettext
+  git g++ cmake make pkg-config clang-format gettext
   qt6-base-dev qt6-multimedia-dev libxcb1-dev libxcb-keysyms1-dev libxcb-shape0-dev
   x11proto-dev libwayland-dev libstb-dev libboost1.81-dev
   libgtest-dev libgmock-dev libbenchmark-dev googletest
