@@ -8,6 +8,12 @@ WINE64=/usr/lib/wine/wine64
 # use it quietly (no Mono or Gecko prompts). Chinese text is drawn with the CJK font installed for
 # Linux (WenQuanYi Zen Hei): the dialog fonts link to it, and SimSun and its kin stand for it.
 start_wine_prefix() {
+  # Wine names Linux files in the character set of the locale: in the C locale, where a fresh
+  # machine or a bare environment leaves it, a Chinese file name cannot be made at all. Its file
+  # names are UTF-8 whatever the caller's locale; the language (LC_MESSAGES, LANG) stays the
+  # caller's.
+  unset LC_ALL
+  export LC_CTYPE=C.UTF-8
   export WINEPREFIX="$1" WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
   export WINELOADER=$WINE64 WINESERVER=/usr/lib/wine/wineserver64
   mkdir -p "$WINEPREFIX"
