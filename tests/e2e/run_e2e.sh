@@ -639,6 +639,24 @@ check "dragged digits show only the digit colour over the desktop" \
 check "the digits' old place shows the desktop" \
   screen_shows 06-after-drag-old-place 5 shows_desktop "$OLD_GEOM"
 
+echo "-- a drag the program hears late"
+# A busy program may handle the press after the pointer has already moved on: the window still
+# keeps the offset the pointer had when it was pressed. The program is stopped while the button
+# goes down and the pointer moves, and goes on after.
+wait_for 5 find_stroke "$DIGITS" "$DIGIT_BLUE" 06-before-late-drag
+window_geometry "$DIGITS"
+FROM_X=$WX
+FROM_Y=$WY
+kill -STOP "$APP"
+xdotool mousemove "$DX" "$DY" mousedown 1 mousemove $((DX - 60)) $((DY + 40))
+kill -CONT "$APP"
+wait_ms 1000 moved_to $((FROM_X - 60)) $((FROM_Y + 40))
+xdotool mousemove $((DX - 90)) $((DY + 60))
+check "the digits follow the pointer from where it was pressed" \
+  wait_for 3 moved_to $((FROM_X - 90)) $((FROM_Y + 60))
+xdotool mouseup 1
+check "and stay where they were let go" wait_for 3 moved_to $((FROM_X - 90)) $((FROM_Y + 60))
+
 echo "-- digits dragged past the screen's corner"
 wait_for 5 find_stroke "$DIGITS" "$DIGIT_BLUE" 06-before-corner-drag
 window_geometry "$DIGITS"

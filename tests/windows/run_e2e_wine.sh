@@ -350,6 +350,39 @@ check "the digits are dragged by a stroke" drag_digits
 window_geometry "$DIGITS"
 DIGITS_GEOM="${WW}x${WH}+${WX}+${WY}"
 
+# A busy program may handle the press after the pointer has moved on: the window still keeps the
+# offset the pointer had when it was pressed. The program is stopped while the button goes down
+# and the pointer moves, and goes on after.
+late_drag_digits() {
+  local pid stroke sx sy x y wx wy
+  pid=$(xprop -id "$DIGITS" _NET_WM_PID | awk '{print $NF}')
+  [ -n "$pid" ] || { DETAIL="the digits window names no process"; return 1; }
+  stroke=$(convert "$(shot 03-before-late-drag)" -crop "$DIGITS_GEOM" +repage txt:- |
+    awk -F'[ ,:]+' 'NR > 1 && $0 !~ /#000000/ {print $1, $2; exit}')
+  [ -n "$stroke" ] || { DETAIL="no stroke pixel"; return 1; }
+  read -r sx sy <<<"$stroke"
+  window_geometry "$DIGITS" || return 1
+  wx=$WX
+  wy=$WY
+  x=$((wx + sx))
+  y=$((wy + sy))
+  xdotool mousemove "$x" "$y"
+  sleep 0.3
+  kill -STOP "$pid"
+  xdotool mousedown 1 mousemove $((x + 60)) $((y - 40))
+  kill -CONT "$pid"
+  sleep 0.5
+  xdotool mousemove $((x + 90)) $((y - 60))
+  sleep 0.3
+  xdotool mouseup 1
+  sleep 0.5
+  window_geometry "$DIGITS" || return 1
+  equals "$WX,$WY" "$((wx + 90)),$((wy - 60))"
+}
+check "a drag the program hears late keeps the pointer's offset" late_drag_digits
+window_geometry "$DIGITS"
+DIGITS_GEOM="${WW}x${WH}+${WX}+${WY}"
+
 # The About window from the tray over the countdown, then 计时停止: the question comes in front of
 # the About window with the keyboard; No keeps the countdown, and Esc closes the About window.
 ABOUT_TITLE='^关于本程序$'

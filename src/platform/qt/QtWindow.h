@@ -154,6 +154,10 @@ class FormWindow : public QWidget {
   bool systemMoving_ = false;
   QPoint dragCursorStart_;
   QPoint dragWindowStart_;
+  // Where the pointer was pressed on this window, on the screen, while the button is down. A drag
+  // begun by that press keeps the window's offset from it: a busy program may handle the press
+  // after the pointer has moved on.
+  std::optional<QPoint> pressedAt_;
   QEventLoop* modalLoop_ = nullptr;
   QTimer raiseTimer_;
   QElapsedTimer lastRaised_;

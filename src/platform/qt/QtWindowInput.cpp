@@ -40,6 +40,7 @@ void FormWindow::SendMouse(forms::MouseEventType type, int button, const QMouseE
 void FormWindow::mousePressEvent(QMouseEvent* event) {
   if (dragging_) return;
   systemMoving_ = false;
+  pressedAt_ = event->globalPosition().toPoint();
   const int button = ToButtonMask(event->button());
   if (button != 0) SendMouse(forms::MouseEventType::Down, button, *event);
 }
@@ -63,6 +64,7 @@ void FormWindow::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void FormWindow::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->buttons() == Qt::NoButton) pressedAt_.reset();
   if (dragging_) {
     // The release ends the drag and belongs to it, as with a window manager's move.
     FollowMouse(event->globalPosition().toPoint());
@@ -86,7 +88,7 @@ void FormWindow::StartDrag() {
     return;
   }
   dragging_ = true;
-  dragCursorStart_ = QCursor::pos();
+  dragCursorStart_ = pressedAt_.value_or(QCursor::pos());
   dragWindowStart_ = pos();
   grabMouse();
 }

@@ -311,6 +311,8 @@ LRESULT Win32WindowPeer::HandleMessage(UINT message, WPARAM wParam, LPARAM lPara
       if (!form_.ActivatesOnShow()) return MA_NOACTIVATE;
       break;
     case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+      RememberPress(lParam);
       SendMouse(forms::MouseEventType::Down, forms::kLeftButton, wParam, lParam);
       return 0;
     case WM_RBUTTONDOWN:
@@ -319,9 +321,6 @@ LRESULT Win32WindowPeer::HandleMessage(UINT message, WPARAM wParam, LPARAM lPara
       return 0;
     case WM_MBUTTONDOWN:
       SendMouse(forms::MouseEventType::Down, forms::kMiddleButton, wParam, lParam);
-      return 0;
-    case WM_LBUTTONDBLCLK:
-      SendMouse(forms::MouseEventType::Down, forms::kLeftButton, wParam, lParam);
       return 0;
     case WM_MOUSEMOVE:
       if (dragging_) {
@@ -335,6 +334,7 @@ LRESULT Win32WindowPeer::HandleMessage(UINT message, WPARAM wParam, LPARAM lPara
       SendMouse(forms::MouseEventType::Move, ButtonsHeld(wParam), wParam, lParam);
       return 0;
     case WM_LBUTTONUP:
+      pressedAt_.reset();
       if (dragging_) {
         // The release ends the drag and belongs to it.
         FollowMouse();

@@ -107,6 +107,8 @@ class Win32WindowPeer final : public forms::WindowPeer {
   void PaintLabel(HDC dc, const forms::Label& label, bool keyed);
   void PaintFrame(HDC dc, const forms::Frame& frame);
   RECT ToPixels(int left, int top, int width, int height) const;
+  // Notes where a left press on the window was, for a drag it begins.
+  void RememberPress(LPARAM lParam);
   void SendMouse(forms::MouseEventType type, int button, WPARAM wParam, LPARAM lParam);
   void FollowMouse();
   void EndDrag();
@@ -125,6 +127,10 @@ class Win32WindowPeer final : public forms::WindowPeer {
   bool dragging_ = false;
   POINT dragCursorStart_{};
   POINT dragWindowStart_{};
+  // Where the left button was pressed on this window, on the screen, while it is down. A drag
+  // begun by that press keeps the window's offset from it: a busy program may handle the press
+  // after the pointer has moved on.
+  std::optional<POINT> pressedAt_;
   int topmostRequestsApplied_ = -1;
   std::string iconName_;
   HICON icon_ = nullptr;

@@ -20,6 +20,12 @@ void Win32WindowPeer::SendMouse(forms::MouseEventType type, int button, WPARAM /
   forms::Dispatch([&] { form->MouseEvent(type, button, shift, x, y); });
 }
 
+void Win32WindowPeer::RememberPress(LPARAM lParam) {
+  POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+  ClientToScreen(window_, &at);
+  pressedAt_ = at;
+}
+
 void Win32WindowPeer::StartDrag() {
   if (dragging_ || window_ == nullptr || !IsWindowVisible(window_)) return;
   if (GetAsyncKeyState(GetSystemMetrics(SM_SWAPBUTTON) ? VK_RBUTTON : VK_LBUTTON) >= 0 &&
@@ -27,7 +33,11 @@ void Win32WindowPeer::StartDrag() {
     return;
   }
   dragging_ = true;
-  GetCursorPos(&dragCursorStart_);
+  if (pressedAt_) {
+    dragCursorStart_ = *pressedAt_;
+  } else {
+    GetCursorPos(&dragCursorStart_);
+  }
   RECT now;
   GetWindowRect(window_, &now);
   dragWindowStart_ = POINT{now.left, now.top};
