@@ -1,7 +1,8 @@
 #include "forms/Translation.h"
 
 #include <algorithm>
-#include <cctype>
+
+#include "forms/AsciiText.h"
 
 namespace forms {
 namespace {
@@ -14,16 +15,10 @@ std::uint32_t Word(std::span<const unsigned char> bytes, std::size_t at, bool bi
                    : (b(3) << 24 | b(2) << 16 | b(1) << 8 | b(0));
 }
 
-std::string Lowered(std::string_view text) {
-  std::string lowered(text);
-  for (char& c : lowered) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return lowered;
-}
-
 // "en_US.UTF-8" -> "en_us", "zh-Hant-TW" -> "zh_hant_tw", "de_DE@euro" -> "de_de".
 std::string LocaleTag(std::string_view locale) {
   locale = locale.substr(0, std::min(locale.find('.'), locale.find('@')));
-  std::string tag = Lowered(locale);
+  std::string tag = AsciiLowered(locale);
   std::replace(tag.begin(), tag.end(), '-', '_');
   return tag;
 }
@@ -34,7 +29,7 @@ std::optional<std::string> CatalogueFor(const std::string& tag,
   const std::string language = tag.substr(0, tag.find('_'));
   for (const std::string& wanted : {tag, language}) {
     for (const std::string& name : available) {
-      if (Lowered(name) == wanted) return name;
+      if (AsciiLowered(name) == wanted) return name;
     }
   }
   return std::nullopt;

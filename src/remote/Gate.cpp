@@ -1,9 +1,9 @@
 #include "remote/Gate.h"
 
 #include <algorithm>
-#include <cctype>
 #include <utility>
 
+#include "forms/AsciiText.h"
 #include "forms/Resources.h"
 #include "remote/Tokens.h"
 
@@ -20,13 +20,6 @@ Decision ErrorAnswer(int status, std::string_view message) {
   Decision decision;
   decision.answer = ErrorResponse(status, message);
   return decision;
-}
-
-bool SameText(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) ==
-                  std::tolower(static_cast<unsigned char>(y));
-         });
 }
 
 // The host of a Host header, without its port and an IPv6 address's brackets.
@@ -126,10 +119,13 @@ Gate::Gate(std::vector<std::string> hostNames) : hostNames_(std::move(hostNames)
 bool Gate::HostIsThisMachine(const Request& request) const {
   const std::string_view host = HostName(request.host);
   if (host.empty()) return false;
-  if (SameText(host, "localhost") || host == "127.0.0.1" || host == "::1") return true;
-  if (!request.localAddress.empty() && SameText(host, request.localAddress)) return true;
-  return std::any_of(hostNames_.begin(), hostNames_.end(),
-                     [&](const std::string& name) { return SameText(host, name); });
+  if (forms::SameIgnoringAsciiCase(host, "localhost") || host == "127.0.0.1" || host == "::1")
+    return true;
+  if (!request.localAddress.empty() && forms::SameIgnoringAsciiCase(host, request.localAddress))
+    return true;
+  return std::any_of(hostNames_.begin(), hostNames_.end(), [&](const std::string& name) {
+    return forms::SameIgnoringAsciiCase(host, name);
+  });
 }
 
 Gate::Access Gate::AccessOf(std::string_view token) const {

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "forms/AsciiText.h"
+
 namespace settings {
 namespace {
 
@@ -76,22 +78,15 @@ std::string NarrowFullWidth(std::string_view text) {
   return out;
 }
 
-std::string_view TrimBlanks(std::string_view text) {
-  const auto blank = [](char c) { return c == ' ' || c == '\t'; };
-  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
-  return text;
-}
-
 std::optional<int> ToMinutes(std::string_view text) {
   const std::string narrow = NarrowFullWidth(text);
-  const auto value = RoundDecimal(TrimBlanks(narrow), /*allowMinus=*/false, kMaxTalkMinutes);
+  const auto value = RoundDecimal(forms::TrimBlanks(narrow), /*allowMinus=*/false, kMaxTalkMinutes);
   if (!value) return std::nullopt;
   return static_cast<int>(*value);
 }
 
 std::optional<std::int32_t> ToStoredNumber(std::string_view text) {
-  const auto value = RoundDecimal(TrimBlanks(text), /*allowMinus=*/true, 2147483648LL);
+  const auto value = RoundDecimal(forms::TrimBlanks(text), /*allowMinus=*/true, 2147483648LL);
   if (!value || *value > 2147483647LL) return std::nullopt;
   return static_cast<std::int32_t>(*value);
 }

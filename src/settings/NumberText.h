@@ -16,9 +16,6 @@ constexpr int kMaxTalkMinutes = 32767;
 // stays as it is.
 std::string NarrowFullWidth(std::string_view text);
 
-// `text` without the spaces and tabs around it.
-std::string_view TrimBlanks(std::string_view text);
-
 // The talk length typed in the setup window, in whole minutes from 0 to kMaxTalkMinutes. Accepts
 // surrounding spaces (also tabs and the full-width space), an optional leading "+", full-width
 // digits and decimal point, and a fraction, rounded to the nearest whole number with halves to the

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "forms/AsciiText.h"
 #include "settings/Gbk.h"
 
 namespace settings {
@@ -32,27 +33,13 @@ std::size_t FindChar(Encoding encoding, std::string_view text, char wanted) {
   return std::string_view::npos;
 }
 
-bool IsBlank(char c) {
-  return c == ' ' || c == '\t';
-}
-
-std::string_view TrimBlanks(std::string_view text) {
-  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-  return text;
-}
-
-char AsciiLower(char c) {
-  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 bool NamesEqual(Encoding encoding, std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t pos = 0; pos < a.size();) {
     const std::size_t length = CharLength(encoding, a, pos);
     if (length != CharLength(encoding, b, pos)) return false;
     if (length == 1) {
-      if (AsciiLower(a[pos]) != AsciiLower(b[pos])) return false;
+      if (forms::AsciiLower(a[pos]) != forms::AsciiLower(b[pos])) return false;
     } else if (a.substr(pos, length) != b.substr(pos, length)) {
       return false;
     }
@@ -78,21 +65,21 @@ Line ParseLine(Encoding encoding, std::string_view fileBytes, std::size_t begin,
   line.contentEnd = contentEnd;
   line.end = end;
   std::string_view content = fileBytes.substr(begin, contentEnd - begin);
-  while (!content.empty() && IsBlank(content.front())) content.remove_prefix(1);
+  while (!content.empty() && forms::IsBlank(content.front())) content.remove_prefix(1);
   if (content.empty() || content.front() == ';') return line;
   if (content.front() == '[') {
     const std::string_view inside = content.substr(1);
     const std::size_t close = FindChar(encoding, inside, ']');
     if (close != std::string_view::npos) {
       line.kind = Line::Kind::kSection;
-      line.name = TrimBlanks(inside.substr(0, close));
+      line.name = forms::TrimBlanks(inside.substr(0, close));
     }
     return line;
   }
   const std::size_t equals = FindChar(encoding, content, '=');
   if (equals == std::string_view::npos) return line;
   line.kind = Line::Kind::kKey;
-  line.name = TrimBlanks(content.substr(0, equals));
+  line.name = forms::TrimBlanks(content.substr(0, equals));
   line.rawValue = content.substr(equals + 1);
   return line;
 }
@@ -166,7 +153,7 @@ std::optional<std::string> Encode(Encoding encoding, std::string_view text) {
 
 std::string_view CleanValue(std::string_view raw) {
   raw = raw.substr(0, raw.find('\0'));
-  raw = TrimBlanks(raw);
+  raw = forms::TrimBlanks(raw);
   if (raw.size() >= 2 && (raw.front() == '"' || raw.front() == '\'') && raw.back() == raw.front()) {
     raw = raw.substr(1, raw.size() - 2);
   }
@@ -194,8 +181,8 @@ std::string GetProfileString(std::string_view fileBytes, std::string_view sectio
                              std::string_view key, std::string_view defaultValue,
                              std::size_t bufferSize) {
   const Text text = DetectEncoding(fileBytes);
-  const std::optional<std::string> sectionName = Encode(text.encoding, TrimBlanks(section));
-  const std::optional<std::string> keyName = Encode(text.encoding, TrimBlanks(key));
+  const std::optional<std::string> sectionName = Encode(text.encoding, forms::TrimBlanks(section));
+  const std::optional<std::string> keyName = Encode(text.encoding, forms::TrimBlanks(key));
   if (!sectionName || !keyName) return std::string(defaultValue);
 
   const std::vector<Line> lines = SplitLines(text.encoding, fileBytes, text.bodyStart);
@@ -210,8 +197,8 @@ std::string GetProfileString(std::string_view fileBytes, std::string_view sectio
 std::optional<std::string> WriteProfileString(std::string_view fileBytes, std::string_view section,
                                               std::string_view key, std::string_view value) {
   const Text text = DetectEncoding(fileBytes);
-  const std::optional<std::string> sectionName = Encode(text.encoding, TrimBlanks(section));
-  const std::optional<std::string> keyName = Encode(text.encoding, TrimBlanks(key));
+  const std::optional<std::string> sectionName = Encode(text.encoding, forms::TrimBlanks(section));
+  const std::optional<std::string> keyName = Encode(text.encoding, forms::TrimBlanks(key));
   const std::optional<std::string> encodedValue = Encode(text.encoding, value);
   if (!sectionName || !keyName || !encodedValue) return std::nullopt;
   if (sectionName->empty() || keyName->empty() || HasLineBreakOrNul(*sectionName) ||

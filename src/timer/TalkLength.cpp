@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "forms/AsciiText.h"
 #include "settings/NumberText.h"
 
 namespace timer {
@@ -9,22 +10,15 @@ namespace {
 
 // The text narrowed (settings::NarrowFullWidth), with ASCII letters made lower case.
 std::string Normalize(std::string_view text) {
-  std::string out = settings::NarrowFullWidth(text);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return out;
+  return forms::AsciiLowered(settings::NarrowFullWidth(text));
 }
 
-bool IsBlank(char c) {
-  return c == ' ' || c == '\t';
-}
 bool IsDigit(char c) {
   return c >= '0' && c <= '9';
 }
 
 void SkipBlanks(std::string_view& text) {
-  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && forms::IsBlank(text.front())) text.remove_prefix(1);
 }
 
 bool Take(std::string_view& text, std::string_view word) {
@@ -88,7 +82,7 @@ std::optional<int> ReadUntil(std::string_view text) {
     if (!text.ends_with("前")) return std::nullopt;
     text.remove_suffix(std::string_view("前").size());
   }
-  return ReadClockTime(settings::TrimBlanks(text));
+  return ReadClockTime(forms::TrimBlanks(text));
 }
 
 // "5:30" (minutes and seconds) or "1:05:00" (hours too): the first field any number of digits,
@@ -156,7 +150,7 @@ std::optional<TalkLength> ReadNormalized(std::string_view text) {
   if (const std::optional<int> minutes = settings::ToMinutes(text)) {
     return TalkLength{.seconds = *minutes * 60, .untilClock = false};
   }
-  text = settings::TrimBlanks(text);
+  text = forms::TrimBlanks(text);
   if (const std::optional<int> secondOfDay = ReadUntil(text)) {
     return TalkLength{.seconds = *secondOfDay, .untilClock = true};
   }
@@ -178,14 +172,14 @@ std::optional<TalkLength> ReadTalkLength(std::string_view text) {
 
 std::optional<int> ReadAdjustment(std::string_view text) {
   const std::string normal = Normalize(text);
-  std::string_view rest = settings::TrimBlanks(normal);
+  std::string_view rest = forms::TrimBlanks(normal);
   int sign = 1;
   if (Take(rest, "-")) {
     sign = -1;
   } else if (!Take(rest, "+")) {
     return std::nullopt;
   }
-  rest = settings::TrimBlanks(rest);
+  rest = forms::TrimBlanks(rest);
   if (rest.starts_with("+") || rest.starts_with("-")) return std::nullopt;
   const std::optional<TalkLength> length = ReadNormalized(rest);
   if (!length || length->untilClock || length->seconds == 0 || length->seconds > kMaxTypedSeconds) {

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "forms/AsciiText.h"
 #include "forms/Menu.h"
 #include "forms/Resources.h"
 #include "forms/Runtime.h"
@@ -65,15 +66,6 @@ std::string PercentDecoded(std::string_view text) {
     out += text[i];
   }
   return out;
-}
-
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-  if (text.size() < prefix.size()) return false;
-  for (std::size_t i = 0; i < prefix.size(); ++i) {
-    const char a = static_cast<char>(std::tolower(static_cast<unsigned char>(text[i])));
-    if (a != prefix[i]) return false;
-  }
-  return true;
 }
 
 // The folder of the exe, without a separator at the end.
@@ -569,9 +561,10 @@ std::optional<forms::OleColor> Win32Platform::ChooseColor(forms::OleColor initia
 
 bool Win32Platform::OpenUrl(std::string_view url) {
   std::wstring target;
-  if (StartsWithNoCase(url, "http://") || StartsWithNoCase(url, "https://")) {
+  if (forms::StartsWithIgnoringAsciiCase(url, "http://") ||
+      forms::StartsWithIgnoringAsciiCase(url, "https://")) {
     target = Wide(url);
-  } else if (StartsWithNoCase(url, "file:///")) {
+  } else if (forms::StartsWithIgnoringAsciiCase(url, "file:///")) {
     // Only the pages shipped beside the exe: file:///C:/folder/help.html.
     target = FullPath(Wide(PercentDecoded(url.substr(8))));
     const std::size_t nameStart = target.find_last_of(L'\\');
